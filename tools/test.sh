@@ -1,0 +1,38 @@
+#!/bin/bash
+# Installs what is missing, builds every configuration and runs every test:
+#   build/host   native Linux build of the platform-free code, ASan + UBSan
+#   build/win32  the 32-bit Windows deliverables and tests (MinGW-w64)
+#   build/win64  the same tests for wine64, used only where this kernel
+#                cannot run 32-bit code
+set -uo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/tools/wine-env.sh"
+bash "$root/tools/setup.sh" || exit 1
+jobs=$(nproc)
+status=0
+
+configure_and_build() {  # <dir> [cmake args...]
+    local dir="$1"; shift
+    cmake -S "$root" -B "$root/build/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null &&
+        cmake --build "$root/build/$dir" -j "$jobs"
+}
+
+run_ctest() {  # <dir>
+    (cd "$root/build/$1" && ctest --output-on-failure -j "$jobs") || status=1
+}
+
+configure_and_build host || exit 1
+configure_and_build win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" || exit 1
+if can_run_32bit; then
+    windir=win32
+else
+    echo "test: this kernel cannot run 32-bit code; running the Windows tests as 64-bit programs under wine64"
+    configure_and_build win64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" || exit 1
+    windir=win64
+fi
+
+run_ctest host
+wine_env_start "$root/build/$windir"
+trap wine_env_stop EXIT
+run_ctest "$windir"
+exit $status
