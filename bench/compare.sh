@@ -1,0 +1,67 @@
+#!/bin/bash
+# Times the engine against the tools a user would pick instead, on the same
+# jobs over a 60-second stereo 44.1 kHz 16-bit file made with sox. Prints the
+# median wall time of each command and the ratio tool time / engine time
+# (above 1: the engine is faster).
+#   bench/compare.sh [runs]     (default 3 runs per command)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build/bench"
+runs="${1:-3}"
+
+cmake -S "$root" -B "$build" -G Ninja -DVELMARO_SANITIZE=OFF -DVELMARO_BUILD_TESTS=OFF \
+      -DCMAKE_BUILD_TYPE=Release > "$build.log" 2>&1 || { cat "$build.log"; exit 1; }
+cmake --build "$build" -j4 --target velmaro-dsp >> "$build.log" 2>&1 || { tail -30 "$build.log"; exit 1; }
+dsp="$build/bench/engine/velmaro-dsp"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+in="$work/in.wav"
+# Left: a swept tone with a second partial; right: pink noise under a chord.
+sox -n -r 44100 -b 16 -c 2 "$in" synth 60 sine 110-1760 sine 330 pinknoise \
+    remix 1,2v0.5 3v0.3,2v0.6 gain -3
+
+# Median wall time in seconds of a command, over $runs runs.
+median() {
+    local times=()
+    for ((i = 0; i < runs; i++)); do
+        local t0 t1
+        t0=$(date +%s.%N)
+        "$@" > /dev/null 2>&1 || { echo "command failed: $*" >&2; return 1; }
+        t1=$(date +%s.%N)
+        times+=("$(echo "$t1 - $t0" | bc -l)")
+    done
+    printf '%s\n' "${times[@]}" | sort -g | awk '{a[NR] = $1} END {printf "%.3f", a[int((NR + 1) / 2)]}'
+}
+
+row() {  # job, engine seconds, tool name, tool seconds
+    printf '%-34s %8.3f s   %-28s %8.3f s   %6.2fx\n' "$1" "$2" "$3" "$4" "$(echo "$4 / $2" | bc -l)"
+}
+
+printf '%-34s %10s   %-28s %10s   %7s\n' "job (engine)" "engine" "tool" "tool" "ratio"
+
+t=$(median "$dsp" resample "$in" "$work/e48.wav" 48000)
+row "resample 44.1 -> 48 kHz" "$t" "sox rate 48000" "$(median sox "$in" "$work/s48.wav" rate 48000)"
+
+t=$(median "$dsp" stretch "$in" "$work/estr.wav" 0.8)
+row "tempo x1.25 (SOLA, correlation)" "$t" "sox tempo 1.25" "$(median sox "$in" "$work/sstr.wav" tempo 1.25)"
+row "tempo x1.25 (SOLA, correlation)" "$t" "soundstretch -tempo=25" \
+    "$(median soundstretch "$in" "$work/tstr.wav" -tempo=25)"
+t=$(median "$dsp" stretch "$in" "$work/estrp.wav" 0.8 peak)
+row "tempo x1.25 (SOLA, peak)" "$t" "soundstretch -tempo=25" \
+    "$(median soundstretch "$in" "$work/tstr.wav" -tempo=25)"
+
+t=$(median "$dsp" pitch "$in" "$work/epit.wav" 3 1024 1)
+t2=$(median "$dsp" pitch "$in" "$work/epit2.wav" 3 1024 2)
+ts=$(median sox "$in" "$work/spit.wav" pitch 300)
+tr=$(median rubberband -p 3 "$in" "$work/rpit.wav")
+row "pitch +3 st (vocoder, 1 thread)" "$t" "sox pitch 300" "$ts"
+row "pitch +3 st (vocoder, 1 thread)" "$t" "rubberband -p 3" "$tr"
+row "pitch +3 st (vocoder, 2 threads)" "$t2" "sox pitch 300" "$ts"
+row "pitch +3 st (vocoder, 2 threads)" "$t2" "rubberband -p 3" "$tr"
+
+t=$(median "$dsp" convert "$in" "$work/e.aiff")
+row "WAV -> AIFF" "$t" "sox in.wav out.aiff" "$(median sox "$in" "$work/s.aiff")"
+sox "$in" "$work/in.aiff"
+t=$(median "$dsp" convert "$work/in.aiff" "$work/e.wav")
+row "AIFF -> WAV" "$t" "sox in.aiff out.wav" "$(median sox "$work/in.aiff" "$work/s.wav")"

@@ -1,0 +1,154 @@
+// Whole-file jobs of the engine.
+#include "bench/engine/DspJobs.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "engine/AudioCopy.h"
+#include "engine/PhaseVocoder.h"
+#include "engine/Resampler.h"
+#include "engine/SolaStretch.h"
+
+namespace dspjobs {
+
+namespace {
+
+// Owns an audio object; reports a failed construction.
+struct Object {
+    AudioObject* object = nullptr;
+    explicit Object(AudioObject* o) : object(o) {}
+    ~Object() { AudioObjectClose(object); }
+    bool Ok(const char* what) const {
+        if (object && AudioObjectGetError(object) == AudioOk) return true;
+        std::fprintf(stderr, "%s: %s\n", what, object ? AudioErrorText(AudioObjectGetError(object)) : "out of memory");
+        return false;
+    }
+};
+
+AudioObject* CreateLike(const AudioObject* in, const char* path, float rate, int channels) {
+    AudioFormat* format = AudioFormatClone(AudioObjectGetFormat(in));
+    AudioFormatSetRate(format, rate);
+    AudioFormatSetChannels(format, static_cast<int16_t>(channels));
+    AudioObject* out = AudioObjectCreateFile(format, path, KindForPath(path));
+    AudioFormatFree(format);
+    return out;
+}
+
+AudioObject* MemoryObject(const AudioObject* like, int channels) {
+    AudioFormat* format = AudioFormatNew();
+    AudioFormatSet(format, AudioObjectGetRate(like), 2, 2, channels);
+    AudioObject* o = AudioObjectNewMemory(format, nullptr, 0);
+    AudioFormatFree(format);
+    return o;
+}
+
+AudioError Report(AudioError status) {
+    if (status != AudioOk) std::fprintf(stderr, "failed: %d %s\n", status, AudioErrorText(status));
+    return status;
+}
+
+bool EndsWithIgnoringCase(const char* text, const char* suffix) {
+    const size_t n = std::strlen(text), m = std::strlen(suffix);
+    if (m > n) return false;
+    for (size_t i = 0; i < m; ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[n - m + i])) != suffix[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+SoundFileKind KindForPath(const char* path) {
+    if (EndsWithIgnoringCase(path, ".aif") || EndsWithIgnoringCase(path, ".aiff")) return SoundKindAiff;
+    if (EndsWithIgnoringCase(path, ".au")) return SoundKindAu;
+    return SoundKindWav;
+}
+
+AudioError Resample(const char* in, const char* out, float rate) {
+    Object src(AudioObjectOpenRead(in));
+    if (!src.Ok(in)) return AudioFileError;
+    Object dst(CreateLike(src.object, out, rate, AudioObjectGetChannels(src.object)));
+    if (!dst.Ok(out)) return AudioFileError;
+    return Report(AudioObjectResampleTo(src.object, dst.object, rate));
+}
+
+AudioError Stretch(const char* in, const char* out, float factor, bool correlation) {
+    Object src(AudioObjectOpenRead(in));
+    if (!src.Ok(in)) return AudioFileError;
+    Object dst(CreateLike(src.object, out, AudioObjectGetRate(src.object), AudioObjectGetChannels(src.object)));
+    if (!dst.Ok(out)) return AudioFileError;
+    return Report(SolaTimeStretch(src.object, dst.object, factor, correlation ? 1 : 0));
+}
+
+AudioError Pitch(const char* in, const char* out, double semitones, int fftLength, int threads) {
+    Object src(AudioObjectOpenRead(in));
+    if (!src.Ok(in)) return AudioFileError;
+    const int channels = AudioObjectGetChannels(src.object);
+    if (channels != 1 && channels != 2) return Report(AudioUnsupportedFormat);
+    Object dst(CreateLike(src.object, out, AudioObjectGetRate(src.object), channels));
+    if (!dst.Ok(out)) return AudioFileError;
+
+    // The vocoder reads one stream: split a stereo file into two mono halves.
+    std::vector<Object*> halves, shifted;
+    for (int c = 0; c < channels; ++c) {
+        halves.push_back(new Object(MemoryObject(src.object, 1)));
+        shifted.push_back(new Object(MemoryObject(src.object, 1)));
+    }
+    AudioError status = AudioOk;
+    if (channels == 2) {
+        status = AudioObjectSplitStereo(src.object, halves[0]->object, halves[1]->object);
+    } else {
+        status = AudioObjectCopy(src.object, halves[0]->object);
+    }
+    std::vector<AudioError> results(channels, AudioOk);
+    if (status == AudioOk) {
+        auto run = [&](int c) {
+            // A written memory object becomes readable as a fixed buffer.
+            AudioObject* half = halves[c]->object;
+            AudioObject* readable = AudioObjectFromBuffer(AudioObjectGetFormat(half), AudioObjectGetBuffer(half),
+                                                          AudioObjectGetFrames(half));
+            PhaseVocoderParams params = {readable, shifted[c]->object, std::pow(2.0, semitones / 12.0), 1.0,
+                                         fftLength, 2};
+            results[c] = PhaseVocoder(params);
+            AudioObjectClose(readable);
+        };
+        if (threads > 1 && channels == 2) {
+            std::thread other(run, 1);
+            run(0);
+            other.join();
+        } else {
+            for (int c = 0; c < channels; ++c) run(c);
+        }
+        for (AudioError r : results) {
+            if (status == AudioOk) status = r;
+        }
+    }
+    if (status == AudioOk) {
+        std::vector<AudioObject*> readable;
+        for (int c = 0; c < channels; ++c) {
+            AudioObject* s = shifted[c]->object;
+            readable.push_back(AudioObjectFromBuffer(AudioObjectGetFormat(s), AudioObjectGetBuffer(s),
+                                                     AudioObjectGetFrames(s)));
+        }
+        status = channels == 2 ? AudioObjectMergeStereo(readable[0], readable[1], dst.object)
+                               : AudioObjectCopy(readable[0], dst.object);
+        for (AudioObject* o : readable) AudioObjectClose(o);
+    }
+    for (Object* o : halves) delete o;
+    for (Object* o : shifted) delete o;
+    return Report(status);
+}
+
+AudioError Convert(const char* in, const char* out) {
+    Object src(AudioObjectOpenRead(in));
+    if (!src.Ok(in)) return AudioFileError;
+    Object dst(CreateLike(src.object, out, AudioObjectGetRate(src.object), AudioObjectGetChannels(src.object)));
+    if (!dst.Ok(out)) return AudioFileError;
+    return Report(AudioObjectCopy(src.object, dst.object));
+}
+
+}  // namespace dspjobs

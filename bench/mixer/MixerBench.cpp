@@ -1,0 +1,92 @@
+// Blocks rendered per second with many live voices, each interpolated at its
+// own pitch; the label gives voices x real time on one core (one block is
+// 64 frames, 1.451 ms of sound at 44,100 Hz).
+#include <cstdio>
+#include <vector>
+
+#include "bench/common/BenchTiming.h"
+#include "mixer/MixerApi.h"
+#include "mixer/MixerState.h"
+
+namespace {
+
+constexpr double BLOCK_SECONDS = 64.0 / 44100.0;
+
+std::vector<SHORT> MakeSample(size_t count)
+{
+    std::vector<SHORT> data(count);
+    for (size_t i = 0; i < count; ++i)
+        data[i] = static_cast<SHORT>((i * 7919) % 60000 - 30000);
+    return data;
+}
+
+// `voices` looping voices at pitches spread over about two octaves.
+void StartVoices(int voices, const std::vector<SHORT>& data)
+{
+    MixerClose();
+    MixerOpen(255, 44100);
+    for (int v = 0; v < voices; ++v) {
+        MixerPlayDescriptor d{};
+        d.data = data.data();
+        d.kind = 1;
+        d.loopMode = 2;
+        d.start = v * 97;
+        d.loopStart = 1000;
+        d.loopEnd = static_cast<LONG>(data.size()) - 1000;
+        d.end = static_cast<LONG>(data.size());
+        d.pitchStep = 32768 + static_cast<DWORD>(v) * 771;
+        d.pan = static_cast<SHORT>((v % 9 - 4) * 300);
+        d.channelGain = -2048;
+        MixerPlaySample(&d, 1 + v % 18);
+    }
+}
+
+void Report(benchmark::State& state, int voices, double seconds)
+{
+    const double blocks = static_cast<double>(state.iterations());
+    const double realTime = blocks * BLOCK_SECONDS / seconds;
+    char label[96];
+    std::snprintf(label, sizeof label, "%.0f blocks/s, %.1fx real time, %.0f voices x real time",
+                  blocks / seconds, realTime, realTime * voices);
+    state.SetLabel(label);
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The waveOut/ASIO path: all voices through the interpolating loop.
+void BM_SynthesizeVoicesInterpolated(benchmark::State& state)
+{
+    const int voices = static_cast<int>(state.range(0));
+    const std::vector<SHORT> data = MakeSample(1 << 18);
+    StartVoices(voices, data);
+    SHORT block[MIXER_BLOCK_SAMPLES];
+    bench::Stopwatch watch;
+    for (auto _ : state) {
+        SynthesizeVoicesMMX(block, MIXER_BLOCK_BYTES, nullptr);
+        benchmark::DoNotOptimize(block[0]);
+    }
+    Report(state, voices, watch.Seconds());
+    MixerClose();
+}
+
+// The DirectSound/export path: two buses, faders, master gain, peaks.
+void BM_RenderBlock(benchmark::State& state)
+{
+    const int voices = static_cast<int>(state.range(0));
+    const std::vector<SHORT> data = MakeSample(1 << 18);
+    StartVoices(voices, data);
+    SHORT block[MIXER_BLOCK_SAMPLES];
+    bench::Stopwatch watch;
+    for (auto _ : state) {
+        MixerSynthesizeBlock(block);
+        benchmark::DoNotOptimize(block[0]);
+    }
+    Report(state, voices, watch.Seconds());
+    MixerClose();
+}
+
+}  // namespace
+
+BENCHMARK(BM_SynthesizeVoicesInterpolated)->Arg(16)->Arg(64)->Arg(255)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderBlock)->Arg(16)->Arg(64)->Arg(255)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

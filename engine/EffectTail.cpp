@@ -1,0 +1,58 @@
+#include "engine/EffectTail.h"
+
+#include <cmath>
+
+namespace {
+
+const int64_t kMaxInt32 = 2147483647;
+
+int64_t ClampCount(double value)
+{
+    if (!(value > 0.0))
+        return 0;
+    if (value >= static_cast<double>(kMaxInt32))
+        return kMaxInt32;
+    return static_cast<int64_t>(value);
+}
+
+}  // namespace
+
+int32_t EchoTailPasses(float feedback, float threshold)
+{
+    if (!(feedback > 0.0f))
+        return 1;
+    if (feedback >= 1.0f || !(threshold > 0.0f))
+        return kEchoEndlessPasses;
+    const double passes = std::log(threshold) / std::log(feedback) + 0.5;
+    if (passes >= kEchoEndlessPasses)
+        return kEchoEndlessPasses;
+    return passes > 0.0 ? static_cast<int32_t>(passes) : 0;
+}
+
+int64_t AllPassTailExtra(int32_t longestLength, float gain, float threshold)
+{
+    if (longestLength <= 0)
+        return 0;
+    if (!(gain > 0.0f))
+        return longestLength;
+    if (gain >= 1.0f || !(threshold > 0.0f))
+        return kMaxInt32;
+    return ClampCount(longestLength * std::log(threshold) / std::log(gain));
+}
+
+int64_t SecondsToSamples(float rate, float seconds)
+{
+    // The product is rounded to single precision first, as the lengths have
+    // always been computed: 1000 Hz x 0.01 s is 10 samples, not 9.
+    const float samples = rate * seconds;
+    return ClampCount(samples);
+}
+
+int32_t BoundedTailTotal(int32_t n, float rate, float seconds, int64_t extra)
+{
+    int64_t tail = SecondsToSamples(rate, seconds);
+    if (extra < tail)
+        tail = extra < 0 ? 0 : extra;
+    const int64_t total = static_cast<int64_t>(n) + tail;
+    return static_cast<int32_t>(total > kMaxInt32 ? kMaxInt32 : total);
+}

@@ -1,0 +1,105 @@
+#include "engine/FilterEffect.h"
+
+#include <cstring>
+
+#include "engine/CpuProbe.h"
+#include "engine/EffectBlock.h"
+#include "engine/SoftClip.h"
+
+namespace {
+
+void Design(FilterElement& e, float frequency, float resonance, float gain, float rate)
+{
+    FilterSectionDesign(frequency / rate, resonance, gain, &e.section);
+    e.frequency = frequency;
+    e.resonance = resonance;
+    e.gain = gain;
+}
+
+void Configure(FilterElement& e, int32_t channels, int design, float frequency, float resonance, float gain,
+               float rate, int32_t blockLength)
+{
+    std::memset(&e, 0, sizeof e);
+    e.section.design = design;
+    e.channels = channels;
+    e.blockLength = blockLength;
+    e.configured = 1;
+    Design(e, frequency, resonance, gain, rate);
+}
+
+void UpdateElement(FilterElement& e, int design, float frequency, float resonance, float gain, float rate)
+{
+    if (e.section.design != design) {
+        e.section.design = design;
+        e.section.y1 = e.section.y2 = 0.0f;
+        Design(e, frequency, resonance, gain, rate);
+    } else if (frequency != e.frequency || resonance != e.resonance || gain != e.gain) {
+        Design(e, frequency, resonance, gain, rate);
+    }
+    e.counter = 0;
+}
+
+}  // namespace
+
+int32_t FilterStateSize(int32_t channels)
+{
+    return channels > 0 ? channels * static_cast<int32_t>(sizeof(FilterElement)) : 0;
+}
+
+FilterElement* FilterStatePlace(void* memory, size_t bytes, int32_t channels)
+{
+    if (!memory || channels < 1 || bytes < static_cast<size_t>(FilterStateSize(channels)) ||
+        reinterpret_cast<uintptr_t>(memory) % alignof(FilterElement) != 0)
+        return nullptr;
+    std::memset(memory, 0, static_cast<size_t>(FilterStateSize(channels)));
+    return static_cast<FilterElement*>(memory);
+}
+
+void FilterStateFree(FilterElement* state)
+{
+    AudioFree(state);
+}
+
+AudioError FilterEffectProcess(AudioObject* src, AudioObject* dst, int design, float frequency, float resonance,
+                               float gain, FilterElement** state, int32_t* scratch)
+{
+    SoftClipDefaults();
+    EffectBlockShape shape;
+    if (!state || !dst || !EffectShapeOf(src, &shape))
+        return AudioCallerError;
+    const int32_t c = shape.channels;
+    if (!*state) {
+        *state = static_cast<FilterElement*>(AudioCalloc(static_cast<size_t>(c), sizeof(FilterElement)));
+        if (!*state)
+            return AudioOutOfMemory;
+    }
+    FilterElement* elements = *state;
+    if (!elements[0].configured) {
+        FilterSectionUseSse(DetectSSE());
+        for (int32_t j = 0; j < c; ++j)
+            Configure(elements[j], c, design, frequency, resonance, gain, shape.rate, shape.length);
+    }
+    if (elements[0].channels != c) {
+        AudioObjectFinishWrite(dst);
+        return AudioCallerError;
+    }
+    for (int32_t j = 0; j < c; ++j)
+        UpdateElement(elements[j], design, frequency, resonance, gain, shape.rate);
+
+    EffectWorkBuffer work(scratch, shape.length, shape.length);
+    if (!work.ok())
+        return AudioOutOfMemory;
+    int32_t* buf = work.data();
+    int32_t got = 0;
+    AudioError status = EffectReadBlock(src, buf, shape.length, &got);
+    if (status == AudioOk && got == shape.length) {
+        for (int32_t j = 0; j < c; ++j) {
+            FilterSection* section = &elements[j].section;
+            for (int32_t i = 0; i < shape.frames; ++i)
+                buf[i * c + j] = FilterSectionTick(buf[i * c + j], section);
+        }
+        status = EffectWriteBlock(dst, buf, shape.length);
+    }
+    AudioObjectFinishWrite(dst);
+    return status;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Real-time two-pole resonant filter: one section per channel, kept from
+// block to block (low pass, band pass and high pass effects).
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/AudioObject.h"
+#include "engine/FilterSection.h"
+
+// One channel's element of a filter state: the section and its bookkeeping.
+// 68 bytes on every platform; a state is an array of one per channel.
+struct FilterElement {
+    FilterSection section;
+    int32_t blockLength;  // samples of the block at the last design
+    int32_t counter;      // cleared on each call
+    float frequency;      // parameters of the last design (Hz, resonance, gain)
+    float resonance;
+    float gain;
+    int32_t configured;   // 0 until the first block designs the section
+    int32_t channels;     // elements in the state
+    int32_t reserved[4];
+};
+static_assert(sizeof(FilterElement) == 68, "filter elements are 68 bytes");
+
+// Bytes of a state: channels x 68.
+int32_t FilterStateSize(int32_t channels);
+
+// Prepares caller-owned memory (a pool) of FilterStateSize bytes as a state.
+FilterElement* FilterStatePlace(void* memory, size_t bytes, int32_t channels);
+// A state is one heap block from AudioCalloc: free it with AudioFree.
+void FilterStateFree(FilterElement* state);
+
+// One block: design 0 low pass, 1 band pass, 2 high pass; frequency in Hz.
+// With *state NULL the state is created and stored there (SSE use is decided
+// then). Changing the design clears that element's outputs; changing the
+// frequency, resonance or gain keeps them. A short read writes nothing.
+AudioError FilterEffectProcess(AudioObject* src, AudioObject* dst, int design, float frequency, float resonance,
+                               float gain, FilterElement** state, int32_t* scratch);

@@ -1,0 +1,17 @@
+#include "engine/OnePoleLowpass.h"
+
+float OnePoleLowpass(float x, float* memory, float k)
+{
+    const float y = (1.0f - k) * x + k * *memory;
+    *memory = y;
+    return y;
+}
+
+float OnePoleCoefficient(float cutoff, float rate)
+{
+    if (cutoff >= rate / 2.0f)
+        return 0.0f;
+    if (cutoff < 0.0f)
+        return 1.0f;
+    return 1.0f - 2.0f * cutoff / rate;
+}

@@ -1,0 +1,356 @@
+// Phase vocoder after the classic analysis/resynthesis scheme: each frame is
+// folded so that its time falls on index 0, bins are turned into amplitude
+// and instantaneous frequency, and resynthesis accumulates phase at the
+// synthesis hop before overlap-adding the inverse transforms.
+#include "engine/PhaseVocoder.h"
+
+#include <cmath>
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+const double kTwoPi = 2.0 * kPi;
+const int kOutBlock = 1024;
+
+inline long long Mod(long long a, long long n) {
+    const long long r = a % n;
+    return r < 0 ? r + n : r;
+}
+
+// All working memory of one run; every array is freed by Release.
+struct Vocoder {
+    int N, M, L, D, I, NO, IO, Mf, Lf;
+    double P, T, rate;
+    double *anaWindow, *anaBase, *synWindow, *synBase;
+    double *input, *output;                // rings of 4M and 4L
+    double *anaSpectrum, *prevPhase;       // N + 2, N/2 + 1
+    double *synSpectrum, *synPhase;        // NO + 2, NO/2 + 1 (phase kept in radians)
+    FftPlan *anaPlan, *synPlan;
+    int32_t* inBlock;                      // raw samples of one read
+    int32_t* outBlock;                     // samples waiting to be written
+    int outCount;
+};
+
+void Release(Vocoder& v) {
+    AudioFree(v.anaBase);
+    AudioFree(v.synBase);
+    AudioFree(v.input);
+    AudioFree(v.output);
+    AudioFree(v.anaSpectrum);
+    AudioFree(v.prevPhase);
+    AudioFree(v.synSpectrum);
+    AudioFree(v.synPhase);
+    AudioFree(v.inBlock);
+    AudioFree(v.outBlock);
+    FftDestroy(v.anaPlan);
+    FftDestroy(v.synPlan);
+}
+
+AudioError Allocate(Vocoder& v) {
+    double scale = 0.0;
+    AudioError status = PvAnalysisWindow(&v.anaWindow, &v.anaBase, v.M, v.N, &scale, &v.Mf);
+    if (status == AudioOk) status = PvSynthesisWindow(&v.synWindow, &v.synBase, v.L, v.IO, scale, &v.Lf);
+    if (status == AudioOk) status = PvAllocDoubles(&v.input, 4 * v.M);
+    if (status == AudioOk) status = PvAllocDoubles(&v.output, 4 * v.L);
+    if (status == AudioOk) status = PvAllocSpectrum(&v.anaSpectrum, &v.prevPhase, &v.anaPlan, v.N);
+    if (status == AudioOk) status = PvAllocSpectrum(&v.synSpectrum, &v.synPhase, &v.synPlan, v.NO);
+    if (status != AudioOk) return status;
+    v.inBlock = static_cast<int32_t*>(AudioMalloc(sizeof(int32_t) * (v.D > v.Mf ? v.D : v.Mf + 1)));
+    v.outBlock = static_cast<int32_t*>(AudioMalloc(sizeof(int32_t) * kOutBlock));
+    return v.inBlock && v.outBlock ? AudioOk : AudioOutOfMemory;
+}
+
+AudioError FlushOutput(Vocoder& v, AudioObject* dst) {
+    if (v.outCount == 0) return AudioOk;
+    int written = 0;
+    const AudioError status = AudioObjectWrite(dst, v.outBlock, v.outCount, &written);
+    v.outCount = 0;
+    return status;
+}
+
+AudioError PutSample(Vocoder& v, AudioObject* dst, double value) {
+    if (value > 1.0) value = 1.0;
+    if (value < -1.0) value = -1.0;
+    v.outBlock[v.outCount++] = static_cast<int32_t>(value * 2147483647.0);
+    return v.outCount == kOutBlock ? FlushOutput(v, dst) : AudioOk;
+}
+
+// Analysis of the frame centred on time nI into amplitude (index i) and
+// frequency (index NO - i) in the synthesis spectrum.
+void Analyse(Vocoder& v, long long nI) {
+    const int N = v.N, NO = v.NO, fourM = 4 * v.M;
+    double* spec = v.anaSpectrum;
+    for (int i = 0; i < N + 2; ++i) spec[i] = 0.0;
+    int s = static_cast<int>(Mod(nI - v.Mf, N));
+    int r = static_cast<int>(Mod(nI - v.Mf, fourM));
+    for (int j = -v.Mf; j <= v.Mf; ++j) {
+        spec[s] += v.anaWindow[j] * v.input[r];
+        if (++s == N) s = 0;
+        if (++r == fourM) r = 0;
+    }
+    FftForwardReal(spec, v.anaPlan);
+
+    double* syn = v.synSpectrum;
+    const int last = N / 2 < NO / 2 ? N / 2 : NO / 2;
+    const double hopFactor = (v.rate / v.D) / kTwoPi;
+    const double binWidth = v.rate / N;
+    for (int i = 0; i <= last; ++i) {
+        const double re = spec[i];
+        const double im = (i == 0 || i == N / 2) ? 0.0 : spec[N - i];
+        const double a = std::sqrt(re * re + im * im);
+        double delta = 0.0;
+        if (a != 0.0) {
+            const double phi = std::atan2(im, re);
+            delta = phi - v.prevPhase[i];
+            v.prevPhase[i] = phi;
+            if (delta > kPi) delta -= kTwoPi;
+            if (delta < -kPi) delta += kTwoPi;
+        }
+        syn[i] = a;
+        if (i != 0 && i != NO / 2) syn[NO - i] = hopFactor * delta + i * binWidth;
+    }
+    for (int i = N / 2 + 1; i <= NO / 2; ++i) {
+        syn[i] = 0.0;
+        if (i != NO / 2) syn[NO - i] = 0.0;
+    }
+}
+
+// Resynthesis: advance each bin's phase by its frequency deviation over the
+// synthesis hop, back to samples, overlap-added at output time nO.
+void Synthesise(Vocoder& v, long long nO) {
+    const int NO = v.NO, fourL = 4 * v.L;
+    double* syn = v.synSpectrum;
+    const double binWidth = v.rate / v.N;
+    const double radiansPerHz = kTwoPi / (v.rate / v.I);
+    for (int i = 0; i <= NO / 2; ++i) {
+        const double a = syn[i];
+        if (i == 0 || i == NO / 2) {
+            v.synPhase[i] = 0.0;
+            continue;  // a x cos 0
+        }
+        double psi = v.synPhase[i] + (syn[NO - i] - i * binWidth) * radiansPerHz;
+        psi -= kTwoPi * std::floor(psi / kTwoPi + 0.5);  // keep the accumulated phase small
+        v.synPhase[i] = psi;
+        syn[i] = a * std::cos(psi);
+        syn[NO - i] = a * std::sin(psi);
+    }
+    if (v.P != 1.0) {
+        for (int i = 0; i < NO + 2; ++i) syn[i] /= v.P;
+    }
+    FftInverseReal(syn, v.synPlan);
+
+    // Times before the start of the output are dropped, not folded onto the
+    // end of the ring.
+    int jStart = -v.Lf;
+    if (nO + jStart < 0) jStart = static_cast<int>(-nO);
+    int s = static_cast<int>(Mod(nO + jStart, NO));
+    int o = static_cast<int>(Mod(nO + jStart, fourL));
+    for (int j = jStart; j <= v.Lf; ++j) {
+        v.output[o] += syn[s] * v.synWindow[j];
+        if (++s == NO) s = 0;
+        if (++o == fourL) o = 0;
+    }
+}
+
+}  // namespace
+
+void PvHamming(double* centre, int half) {
+    centre[0] = 1.0;
+    for (int i = 1; i <= half; ++i) {
+        const double w = 0.54 + 0.46 * std::cos(kPi * i / half);
+        centre[i] = w;
+        centre[-i] = w;
+    }
+}
+
+AudioError PvAllocDoubles(double** array, int count) {
+    if (!array || count <= 0) return AudioCallerError;
+    AudioFree(*array);
+    *array = static_cast<double*>(AudioCalloc(static_cast<size_t>(count), sizeof(double)));
+    return *array ? AudioOk : AudioOutOfMemory;
+}
+
+AudioError PvAllocSpectrum(double** spectrum, double** phases, FftPlan** plan, int n) {
+    if (!spectrum || !phases || !plan || n < 2) return AudioCallerError;
+    AudioError status = PvAllocDoubles(spectrum, n + 2);
+    if (status == AudioOk) status = PvAllocDoubles(phases, n / 2 + 1);
+    if (status != AudioOk) return status;
+    FftDestroy(*plan);
+    *plan = FftCreate(n);
+    return *plan ? AudioOk : AudioOutOfMemory;
+}
+
+AudioError PvAnalysisWindow(double** window, double** base, int M, int N, double* scale, int* Mf) {
+    *Mf = (M - 1) / 2;
+    const AudioError status = PvAllocDoubles(base, M);
+    if (status != AudioOk) return status;
+    double* w = *base + *Mf;
+    *window = w;
+    PvHamming(w, *Mf);
+    if (M > N) {
+        for (int i = 1; i <= *Mf; ++i) {
+            const double f = N * std::sin(kPi * i / N) / (kPi * i);
+            w[i] *= f;
+            w[-i] *= f;
+        }
+    }
+    double sum = 0.0;
+    for (int i = -*Mf; i <= *Mf; ++i) sum += w[i];
+    *scale = 2.0 / sum;
+    for (int i = -*Mf; i <= *Mf; ++i) w[i] *= *scale;
+    return AudioOk;
+}
+
+AudioError PvSynthesisWindow(double** window, double** base, int L, int IO, double scale, int* Lf) {
+    *Lf = (L - 1) / 2;
+    const AudioError status = PvAllocDoubles(base, L);
+    if (status != AudioOk) return status;
+    double* w = *base + *Lf;
+    *window = w;
+    PvHamming(w, *Lf);
+    for (int i = 1; i <= *Lf; ++i) {
+        const double f = IO * std::sin(kPi * i / IO) / (kPi * i);
+        w[i] *= f;
+        w[-i] *= f;
+    }
+    for (int i = -*Lf; i <= *Lf; ++i) w[i] /= scale;
+    return AudioOk;
+}
+
+AudioError PvSetup(int pass, int* D, int* I, int* N, int* M, int* L, int W, double* P, double* T) {
+    if (!D || !I || !N || !M || !L || !P || !T) return AudioCallerError;
+    if (*P != 1.0 && *T != 1.0) return AudioCallerError;
+    if (*N % 2 != 0) *N += 1;
+    if (*N < 4) return AudioCallerError;
+    switch (W) {
+        case 0: *M = 4 * *N - 1; break;
+        case 1: *M = 2 * *N - 1; break;
+        case 2: *M = *N - 1; break;
+        case 3: *M = *N / 2 - 1; break;
+        default: return AudioCallerError;
+    }
+    if (*M % 2 == 0) *M -= 1;
+    *L = *M;
+    const bool pitchShift = *P != 1.0;
+    if (pitchShift) *T = *P;
+    if (!(*T > 0.0)) return AudioCallerError;
+    *D = *T > 1.0 ? static_cast<int>((*M + 1) / (8.0 * *T) + 0.5) : static_cast<int>((*M + 1) / 8 + 0.5);
+    *I = static_cast<int>(*D * *T + 0.5);
+    if (*D == 0 || *I == 0) return AudioCallerError;
+    *T = static_cast<double>(*I) / *D;
+    if (pitchShift) *P = *T;
+    if (pass > 0) {
+        *N = static_cast<int>(*N / *P);
+        *L = *M;
+        *I = *D;
+        *P = 1.0;
+        *T = 1.0;
+    }
+    return AudioOk;
+}
+
+void PvSynthesisSizes(int N, int I, double* P, int* NO, int* IO) {
+    *NO = static_cast<int>(N / *P + 0.5);
+    if (*NO % 2 != 0) *NO += 1;
+    *P = static_cast<double>(N) / *NO;
+    *IO = static_cast<int>(I / *P);
+}
+
+AudioError PhaseVocoder(PhaseVocoderParams params) {
+    AudioObject* src = params.source;
+    AudioObject* dst = params.destination;
+    if (!src || !dst || !src->format) return AudioCallerError;
+    Vocoder v = {};
+    v.N = params.fftLength;
+    v.P = params.pitch;
+    v.T = params.time;
+    if (PvSetup(0, &v.D, &v.I, &v.N, &v.M, &v.L, params.window, &v.P, &v.T) != AudioOk) return AudioCallerError;
+    if (!(v.P > 0.0) || !std::isfinite(v.P) || !std::isfinite(v.T)) return AudioCallerError;
+    PvSynthesisSizes(v.N, v.I, &v.P, &v.NO, &v.IO);
+    v.rate = src->format->rate;
+    if (v.NO < 4 || v.IO < 1 || !(v.rate > 0.0)) return AudioCallerError;
+
+    AudioError status = Allocate(v);
+    const double ratio = v.T / v.P;
+    const int fourM = 4 * v.M, fourL = 4 * v.L;
+    long long nI = -static_cast<long long>(v.Mf / v.D) * v.D;
+    long long nO = static_cast<long long>(ratio * static_cast<double>(nI));
+    long long end = 1000000000LL;
+    bool endSet = false, sourceEnded = false, firstBlock = true;
+    int Dd = v.Mf % v.D + 1;
+    long long Ii = 0;
+    long long samplesRead = 0, written = 0, inTime = 0;
+    int outRead = 0;
+
+    while (status == AudioOk && nI < end + v.Mf) {
+        // a, b: read the next block into the input ring, zeros after the end.
+        const int blockLength = firstBlock ? Dd : v.D;
+        firstBlock = false;
+        int got = 0;
+        while (!sourceEnded && got < Dd) {
+            int read = 0;
+            status = AudioObjectRead(src, v.inBlock + got, Dd - got, &read);
+            if (status != AudioOk || read == 0) sourceEnded = true;
+            got += read;
+        }
+        if (status != AudioOk) break;
+        Dd = got;
+        samplesRead += got;
+        for (int k = 0; k < blockLength; ++k) {
+            v.input[Mod(inTime + k, fourM)] = k < got ? v.inBlock[k] / 2147483647.0 : 0.0;
+        }
+        inTime += blockLength;
+
+        Analyse(v, nI);
+        nI += v.D;
+        Synthesise(v, nO);
+
+        // h: emit the samples that no later frame will touch.
+        const long long limit = static_cast<long long>(ratio * static_cast<double>(samplesRead) + 0.5);
+        const long long emit = static_cast<long long>(static_cast<double>(Ii) / v.P);
+        for (long long k = 0; k < emit && written <= limit && status == AudioOk; ++k) {
+            status = PutSample(v, dst, v.output[outRead]);
+            v.output[outRead] = 0.0;
+            if (++outRead == fourL) outRead = 0;
+            ++written;
+        }
+
+        // i, j: end detection and the next block's size.
+        if (!endSet && nI > 0 && Dd < v.D) {
+            end = nI + v.Mf + Dd - v.D;
+            endSet = true;
+        }
+        nO += v.IO;
+        if (end >= nI + v.Mf) {
+            Dd = v.D;
+        } else {
+            const long long rest = end - (nI + v.Mf - v.D);
+            Dd = rest > 0 ? static_cast<int>(rest) : 0;
+        }
+        // k: how many output samples are complete after the next frame.
+        if (nO > v.Lf + v.I) {
+            Ii = v.I;
+        } else if (nO > v.Lf) {
+            Ii = nO - v.Lf;
+        } else {
+            Ii = 0;
+            for (long long i = nO + v.Lf < 0 ? 0 : nO + v.Lf; i < fourL; ++i) v.output[i] = 0.0;
+        }
+    }
+
+    // Flush what remains up to the expected length.
+    const long long limit = static_cast<long long>(ratio * static_cast<double>(samplesRead) + 0.5);
+    while (status == AudioOk && written <= limit) {
+        status = PutSample(v, dst, v.output[outRead]);
+        v.output[outRead] = 0.0;
+        if (++outRead == fourL) outRead = 0;
+        ++written;
+    }
+    if (v.outBlock) {
+        const AudioError flushed = FlushOutput(v, dst);
+        if (status == AudioOk) status = flushed;
+    }
+    Release(v);
+    AudioObjectFinishWrite(dst);
+    return status;
+}

@@ -1,0 +1,68 @@
+// The sample reader and writer shared by the file handlers.
+#include <cstdio>
+
+#include "engine/SampleCodec.h"
+#include "engine/SoundFormat.h"
+
+namespace {
+
+enum { kChunkBytes = 4096 };
+
+}  // namespace
+
+int RawAtEnd(const AudioObject* object) { return object->position >= object->length; }
+
+int RawRead(AudioObject* object, int32_t* samples, int count) {
+    const int size = object->format->size;
+    const int style = object->format->style;
+    if (!SampleCanDecode(size, style) || !object->stream) return 0;
+    const int shift = object->leftAlign ? 0 : RightAlignShift(size, style);
+
+    unsigned char bytes[kChunkBytes];
+    const int perChunk = kChunkBytes / size;
+    int delivered = 0;
+    while (delivered < count && !RawAtEnd(object)) {
+        int want = count - delivered;
+        if (want > object->length - object->position) want = object->length - object->position;
+        if (want > perChunk) want = perChunk;
+        // fread counts whole items only, so a sample cut by the end of the
+        // stream is not delivered.
+        int got = static_cast<int>(std::fread(bytes, static_cast<size_t>(size), static_cast<size_t>(want), object->stream));
+        for (int i = 0; i < got; ++i) {
+            samples[delivered + i] = DecodeSample(bytes + i * size, size, style, object->swap != 0) >> shift;
+        }
+        delivered += got;
+        object->position += got;
+        if (got < want) break;
+    }
+    return delivered;
+}
+
+int RawWrite(AudioObject* object, const int32_t* samples, int count) {
+    const int size = object->format->size;
+    const int style = object->format->style;
+    if (!SampleCanEncode(size, style) || !object->stream) {
+        object->status = AudioInternalError;
+        return 0;
+    }
+    unsigned char bytes[kChunkBytes];
+    const int perChunk = kChunkBytes / size;
+    int written = 0;
+    while (written < count) {
+        int want = count - written;
+        if (want > perChunk) want = perChunk;
+        for (int i = 0; i < want; ++i) {
+            EncodeSample(samples[written + i], bytes + i * size, size, style, object->swap != 0);
+        }
+        int put = static_cast<int>(std::fwrite(bytes, static_cast<size_t>(size), static_cast<size_t>(want), object->stream));
+        written += put;
+        if (put < want) {
+            SoundFail("Error writing sample file.  You are probably out of disk space.");
+            object->status = AudioFileError;
+            break;
+        }
+    }
+    object->position += written;
+    if (object->position > object->length) object->length = object->position;
+    return written;
+}

@@ -1,0 +1,411 @@
+// Split-radix real FFT (Sorensen, Jones, Heideman and Burrus, 1987) with a
+// Bluestein fallback for even lengths that are not powers of two.
+#include "engine/RealFft.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "engine/AudioObject.h"
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+const double kSqrtHalf = 0.70710678118654752440;
+
+// Complex plan of the Bluestein path: a length-h DFT (h = n / 2) evaluated as
+// a circular convolution of power-of-two length m.
+}  // namespace
+
+struct FftComplexPlan {
+    int h;
+    int m;
+    int* bitReverse;    // m entries
+    double* twiddles;   // m/2 pairs (cos, sin) of 2 pi k / m
+    double* chirp;      // h pairs: e^(-i pi k^2 / h)
+    double* filter;     // m pairs: transform of the conjugate chirp, scaled 1/m
+    double* work;       // m pairs
+    double* half;       // h pairs
+};
+
+namespace {
+
+inline void Twiddle(const double* tw, int index, double& c, double& s) {
+    c = tw[2 * index];
+    s = tw[2 * index + 1];
+}
+
+// In-place radix-2 complex FFT of interleaved (re, im) pairs, e^(-i...) sign.
+void ComplexForward(double* d, const FftComplexPlan* p) {
+    const int m = p->m;
+    for (int i = 0; i < m; ++i) {
+        int j = p->bitReverse[i];
+        if (i < j) {
+            std::swap(d[2 * i], d[2 * j]);
+            std::swap(d[2 * i + 1], d[2 * j + 1]);
+        }
+    }
+    for (int len = 2; len <= m; len <<= 1) {
+        const int half = len / 2;
+        const int step = m / len;
+        for (int s = 0; s < m; s += len) {
+            for (int k = 0; k < half; ++k) {
+                const double wr = p->twiddles[2 * k * step];
+                const double wi = -p->twiddles[2 * k * step + 1];
+                double* u = d + 2 * (s + k);
+                double* v = d + 2 * (s + k + half);
+                const double vr = v[0] * wr - v[1] * wi;
+                const double vi = v[0] * wi + v[1] * wr;
+                v[0] = u[0] - vr;
+                v[1] = u[1] - vi;
+                u[0] += vr;
+                u[1] += vi;
+            }
+        }
+    }
+}
+
+// Length-h DFT of in[h] into out[h] (both interleaved pairs) by Bluestein.
+void BluesteinDft(const double* in, double* out, const FftComplexPlan* p) {
+    double* a = p->work;
+    for (int k = 0; k < p->h; ++k) {
+        const double cr = p->chirp[2 * k], ci = p->chirp[2 * k + 1];
+        a[2 * k] = in[2 * k] * cr - in[2 * k + 1] * ci;
+        a[2 * k + 1] = in[2 * k] * ci + in[2 * k + 1] * cr;
+    }
+    for (int k = 2 * p->h; k < 2 * p->m; ++k) a[k] = 0.0;
+    ComplexForward(a, p);
+    // Pointwise product with the filter, then the inverse through conjugation.
+    for (int k = 0; k < p->m; ++k) {
+        const double fr = p->filter[2 * k], fi = p->filter[2 * k + 1];
+        const double re = a[2 * k] * fr - a[2 * k + 1] * fi;
+        const double im = a[2 * k] * fi + a[2 * k + 1] * fr;
+        a[2 * k] = re;
+        a[2 * k + 1] = -im;
+    }
+    ComplexForward(a, p);
+    for (int k = 0; k < p->h; ++k) {
+        const double re = a[2 * k], im = -a[2 * k + 1];
+        const double cr = p->chirp[2 * k], ci = p->chirp[2 * k + 1];
+        out[2 * k] = re * cr - im * ci;
+        out[2 * k + 1] = re * ci + im * cr;
+    }
+}
+
+void ComplexPlanFree(FftComplexPlan* p) {
+    if (!p) return;
+    AudioFree(p->bitReverse);
+    AudioFree(p->twiddles);
+    AudioFree(p->chirp);
+    AudioFree(p->filter);
+    AudioFree(p->work);
+    AudioFree(p->half);
+    AudioFree(p);
+}
+
+FftComplexPlan* ComplexPlanNew(int n) {
+    FftComplexPlan* p = static_cast<FftComplexPlan*>(AudioCalloc(1, sizeof(FftComplexPlan)));
+    if (!p) return nullptr;
+    p->h = n / 2;
+    p->m = 1;
+    while (p->m < 2 * p->h - 1) p->m <<= 1;
+    if (p->m < 2) p->m = 2;
+    const int h = p->h, m = p->m;
+    p->bitReverse = static_cast<int*>(AudioMalloc(sizeof(int) * m));
+    p->twiddles = static_cast<double*>(AudioMalloc(sizeof(double) * m));
+    p->chirp = static_cast<double*>(AudioMalloc(sizeof(double) * 2 * h));
+    p->filter = static_cast<double*>(AudioCalloc(2 * m, sizeof(double)));
+    p->work = static_cast<double*>(AudioMalloc(sizeof(double) * 2 * m));
+    p->half = static_cast<double*>(AudioMalloc(sizeof(double) * 2 * h));
+    if (!p->bitReverse || !p->twiddles || !p->chirp || !p->filter || !p->work || !p->half) {
+        ComplexPlanFree(p);
+        return nullptr;
+    }
+    for (int i = 0; i < m; ++i) p->bitReverse[i] = i;
+    FftBuildBitReverse(p->bitReverse, m);
+    for (int k = 0; k < m / 2; ++k) {
+        p->twiddles[2 * k] = std::cos(2.0 * kPi * k / m);
+        p->twiddles[2 * k + 1] = std::sin(2.0 * kPi * k / m);
+    }
+    for (int k = 0; k < h; ++k) {
+        // k^2 modulo 2h keeps the angle exact for long transforms.
+        const long long sq = (static_cast<long long>(k) * k) % (2LL * h);
+        const double angle = kPi * static_cast<double>(sq) / h;
+        p->chirp[2 * k] = std::cos(angle);
+        p->chirp[2 * k + 1] = -std::sin(angle);
+    }
+    double* b = p->filter;
+    for (int k = 0; k < h; ++k) {
+        b[2 * k] = p->chirp[2 * k];
+        b[2 * k + 1] = -p->chirp[2 * k + 1];
+        if (k > 0) {
+            b[2 * (m - k)] = b[2 * k];
+            b[2 * (m - k) + 1] = b[2 * k + 1];
+        }
+    }
+    ComplexForward(b, p);
+    for (int k = 0; k < 2 * m; ++k) b[k] /= m;
+    return p;
+}
+
+// Real transform of even length n = 2h through the half-length complex DFT.
+void GeneralForward(double* x, const FftPlan* plan) {
+    const FftComplexPlan* p = plan->general;
+    const int n = plan->n, h = p->h;
+    double* z = p->half;
+    // The samples are already the interleaved pairs z[k] = x[2k] + i x[2k+1].
+    BluesteinDft(x, z, p);
+    for (int k = 0; k <= h; ++k) {
+        const int a = k % h, b = (h - k) % h;
+        const double zr = z[2 * a], zi = z[2 * a + 1];
+        const double cr = z[2 * b], ci = -z[2 * b + 1];
+        const double er = 0.5 * (zr + cr), ei = 0.5 * (zi + ci);
+        const double orr = 0.5 * (zi - ci), oi = -0.5 * (zr - cr);
+        double c, s;
+        Twiddle(plan->twiddles, k, c, s);
+        const double xr = er + c * orr + s * oi;
+        const double xi = ei + c * oi - s * orr;
+        if (k == 0) {
+            x[0] = xr;
+        } else if (k == h) {
+            x[h] = xr;
+        } else {
+            x[k] = xr;
+            x[n - k] = xi;
+        }
+    }
+}
+
+void GeneralInverse(double* x, const FftPlan* plan) {
+    const FftComplexPlan* p = plan->general;
+    const int n = plan->n, h = p->h;
+    double* spec = p->half;
+    for (int k = 0; k < h; ++k) {
+        const double ar = x[k], ai = (k == 0) ? 0.0 : x[n - k];
+        // X(k + h) = conj X(h - k).
+        const double br = x[h - k], bi = (k == 0) ? 0.0 : -x[n - (h - k)];
+        const double er = 0.5 * (ar + br), ei = 0.5 * (ai + bi);
+        double c, s;
+        Twiddle(plan->twiddles, k, c, s);
+        const double dr = 0.5 * (ar - br), di = 0.5 * (ai - bi);
+        const double orr = dr * c - di * s, oi = dr * s + di * c;
+        // Z = Xe + i Xo, conjugated for the inverse through the forward DFT.
+        spec[2 * k] = er - oi;
+        spec[2 * k + 1] = -(ei + orr);
+    }
+    BluesteinDft(spec, x, p);
+    for (int k = 0; k < n; ++k) x[k] = (k & 1 ? -x[k] : x[k]) / h;
+}
+
+}  // namespace
+
+bool FftIsSplitRadixLength(int n) {
+    return n >= 4 && (n & (n - 1)) == 0;
+}
+
+void FftBuildBitReverse(int* table, int n) {
+    int j = 0;
+    for (int i = 0; i < n - 1; ++i) {
+        if (i < j) std::swap(table[i], table[j]);
+        int k = n / 2;
+        while (k <= j) {
+            j -= k;
+            k /= 2;
+        }
+        j += k;
+    }
+}
+
+FftPlan* FftCreate(int n) {
+    const bool splitRadix = FftIsSplitRadixLength(n);
+    if (!splitRadix && (n < 2 || (n & 1))) return nullptr;
+    FftPlan* plan = static_cast<FftPlan*>(AudioCalloc(1, sizeof(FftPlan)));
+    if (!plan) return nullptr;
+    plan->n = n;
+    plan->bitReverse = static_cast<int*>(AudioMalloc(sizeof(int) * n));
+    plan->twiddles = static_cast<double*>(AudioMalloc(sizeof(double) * 2 * n));
+    if (!splitRadix) plan->general = ComplexPlanNew(n);
+    if (!plan->bitReverse || !plan->twiddles || (!splitRadix && !plan->general)) {
+        FftDestroy(plan);
+        return nullptr;
+    }
+    for (int i = 0; i < n; ++i) plan->bitReverse[i] = i;
+    if (splitRadix) FftBuildBitReverse(plan->bitReverse, n);
+    for (int i = 0; i < n; ++i) {
+        plan->twiddles[2 * i] = std::cos(i * 2.0 * kPi / n);
+        plan->twiddles[2 * i + 1] = std::sin(i * 2.0 * kPi / n);
+    }
+    return plan;
+}
+
+void FftDestroy(FftPlan* plan) {
+    if (!plan) return;
+    ComplexPlanFree(plan->general);
+    AudioFree(plan->bitReverse);
+    AudioFree(plan->twiddles);
+    AudioFree(plan);
+}
+
+void FftBitReverse(double* data, const FftPlan* plan) {
+    for (int i = plan->n - 1; i >= 0; --i) {
+        const int j = plan->bitReverse[i];
+        if (i < j) std::swap(data[i], data[j]);
+    }
+}
+
+namespace {
+
+// Length-2 butterflies over the split-radix block pattern.
+void LengthTwoButterflies(double* x, int n) {
+    int start = 0, stride = 4;
+    do {
+        for (; start < n - 1; start += stride) {
+            const double t = x[start];
+            x[start] = t + x[start + 1];
+            x[start + 1] = t - x[start + 1];
+        }
+        start = 2 * stride - 2;
+        stride *= 4;
+    } while (start < n - 1);
+}
+
+}  // namespace
+
+void FftForwardReal(double* x, const FftPlan* plan) {
+    if (plan->general) {
+        GeneralForward(x, plan);
+        return;
+    }
+    const int n = plan->n;
+    FftBitReverse(x, plan);
+    LengthTwoButterflies(x, n);
+    for (int len = 4; len <= n; len <<= 1) {
+        const int q = len / 4, h = len / 8;
+        int i = 0, step = 2 * len;
+        do {
+            for (; i < n; i += step) {
+                const int i1 = i, i2 = i1 + q, i3 = i2 + q, i4 = i3 + q;
+                double t1 = x[i4] + x[i3];
+                x[i4] -= x[i3];
+                x[i3] = x[i1] - t1;
+                x[i1] += t1;
+                if (q > 1) {
+                    const int j1 = i1 + h, j2 = i2 + h, j3 = i3 + h, j4 = i4 + h;
+                    t1 = (x[j3] + x[j4]) * kSqrtHalf;
+                    const double t2 = (x[j3] - x[j4]) * kSqrtHalf;
+                    x[j4] = x[j2] - t1;
+                    x[j3] = -x[j2] - t1;
+                    x[j2] = x[j1] - t2;
+                    x[j1] += t2;
+                }
+            }
+            i = 2 * step - len;
+            step *= 4;
+        } while (i < n);
+        for (int j = 2; j <= h; ++j) {
+            const int idx1 = (j - 1) * (n / len);
+            const int idx3 = (3 * idx1) % n;
+            double cc1, ss1, cc3, ss3;
+            Twiddle(plan->twiddles, idx1, cc1, ss1);
+            Twiddle(plan->twiddles, idx3, cc3, ss3);
+            int b = 0, bstep = 2 * len;
+            do {
+                for (; b < n; b += bstep) {
+                    const int i1 = b + j - 1, i2 = i1 + q, i3 = i2 + q, i4 = i3 + q;
+                    const int i5 = b + q - j + 1, i6 = i5 + q, i7 = i6 + q, i8 = i7 + q;
+                    double t1 = x[i3] * cc1 + x[i7] * ss1;
+                    double t2 = x[i7] * cc1 - x[i3] * ss1;
+                    double t3 = x[i4] * cc3 + x[i8] * ss3;
+                    double t4 = x[i8] * cc3 - x[i4] * ss3;
+                    const double t5 = t1 + t3;
+                    const double t6 = t2 + t4;
+                    t3 = t1 - t3;
+                    t4 = t2 - t4;
+                    t2 = x[i6] + t6;
+                    x[i3] = t6 - x[i6];
+                    x[i8] = t2;
+                    t2 = x[i2] - t3;
+                    x[i7] = -x[i2] - t3;
+                    x[i4] = t2;
+                    t1 = x[i1] + t5;
+                    x[i6] = x[i1] - t5;
+                    x[i1] = t1;
+                    t1 = x[i5] + t4;
+                    x[i5] -= t4;
+                    x[i2] = t1;
+                }
+                b = 2 * bstep - len;
+                bstep *= 4;
+            } while (b < n);
+        }
+    }
+}
+
+void FftInverseReal(double* x, const FftPlan* plan) {
+    if (plan->general) {
+        GeneralInverse(x, plan);
+        return;
+    }
+    const int n = plan->n;
+    for (int len = n; len >= 4; len >>= 1) {
+        const int q = len / 4, h = len / 8;
+        int i = 0, step = 2 * len;
+        do {
+            for (; i < n; i += step) {
+                const int i1 = i, i2 = i1 + q, i3 = i2 + q, i4 = i3 + q;
+                double t1 = x[i1] - x[i3];
+                x[i1] += x[i3];
+                x[i2] *= 2.0;
+                x[i3] = t1 - 2.0 * x[i4];
+                x[i4] = t1 + 2.0 * x[i4];
+                if (q > 1) {
+                    const int j1 = i1 + h, j2 = i2 + h, j3 = i3 + h, j4 = i4 + h;
+                    t1 = (x[j2] - x[j1]) * kSqrtHalf;
+                    const double t2 = (x[j4] + x[j3]) * kSqrtHalf;
+                    x[j1] += x[j2];
+                    x[j2] = x[j4] - x[j3];
+                    x[j3] = 2.0 * (-t2 - t1);
+                    x[j4] = 2.0 * (-t2 + t1);
+                }
+            }
+            i = 2 * step - len;
+            step *= 4;
+        } while (i < n - 1);
+        for (int j = 2; j <= h; ++j) {
+            const int idx1 = (j - 1) * (n / len);
+            const int idx3 = (3 * idx1) % n;
+            double cc1, ss1, cc3, ss3;
+            Twiddle(plan->twiddles, idx1, cc1, ss1);
+            Twiddle(plan->twiddles, idx3, cc3, ss3);
+            int b = 0, bstep = 2 * len;
+            do {
+                for (; b < n; b += bstep) {
+                    const int i1 = b + j - 1, i2 = i1 + q, i3 = i2 + q, i4 = i3 + q;
+                    const int i5 = b + q - j + 1, i6 = i5 + q, i7 = i6 + q, i8 = i7 + q;
+                    double t1 = x[i1] - x[i6];
+                    x[i1] += x[i6];
+                    double t2 = x[i5] - x[i2];
+                    x[i5] += x[i2];
+                    double t3 = x[i8] + x[i3];
+                    x[i6] = x[i8] - x[i3];
+                    double t4 = x[i4] + x[i7];
+                    x[i2] = x[i4] - x[i7];
+                    const double t5 = t1 - t4;
+                    t1 += t4;
+                    t4 = t2 - t3;
+                    t2 += t3;
+                    x[i3] = t5 * cc1 + t4 * ss1;
+                    x[i7] = -t4 * cc1 + t5 * ss1;
+                    x[i4] = t1 * cc3 - t2 * ss3;
+                    x[i8] = t2 * cc3 + t1 * ss3;
+                }
+                b = 2 * bstep - len;
+                bstep *= 4;
+            } while (b < n - 1);
+        }
+    }
+    LengthTwoButterflies(x, n);
+    FftBitReverse(x, plan);
+    const double scale = 1.0 / n;
+    for (int i = 0; i < n; ++i) x[i] *= scale;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Real-input fast Fourier transform, in place, in double precision.
+//
+// Spectrum layout for X(k) = sum x(m) e^(-2 pi i m k / n):
+//   index 0        Re X(0)
+//   index k        Re X(k), 1 <= k <= n/2
+//   index n - k    Im X(k), 1 <= k < n/2
+// Power-of-two lengths use the split-radix real-valued algorithm; other even
+// lengths (the phase vocoder's synthesis side asks for them) go through a
+// half-length complex transform evaluated with Bluestein's chirp method.
+
+struct FftComplexPlan;
+
+struct FftPlan {
+    int* bitReverse;      // n entries: i with its log2(n) bits reversed
+    double* twiddles;     // n pairs (cos, sin) of 2 pi i / n
+    int n;
+    FftComplexPlan* general;  // set only for lengths that are not powers of two
+};
+
+// A plan for length n: a power of two of at least 4, or any other even
+// length of at least 2. Null for other lengths or when memory runs out.
+FftPlan* FftCreate(int n);
+void FftDestroy(FftPlan* plan);
+
+// samples[n] become the unscaled spectrum in the layout above.
+void FftForwardReal(double* samples, const FftPlan* plan);
+// spectrum[n] becomes the samples, scaled by 1/n (inverse of the forward).
+void FftInverseReal(double* spectrum, const FftPlan* plan);
+
+// Turns the identity table[0..n-1] into the bit-reversal permutation.
+void FftBuildBitReverse(int* table, int n);
+// Applies the plan's bit-reversal permutation to data[n].
+void FftBitReverse(double* data, const FftPlan* plan);
+
+// True when n is a power of two of at least 4.
+bool FftIsSplitRadixLength(int n);

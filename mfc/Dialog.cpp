@@ -1,0 +1,53 @@
+#include "mfc/Dialog.h"
+
+#include "mfc/BoxSeam.h"
+#include "mfc/String.h"
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_parent(parent) {}
+
+CDialog::CDialog(UINT templateId, HWND owner) : m_templateId(templateId), m_owner(owner) {}
+
+INT_PTR CDialog::DoModal() {
+    INT_PTR answer = AskDialogHook(m_templateId, *this);
+    if (answer != kShowDialog) return answer;
+    HWND owner = m_parent ? m_parent->GetSafeHwnd() : m_owner;
+    INT_PTR result = ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_templateId), owner,
+                                       &CDialog::DialogProc, (LPARAM)this);
+    m_hWnd = nullptr;
+    return result;
+}
+
+void CDialog::EndDialog(int result) {
+    if (m_hWnd) ::EndDialog(m_hWnd, result);
+}
+
+INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_INITDIALOG) {
+        auto* dialog = (CDialog*)lParam;
+        ::SetWindowLongPtrA(hwnd, DWLP_USER, (LONG_PTR)dialog);
+        dialog->m_hWnd = hwnd;
+        BOOL focusDefault = dialog->OnInitDialog();
+        NotifyDialogDriver(dialog->m_templateId, hwnd);
+        return focusDefault;
+    }
+    auto* dialog = (CDialog*)::GetWindowLongPtrA(hwnd, DWLP_USER);
+    if (!dialog) return FALSE;
+    switch (msg) {
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) {
+            dialog->OnOK();
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            dialog->OnCancel();
+            return TRUE;
+        }
+        return dialog->OnCommand(wParam, lParam);
+    case WM_NCDESTROY:
+        ::SetWindowLongPtrA(hwnd, DWLP_USER, 0);
+        dialog->m_hWnd = nullptr;
+        return FALSE;
+    default:
+        return dialog->OnDialogMessage(msg, wParam, lParam);
+    }
+}

@@ -1,0 +1,50 @@
+// DirectSound set-up shared by the output and the probe.
+#include "mixer/DirectSoundDevice.h"
+
+#include "mixer/MixerState.h"
+
+WAVEFORMATEX DsWaveFormat(LONG rate) {
+    WAVEFORMATEX format{};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 2;
+    format.nSamplesPerSec = static_cast<DWORD>(rate);
+    format.nBlockAlign = 4;
+    format.wBitsPerSample = 16;
+    format.nAvgBytesPerSec = static_cast<DWORD>(rate) * 4;
+    format.cbSize = 0;
+    return format;
+}
+
+void DsRelease(DsDevice* device) {
+    if (device->primary) device->primary->Release();
+    if (device->ds) device->ds->Release();
+    device->primary = nullptr;
+    device->ds = nullptr;
+}
+
+DsSetupResult DsOpenPrimary(HWND window, DWORD cooperativeLevel, bool refuseEmulated, DsDevice* device) {
+    *device = DsDevice{};
+    if (FAILED(DirectSoundCreate(nullptr, &device->ds, nullptr)) || !device->ds) {
+        device->ds = nullptr;
+        return DS_SETUP_NO_DEVICE;
+    }
+    if (refuseEmulated) {
+        DSCAPS caps{};
+        caps.dwSize = sizeof caps;
+        if (SUCCEEDED(device->ds->GetCaps(&caps)) && (caps.dwFlags & DSCAPS_EMULDRIVER)) {
+            DsRelease(device);
+            return DS_SETUP_EMULATED;
+        }
+    }
+    DSBUFFERDESC desc{};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_GETCURRENTPOSITION2;
+    WAVEFORMATEX format = DsWaveFormat(g_MixerState.sampleRate);
+    if (FAILED(device->ds->SetCooperativeLevel(window, cooperativeLevel)) ||
+        FAILED(device->ds->CreateSoundBuffer(&desc, &device->primary, nullptr)) || !device->primary ||
+        FAILED(device->primary->SetFormat(&format))) {
+        DsRelease(device);
+        return DS_SETUP_NO_BUFFER;
+    }
+    return DS_SETUP_OK;
+}

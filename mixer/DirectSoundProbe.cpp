@@ -1,0 +1,32 @@
+// Probe of the DirectSound driver: does it mix the primary buffer in software?
+#include "mixer/DirectSoundDevice.h"
+#include "mixer/MixerApi.h"
+#include "mixer/MixerState.h"
+#include "mixer/OutputState.h"
+
+LONG MIXERAPI MixerIsDSSoftwareEmulation(MixerWindow window) {
+    if (!g_MixerState.open) {
+        OutputSetError(MIXER_NOT_OPEN);
+        return MIXER_NOT_OPEN;
+    }
+    if (g_Output.open.load(std::memory_order_acquire)) {
+        OutputSetError(MIXER_OUTPUT_ALREADY_OPEN);
+        return MIXER_OUTPUT_ALREADY_OPEN;
+    }
+    OutputSetError(MIXER_DS_SETUP_FAILED);
+    DsDevice device;
+    switch (DsOpenPrimary(window, DSSCL_WRITEPRIMARY, false, &device)) {
+    case DS_SETUP_OK: break;
+    case DS_SETUP_NO_DEVICE: return MIXER_DS_SETUP_FAILED;
+    default: return MIXER_DS_PROBE_FAILED;  // the error stays 265
+    }
+    DSBCAPS caps{};
+    caps.dwSize = sizeof caps;
+    HRESULT hr = device.primary->GetCaps(&caps);
+    // The probe never marks the output open, so it releases what it made
+    // itself rather than through the output's close.
+    DsRelease(&device);
+    if (FAILED(hr)) return MIXER_DS_PROBE_FAILED;
+    OutputSetError(MIXER_OK);
+    return (caps.dwFlags & DSBCAPS_LOCSOFTWARE) ? 1 : 0;
+}

@@ -1,0 +1,125 @@
+// The two block taps beside the effect chain: the data fork (blocks handed
+// to a callback in batches) and the scratch rings (the last blocks of each
+// bus, read back by the scratch controller).
+#include "mixer/EffectChainState.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct DataFork {
+    short engaged = 0;
+    LONG blocks = 0;
+    void* user = nullptr;
+    MixerDataForkCallback callback = nullptr;
+    unsigned char* buffer = nullptr;
+    short index = 0;
+} g_Fork;
+
+struct ScratchRings {
+    short enabled = 0;
+    short engaged = 0;
+    int length = 0;   // blocks
+    short* left = nullptr;
+    short* right = nullptr;
+    short leftIndex = 0;
+    short rightIndex = 0;
+} g_Rings;
+
+void CopyToRing(short* ring, short& index, const short* block) {
+    if (!g_Rings.enabled || !g_Rings.engaged || !block) return;
+    std::memcpy(ring + index * kFxBlockSamples, block, kFxBlockBytes);
+    if (++index >= g_Rings.length) index = 0;
+}
+
+// Oldest samples first: from the write index to the end, then from the
+// ring's beginning up to the write index.
+LONG ReadRing(const short* ring, short index, short* dst, LONG count) {
+    if (!g_Rings.enabled || !ring || !dst || count <= 0) return count;
+    const LONG start = index * kFxBlockSamples;
+    const LONG avail = g_Rings.length * kFxBlockSamples - start;
+    if (count < avail) {
+        std::memcpy(dst, ring + start, count * sizeof(short));
+        return count;
+    }
+    std::memcpy(dst, ring + start, avail * sizeof(short));
+    if (index > 0) {
+        const LONG rest = count - avail < start ? count - avail : start;
+        std::memcpy(dst + avail, ring, rest * sizeof(short));
+    }
+    return count;
+}
+
+}  // namespace
+
+short MIXERAPI MixerEngageDataFork(LONG blocks, void* user, MixerDataForkCallback callback) {
+    if (blocks <= 0) return kFxErrorNoMemory;
+    unsigned char* buffer = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(blocks) * kFxBlockBytes));
+    if (!buffer) return kFxErrorNoMemory;
+    MixerDisEngageDataFork();
+    g_Fork.buffer = buffer;
+    g_Fork.blocks = blocks;
+    g_Fork.user = user;
+    g_Fork.callback = callback;
+    g_Fork.index = 0;
+    g_Fork.engaged = 1;
+    return 0;
+}
+
+void MIXERAPI MixerDisEngageDataFork(void) {
+    g_Fork.engaged = 0;
+    std::free(g_Fork.buffer);
+    g_Fork.buffer = nullptr;
+    g_Fork.index = 0;
+}
+
+void MIXERAPI MixerCopyToDataFork(unsigned char* block) {
+    if (!g_Fork.engaged || !block) return;
+    std::memcpy(g_Fork.buffer + static_cast<size_t>(g_Fork.index) * kFxBlockBytes, block, kFxBlockBytes);
+    if (++g_Fork.index >= g_Fork.blocks) {
+        if (g_Fork.callback) g_Fork.callback(g_Fork.blocks, g_Fork.user, g_Fork.buffer);
+        g_Fork.index = 0;
+    }
+}
+
+short MIXERAPI MixerEnableScratchBuffer(short blocks) {
+    MixerDisableScratchBuffer();
+    if (blocks <= 0) return kFxErrorNoMemory;
+    const size_t bytes = static_cast<size_t>(blocks) * kFxBlockBytes;
+    short* left = static_cast<short*>(std::malloc(bytes));
+    short* right = static_cast<short*>(std::malloc(bytes));
+    if (!left || !right) {
+        std::free(left);
+        std::free(right);
+        return kFxErrorNoMemory;
+    }
+    g_Rings.left = left;
+    g_Rings.right = right;
+    g_Rings.length = blocks;
+    g_Rings.leftIndex = g_Rings.rightIndex = 0;
+    g_Rings.enabled = g_Rings.engaged = 1;
+    return 0;
+}
+
+void MIXERAPI MixerDisableScratchBuffer(void) {
+    if (!g_Rings.enabled) return;
+    g_Rings.enabled = g_Rings.engaged = 0;
+    std::free(g_Rings.left);
+    std::free(g_Rings.right);
+    g_Rings.left = g_Rings.right = nullptr;
+}
+
+void MIXERAPI MixerEngageScratchBuffer(void) {
+    if (g_Rings.enabled) g_Rings.engaged = 1;
+}
+
+void MIXERAPI MixerDisengageScratchBuffer(void) {
+    if (g_Rings.enabled) g_Rings.engaged = 0;
+}
+
+void MIXERAPI MixerCopyToLeftScratchBuffer(short* block) { CopyToRing(g_Rings.left, g_Rings.leftIndex, block); }
+void MIXERAPI MixerCopyToRightScratchBuffer(short* block) { CopyToRing(g_Rings.right, g_Rings.rightIndex, block); }
+
+LONG MIXERAPI MixerGetLeftScratchBuffer(short* dst, LONG count) { return ReadRing(g_Rings.left, g_Rings.leftIndex, dst, count); }
+LONG MIXERAPI MixerGetRightScratchBuffer(short* dst, LONG count) { return ReadRing(g_Rings.right, g_Rings.rightIndex, dst, count); }

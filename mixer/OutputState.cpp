@@ -1,0 +1,33 @@
+// The output type switch and the state the outputs share.
+#include "mixer/OutputState.h"
+
+#include <cstring>
+
+#include "mixer/EffectChain.h"
+#include "mixer/MixerApi.h"
+#include "mixer/MixerState.h"
+
+OutputShared g_Output;
+MixerType g_MixerType = MIXER_TYPE_DIRECTSOUND;
+
+void OutputSetError(LONG code) noexcept { g_MixerState.lastError = code; }
+
+MixerType MIXERAPI GetMixerType() { return g_MixerType; }
+
+void MIXERAPI SetMixerType(LONG type) {
+    g_MixerType = (type == MIXER_TYPE_WAVEOUT || type == MIXER_TYPE_ASIO) ? static_cast<MixerType>(type)
+                                                                          : MIXER_TYPE_DIRECTSOUND;
+}
+
+LONG MIXERAPI MixerCPUUsage() { return g_Output.loadFigure.load(std::memory_order_relaxed); }
+
+void OutputRenderVoiceBlock(SHORT* block) noexcept {
+    std::memset(block, 0, MIXER_BLOCK_BYTES);
+    SynthesizeBlock(block, g_MixerState.blockBytes, block);
+    MixerProcessBuffer(block);
+}
+
+void OutputRenderBusBlock(SHORT* block) noexcept {
+    std::memset(block, 0, MIXER_BLOCK_BYTES);
+    MixerRenderBlock(block);
+}

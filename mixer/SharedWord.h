@@ -1,0 +1,35 @@
+#pragma once
+// A word shared between the thread that starts and changes voices and the
+// thread that renders them. Plain loads and stores (relaxed atomics: one
+// aligned move each on x86), so a field can be read while another thread
+// writes it without tearing; ordering between fields comes from the voice's
+// track word, which is stored last with release and read with acquire.
+#include <atomic>
+
+template <typename T>
+class SharedWord {
+public:
+    constexpr SharedWord() noexcept : m_value(T()) {}
+    constexpr SharedWord(T value) noexcept : m_value(value) {}
+    SharedWord(const SharedWord&) = delete;
+    SharedWord& operator=(const SharedWord&) = delete;
+
+    operator T() const noexcept { return m_value.load(std::memory_order_relaxed); }
+    SharedWord& operator=(T value) noexcept
+    {
+        m_value.store(value, std::memory_order_relaxed);
+        return *this;
+    }
+    T Acquire() const noexcept { return m_value.load(std::memory_order_acquire); }
+    void Release(T value) noexcept { m_value.store(value, std::memory_order_release); }
+    // Replaces the value only if it still is `expected`; otherwise `expected`
+    // receives the value another thread stored in between.
+    bool Exchange(T& expected, T desired) noexcept
+    {
+        return m_value.compare_exchange_strong(expected, desired, std::memory_order_acq_rel,
+                                               std::memory_order_relaxed);
+    }
+
+private:
+    std::atomic<T> m_value;
+};

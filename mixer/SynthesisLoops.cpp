@@ -1,0 +1,321 @@
+// The synthesis loops: every live voice's envelope, gain glide and sample
+// read, summed into 32-bit accumulators and saturated to one block.
+#include <algorithm>
+#include <cstring>
+
+#include "mixer/MixerApi.h"
+#include "mixer/MixerState.h"
+
+namespace {
+
+MixerState& M = g_MixerState;
+
+constexpr int SUB_BLOCKS = 4;
+constexpr int64_t ONE = int64_t(1) << 32;  // 32.32 position of one sample
+
+enum class Read { Nearest, Linear };
+enum class Out { Stereo, Mono };  // mono: the left side only, one value per frame
+
+// Which voices a loop takes.
+struct Selection {
+    enum Kind { All, Bus, Track } kind;
+    DWORD mask;
+    WORD track;
+
+    bool Takes(WORD voiceTrack) const
+    {
+        switch (kind) {
+        case All:
+            return true;
+        case Bus:
+            return voiceTrack == track || (voiceTrack <= 32 && (mask >> (voiceTrack - 1)) & 1);
+        case Track:
+            return voiceTrack == track;
+        }
+        return false;
+    }
+};
+
+// Reads within [0, end) only: a voice never reads past its sample data,
+// whatever its pitch; positions outside read as silence.
+inline LONG SampleAt(const SHORT* data, int64_t index, LONG end)
+{
+    return index >= 0 && index < end ? data[index] : 0;
+}
+
+template <Read R, bool Bounded>
+inline LONG ReadSample(const SHORT* data, int64_t pos, LONG end)
+{
+    const int64_t index = pos >> 32;
+    if constexpr (R == Read::Nearest) {
+        return Bounded ? SampleAt(data, index, end) : data[index];
+    } else {
+        const LONG s0 = Bounded ? SampleAt(data, index, end) : data[index];
+        const LONG s1 = Bounded ? SampleAt(data, index + 1, end) : data[index + 1];
+        const LONG f = static_cast<LONG>(static_cast<DWORD>(pos) >> 17);
+        return (s0 * (32767 - f) + s1 * f) >> 15;
+    }
+}
+
+template <Read R>
+inline LONG Scale(LONG sample, LONG gain)
+{
+    if constexpr (R == Read::Nearest)
+        return static_cast<SHORT>(((sample * gain) >> 16) * 2);
+    else
+        return (sample * gain) >> 15;
+}
+
+// A gain glides toward its target once per pair and never passes it (an
+// arithmetic-shift step of a small falling gain would otherwise cross zero
+// and wrap to a full-scale click).
+inline LONG Glide(LONG gain, LONG delta, LONG target)
+{
+    gain += delta;
+    return delta < 0 ? std::max(gain, target) : std::min(gain, target);
+}
+
+struct Gains {
+    LONG left, right, leftDelta, rightDelta, leftTarget, rightTarget;
+};
+
+template <Read R, Out O, bool Bounded>
+void RenderSubBlock(const SHORT* data, LONG end, int64_t& pos, int64_t step, Gains& g,
+                    int pairs, LONG* acc)
+{
+    for (int pair = 0; pair < pairs; ++pair) {
+        for (int k = 0; k < 2; ++k) {
+            const LONG s = ReadSample<R, Bounded>(data, pos, end);
+            if constexpr (O == Out::Stereo) {
+                acc[0] += Scale<R>(s, g.left);
+                acc[1] += Scale<R>(s, g.right);
+                acc += 2;
+            } else {
+                *acc++ += Scale<R>(s, g.left);
+            }
+            pos += step;
+        }
+        g.left = Glide(g.left, g.leftDelta, g.leftTarget);
+        g.right = Glide(g.right, g.rightDelta, g.rightTarget);
+    }
+}
+
+// One envelope step; returns the stage after it. A stop from another thread
+// (stage 5 stored meanwhile) wins over the advance made here.
+LONG StepEnvelope(MixerVoice& v)
+{
+    LONG stage = v.envelope[ENV_STAGE];
+    if (stage < 0 || stage > ENV_STAGE_ENDED)
+        stage = ENV_STAGE_ENDED;
+    const LONG rate = v.envelope[stage];
+    const LONG target = v.envelope[stage + 1];
+    LONG level = v.envelope[ENV_LEVEL] + rate;
+    if ((rate > 0 && level >= target) || (rate < 0 && level <= target)) {
+        level = target;
+        if (v.envelope[ENV_STAGE].Exchange(stage, stage + 2))
+            stage += 2;
+    }
+    v.envelope[ENV_LEVEL] = level;
+    return stage;
+}
+
+// New side gains for the level reached; the glide starts from the stored ones.
+Gains NextGains(MixerVoice& v, LONG level)
+{
+    const LONG shift = 2 + M.rateFlag;
+    Gains g;
+    g.left = v.leftGain;
+    g.right = v.rightGain;
+    g.leftTarget = MixerLevelToGain(level + v.leftLevel);
+    g.rightTarget = MixerLevelToGain(level + v.rightLevel);
+    g.leftDelta = (g.leftTarget - g.left) >> shift;
+    g.rightDelta = (g.rightTarget - g.right) >> shift;
+    v.leftGain = static_cast<WORD>(g.leftTarget);
+    v.rightGain = static_cast<WORD>(g.rightTarget);
+    return g;
+}
+
+// True while the voice is still the one this pass started on (not killed,
+// not stolen by another thread).
+bool StillOwned(const MixerVoice& v, MixerVoiceHandle handle)
+{
+    return v.track.Acquire() != 0 && v.handle == handle;
+}
+
+void EndVoice(MixerVoice& v, MixerVoiceHandle handle)
+{
+    if (v.handle == handle)
+        v.track.Release(0);
+}
+
+template <Read R, Out O>
+void RenderVoice(MixerVoice& v, LONG* accumulators)
+{
+    const MixerVoiceHandle handle = v.handle;
+    const SHORT* data = v.data;
+    const LONG end = v.endAddress;
+    const int pairs = 4 << M.rateFlag;
+    const int frames = 2 * pairs;
+    const int lanes = O == Out::Stereo ? 2 : 1;
+    int64_t pos = int64_t(LONG(v.position)) * ONE + DWORD(v.fraction);
+    for (int sub = 0; sub < SUB_BLOCKS; ++sub) {
+        if (!StillOwned(v, handle))
+            return;
+        const LONG stage = StepEnvelope(v);
+        Gains gains = NextGains(v, v.envelope[ENV_LEVEL]);
+        const int64_t step = int64_t(LONG(v.stepInteger)) * ONE + DWORD(v.stepFraction);
+        LONG* acc = accumulators + sub * frames * lanes;
+        const int64_t lastRead = ((pos + (frames - 1) * step) >> 32) + (R == Read::Linear);
+        if (pos >= 0 && lastRead < end)
+            RenderSubBlock<R, O, false>(data, end, pos, step, gains, pairs, acc);
+        else
+            RenderSubBlock<R, O, true>(data, end, pos, step, gains, pairs, acc);
+        v.fraction = static_cast<DWORD>(pos);
+        if (stage == ENV_STAGE_ENDED) {
+            EndVoice(v, handle);
+            return;
+        }
+        int64_t position = pos >> 32;
+        const LONG currentEnd = v.currentEnd;
+        if (position >= currentEnd) {
+            const LONG loopLength = v.loopLength;
+            if (v.oneShot) {
+                EndVoice(v, handle);
+                return;
+            }
+            // Wrap by whole loop lengths, so a loop shorter than one
+            // sub-block's travel still lands inside the loop.
+            if (loopLength > 0)
+                position -= int64_t(loopLength) * ((position - currentEnd) / loopLength + 1);
+            pos = position * ONE + DWORD(pos);
+        }
+        v.position = static_cast<LONG>(position);
+    }
+}
+
+template <Read R, Out O>
+void RenderSelected(const Selection& selection)
+{
+    LONG* acc = M.accumulators;
+    std::memset(acc, 0, sizeof(LONG) * 2 * M.framesPerBlock);
+    for (LONG i = 0; i < M.voiceCount; ++i) {
+        MixerVoice& v = M.voices[i];
+        const WORD track = v.track.Acquire();
+        if (track != 0 && selection.Takes(track))
+            RenderVoice<R, O>(v, acc);
+    }
+}
+
+inline SHORT Saturate(LONG value)
+{
+    return static_cast<SHORT>(std::clamp<LONG>(value, -32768, 32767));
+}
+
+// Saturated accumulators to the first destination, then the second.
+void WriteBlock(SHORT* first, LONG firstBytes, SHORT* second)
+{
+    const LONG samples = 2 * M.framesPerBlock;
+    const LONG head = std::clamp<LONG>(firstBytes / 2, 0, samples);
+    const LONG* acc = M.accumulators;
+    for (LONG i = 0; i < head; ++i)
+        first[i] = Saturate(acc[i]);
+    if (second) {
+        for (LONG i = head; i < samples; ++i)
+            second[i - head] = Saturate(acc[i]);
+    }
+}
+
+// VU meters: the largest magnitude over every second frame, the stored
+// peaks (times 64) falling by 1/64 per block.
+void UpdatePeaks()
+{
+    int64_t largest[2] = {0, 0};
+    for (LONG frame = 0; frame < M.framesPerBlock; frame += 2) {
+        for (int c = 0; c < 2; ++c) {
+            const int64_t v = int64_t(M.accumulators[2 * frame + c]) * 64;
+            largest[c] = std::max(largest[c], v < 0 ? -v - 1 : v);
+        }
+    }
+    SharedWord<LONG>* peaks[2] = {&M.leftPeak, &M.rightPeak};
+    for (int c = 0; c < 2; ++c) {
+        const LONG stored = *peaks[c];
+        const int64_t fallen = stored - stored / 64;
+        *peaks[c] = static_cast<LONG>(std::min<int64_t>(std::max(fallen, largest[c]), INT32_MAX));
+    }
+}
+
+template <Read R>
+void SynthesizeStereo(SHORT* first, LONG firstBytes, SHORT* second, bool meters)
+{
+    RenderSelected<R, Out::Stereo>({Selection::All, 0, 0});
+    WriteBlock(first, firstBytes, second);
+    if (meters)
+        UpdatePeaks();
+}
+
+template <Read R>
+void SynthesizeTrack(SHORT* destination, LONG samples, WORD track)
+{
+    RenderSelected<R, Out::Mono>({Selection::Track, 0, track});
+    const LONG count = std::clamp<LONG>(samples, 0, M.framesPerBlock);
+    for (LONG i = 0; i < count; ++i)
+        destination[i] = Saturate(M.accumulators[i]);
+}
+
+}  // namespace
+
+void SynthesizeVoices(SHORT* first, LONG firstBytes, SHORT* second) noexcept
+{
+    SynthesizeStereo<Read::Nearest>(first, firstBytes, second, true);
+}
+
+void SynthesizeVoicesMMX(SHORT* first, LONG firstBytes, SHORT* second) noexcept
+{
+    SynthesizeStereo<Read::Linear>(first, firstBytes, second, true);
+}
+
+void SynthesizeBusVoices(SHORT* first, LONG firstBytes, SHORT* second, DWORD busMask,
+                         WORD extraTrack) noexcept
+{
+    RenderSelected<Read::Linear, Out::Stereo>({Selection::Bus, busMask, extraTrack});
+    WriteBlock(first, firstBytes, second);
+}
+
+void SynthesizeBlock(SHORT* first, LONG firstBytes, SHORT* second) noexcept
+{
+    if (M.useMMX)
+        SynthesizeVoicesMMX(first, firstBytes, second);
+    else
+        SynthesizeVoices(first, firstBytes, second);
+}
+
+// The per-track members write one saturated value per frame, never more than
+// `bytes` allows (the whole block is 64 values at 44,100 Hz).
+void SynthesizeTrackVoices(SHORT* destination, LONG bytes, LONG, WORD track) noexcept
+{
+    SynthesizeTrack<Read::Nearest>(destination, bytes / 2, track);
+}
+
+void SynthesizeTrackVoicesMMX(SHORT* destination, LONG bytes, LONG, WORD track) noexcept
+{
+    SynthesizeTrack<Read::Linear>(destination, bytes / 2, track);
+}
+
+extern "C" void MIXERAPI MixerSynthesize16Tracks(SHORT* buffer, LONG samplesPerTrack)
+{
+    if (!M.open) {
+        M.lastError = MIXER_NOT_OPEN;
+        return;
+    }
+    M.lastError = MIXER_OK;
+    if (!buffer || samplesPerTrack <= 0)
+        return;
+    std::fill(buffer, buffer + 16 * samplesPerTrack, SHORT(0));
+    for (WORD track = 1; track <= 16; ++track) {
+        SHORT* destination = buffer + (track - 1) * samplesPerTrack;
+        if (M.useMMX)
+            SynthesizeTrackVoicesMMX(destination, 2 * samplesPerTrack, 0, track);
+        else
+            SynthesizeTrackVoices(destination, 2 * samplesPerTrack, 0, track);
+    }
+}

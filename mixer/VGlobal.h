@@ -1,0 +1,90 @@
+#pragma once
+// Page-locked memory pool: one large resident block per pool, handed out by
+// best fit. Pool-allocated classes take their memory from the current pool
+// (g_pCurrentPool) through VAllocNew / VAllocDelete; pools are freed whole.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "mfc/Object.h"
+#include "mixer/PoolChunk.h"
+
+class CVGlobal : public CObject {
+public:
+    CVGlobal();
+    ~CVGlobal() override;
+    CVGlobal(const CVGlobal&) = delete;
+    CVGlobal& operator=(const CVGlobal&) = delete;
+
+    // Driver mode 1: the default driver, which also provides the memory;
+    // 0: the other driver, which locks memory the pool committed itself.
+    void Init(BYTE driverMode = 1);
+    BOOL ReserveMemoryPool(DWORD bytes);
+    BOOL GAllocMemoryPool(DWORD bytes);
+    // Best fit; 16-byte aligned; null when nothing fits. Not cleared.
+    void* VAlloc(DWORD bytes) noexcept;
+    BOOL VFree(void* address);
+    BOOL FreeMemoryPool();
+    void ResetPool();
+    void MergeFreeChunks() {}  // free chunks are never merged
+    void SetQuiet(BOOL quiet) { m_quiet = quiet; }
+    DWORD GetLockablePages() const { return m_lockablePages; }
+    void DumpChunks(const char* title);
+
+    BOOL LoadVxD();
+    BOOL PageLock();
+    BOOL UnlockPages();
+    BOOL CloseVxD(BOOL closing);
+
+    void SetVerbose(WORD verbose) { m_verbose = verbose; }
+    DWORD GetNumBytes() const { return m_numBytes; }
+    DWORD GetNumPages() const { return m_numPages; }
+    DWORD GetRemaining() const { return m_remaining; }
+    BYTE* GetFirstByte() const { return m_firstByte; }
+    BOOL IsGlobalMemoryMode() const { return m_globalMemoryMode; }
+    const std::vector<CPoolChunk>& GetChunks() const { return m_chunks; }
+
+private:
+    void SpanOneFreeChunk();
+    void ClearPool();
+    BOOL DriverPageLock();
+    BOOL DriverUnlock();
+    void Box(const std::string& text, const char* caption) const;
+
+    DWORD m_numBytes = 0;
+    DWORD m_numPages = 0;
+    DWORD m_pageSize = 4096;
+    DWORD_PTR m_firstPage = 0;
+    DWORD_PTR m_lockedFirstPage = 0;  // 0 = nothing locked
+    DWORD m_remaining = 0;
+    DWORD m_lockablePages = 0;
+    BYTE* m_firstByte = nullptr;
+    BYTE* m_lockedBase = nullptr;
+    BYTE* m_reservedBase = nullptr;
+    std::string m_devicePath;
+    void* m_device = nullptr;
+    std::vector<CPoolChunk> m_chunks;
+    WORD m_verbose = 0;
+    BYTE m_driverMode = 1;
+    BOOL m_quiet = 0;
+    BOOL m_globalMemoryMode = 0;
+    DWORD m_systemVersion = 0;
+    LONG m_instance = 0;
+};
+
+// The current pool (g_MainPool after start-up) and the main pool.
+extern CVGlobal* g_pCurrentPool;
+extern CVGlobal g_MainPool;
+// Pages locked over all pools.
+extern DWORD g_TotalLockedPages;
+
+// The allocation operators of every pool-allocated class: VAllocNew takes
+// from the current pool (null on failure); VAllocDelete does nothing, the
+// memory returns with the whole pool.
+void* VAllocNew(size_t bytes) noexcept;
+void VAllocDelete(void* address) noexcept;
+
+// Gives a class the pool's allocation operators.
+#define DECLARE_VALLOC_OPERATORS()                                                   \
+    static void* operator new(size_t bytes) noexcept { return VAllocNew(bytes); }    \
+    static void operator delete(void* address) noexcept { VAllocDelete(address); }

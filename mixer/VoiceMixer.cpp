@@ -1,0 +1,359 @@
+// The voice table and the voice operations of the exported mixer API.
+#include <cmath>
+#include <new>
+
+#include "mixer/MixerApi.h"
+#include "mixer/MixerState.h"
+#include "mixer/VoiceLevels.h"
+
+#if defined(__i386__) || defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
+MixerState g_MixerState;
+
+namespace {
+
+MixerState& M = g_MixerState;
+
+void SetError(LONG code)
+{
+    M.lastError = code;
+}
+
+bool CheckOpen()
+{
+    if (M.open)
+        return true;
+    SetError(MIXER_NOT_OPEN);
+    return false;
+}
+
+void FreeTables()
+{
+    delete[] M.voices;
+    delete[] M.accumulators;
+    M.voices = nullptr;
+    M.accumulators = nullptr;
+}
+
+void SetVoiceStep(MixerVoice& voice, DWORD pitchStep)
+{
+    // 16.16 at 44,100 Hz; at 22,050 Hz a voice moves twice as far per frame.
+    voice.stepInteger = static_cast<LONG>(pitchStep >> (15 + M.rateFlag));
+    voice.stepFraction = static_cast<DWORD>(pitchStep << (17 - M.rateFlag));
+}
+
+// The first free voice, else the one with the oldest handle (the later one
+// in table order on equal ages).
+MixerVoice& ChooseVoice()
+{
+    for (LONG i = 0; i < M.voiceCount; ++i) {
+        if (M.voices[i].track.Acquire() == 0)
+            return M.voices[i];
+    }
+    LONG oldest = 0;
+    WORD oldestAge = 0;
+    for (LONG i = 0; i < M.voiceCount; ++i) {
+        const WORD age = static_cast<WORD>(M.handleCounter - M.voices[i].handle);
+        if (age >= oldestAge) {
+            oldestAge = age;
+            oldest = i;
+        }
+    }
+    return M.voices[oldest];
+}
+
+void FillVoice(MixerVoice& v, const MixerPlayDescriptor& d)
+{
+    v.data = static_cast<const SHORT*>(d.data);
+    v.channelGain = d.channelGain * MIXER_LEVEL_SCALE;
+    v.sampleGain = d.sampleGain * MIXER_LEVEL_SCALE;
+    v.pan = d.pan * MIXER_LEVEL_SCALE;
+    UpdateVoiceSideLevels(v);
+    InitVoiceEnvelope(v, d);
+    const LONG level = v.envelope[ENV_LEVEL];
+    v.leftGain = MixerLevelToGain(level + v.leftLevel);
+    v.rightGain = MixerLevelToGain(level + v.rightLevel);
+    SetVoiceStep(v, d.pitchStep);
+    const LONG loopMode = d.loopMode & 0xFFFF;
+    const bool oneShot = loopMode == MIXER_LOOP_NONE;
+    v.loopMode = loopMode;
+    v.fraction = 0;
+    v.position = d.start;
+    v.loopLength = d.loopEnd - d.loopStart;
+    v.loopEndAddress = d.loopEnd;
+    v.endAddress = d.end;
+    v.currentEnd = oneShot ? d.end : d.loopEnd;
+    v.oneShot = oneShot ? 1 : 0;
+}
+
+// Calls `action` for every live voice that the handle and track select
+// (0 selects any). Error 1 when none matched, else 0.
+template <typename Action>
+void ForEachMatchingVoice(LONG handle, LONG track, Action action)
+{
+    const WORD wantHandle = static_cast<WORD>(handle);
+    const WORD wantTrack = static_cast<WORD>(track);
+    SetError(MIXER_NO_VOICE_MATCHED);
+    for (LONG i = 0; i < M.voiceCount; ++i) {
+        MixerVoice& v = M.voices[i];
+        const WORD voiceTrack = v.track.Acquire();
+        if (voiceTrack == 0)
+            continue;
+        if (wantTrack != 0 && wantTrack != voiceTrack)
+            continue;
+        if (wantHandle != 0 && wantHandle != v.handle)
+            continue;
+        SetError(MIXER_OK);
+        if (!action(v))
+            return;
+    }
+}
+
+LONG Remaining(const MixerVoice& v)
+{
+    return v.endAddress - v.position;
+}
+
+template <typename Change>
+void UpdateMatchingVoices(LONG handle, LONG track, Change change)
+{
+    if (!CheckOpen())
+        return;
+    ForEachMatchingVoice(handle, track, [&](MixerVoice& v) {
+        change(v);
+        return true;
+    });
+}
+
+LONG LowWordLevel(LONG value)
+{
+    return static_cast<SHORT>(value & 0xFFFF) * MIXER_LEVEL_SCALE;
+}
+
+}  // namespace
+
+extern "C" {
+
+LONG MIXERAPI MixerError()
+{
+    return M.lastError;
+}
+
+LONG MIXERAPI MixerActiveVoices()
+{
+    if (!CheckOpen())
+        return 0;
+    LONG count = 0;
+    for (LONG i = 0; i < M.voiceCount; ++i)
+        count += M.voices[i].track.Acquire() != 0;
+    SetError(MIXER_OK);
+    return count;
+}
+
+void MIXERAPI MixerOpen(LONG voices, LONG rate)
+{
+    if (M.open) {
+        SetError(MIXER_ALREADY_OPEN);
+        return;
+    }
+    const LONG count = voices & 0xFF;
+    if (count == 0) {
+        SetError(MIXER_NO_VOICES);
+        return;
+    }
+    if (rate != 44100 && rate != 22050) {
+        SetError(MIXER_BAD_RATE);
+        return;
+    }
+    M.rateFlag = rate == 44100 ? 1 : 0;
+    M.blockBytes = rate == 44100 ? 256 : 128;
+    M.framesPerBlock = rate == 44100 ? 64 : 32;
+    M.sampleRate = rate;
+    M.voices = new (std::nothrow) MixerVoice[count];
+    M.accumulators = new (std::nothrow) LONG[2 * M.framesPerBlock]();
+    if (!M.voices || !M.accumulators) {
+        FreeTables();
+        SetError(MIXER_OUT_OF_MEMORY);
+        return;
+    }
+    M.voiceCount = count;  // every voice starts free, envelope words zero
+    M.handleCounter = 1;
+    M.leftPeak = 0;
+    M.rightPeak = 0;
+    M.open = 1;
+    SetError(MIXER_OK);
+}
+
+void MIXERAPI MixerClose()
+{
+#ifdef _WIN32
+    MixerCloseDS();  // the host build has no outputs
+#endif
+    if (M.open) {
+        M.open = 0;
+        FreeTables();
+        M.voiceCount = 0;
+    }
+    M.leftPeak = 0;
+    M.rightPeak = 0;
+    SetError(MIXER_OK);
+}
+
+void MIXERAPI MixerEnableMMX()
+{
+    if (!CheckOpen())
+        return;
+    SetError(MIXER_NO_MMX);
+#if defined(__i386__) || defined(__x86_64__)
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) && (edx & (1u << 23))) {
+        M.useMMX = 1;
+        SetError(MIXER_OK);
+    }
+#endif
+}
+
+void MIXERAPI MixerDisableMMX()
+{
+    if (!CheckOpen())
+        return;
+    M.useMMX = 0;
+    SetError(MIXER_OK);
+}
+
+LONG MIXERAPI MixerLeftPeak()
+{
+    if (!CheckOpen())
+        return 0;
+    SetError(MIXER_OK);
+    return M.leftPeak >> 6;
+}
+
+LONG MIXERAPI MixerRightPeak()
+{
+    if (!CheckOpen())
+        return 0;
+    SetError(MIXER_OK);
+    return M.rightPeak >> 6;
+}
+
+void MIXERAPI MixerForceSetPeaks(LONG left, LONG right)
+{
+    M.leftPeak = left * 64;
+    M.rightPeak = right * 64;
+}
+
+MixerVoiceHandle MIXERAPI MixerPlaySample(const MixerPlayDescriptor* descriptor, LONG track)
+{
+    if (!CheckOpen())
+        return 0;
+    // A missing descriptor or sample counts as a bad sample address.
+    if (!descriptor || !descriptor->data ||
+        (descriptor->kind == MIXER_SAMPLE_PCM16 &&
+         (reinterpret_cast<UINT_PTR>(descriptor->data) & 1))) {
+        SetError(MIXER_ODD_SAMPLE_ADDRESS);
+        return 0;
+    }
+    if (++M.handleCounter == 0)
+        M.handleCounter = 1;
+    const MixerVoiceHandle handle = M.handleCounter;
+    MixerVoice& voice = ChooseVoice();
+    voice.track.Release(0);  // a stolen voice stops sounding before it is rewritten
+    FillVoice(voice, *descriptor);
+    voice.handle = handle;
+    voice.track.Release(static_cast<WORD>(track));  // last: the voice is live now
+    SetError(MIXER_OK);
+    return handle;
+}
+
+LONG MIXERAPI MixerStopSample(LONG handle, LONG track)
+{
+    if (!CheckOpen())
+        return 0;
+    LONG remaining = 0;
+    ForEachMatchingVoice(handle, track, [&](MixerVoice& v) {
+        if (v.loopMode == MIXER_LOOP_UNTIL_STOP) {
+            v.currentEnd = static_cast<LONG>(v.endAddress);
+            v.oneShot = 1;
+        }
+        v.envelope[ENV_STAGE] = ENV_STAGE_RELEASE;
+        remaining = Remaining(v);
+        return true;
+    });
+    return remaining;
+}
+
+LONG MIXERAPI MixerKillSample(LONG handle, LONG track)
+{
+    if (!CheckOpen())
+        return 0;
+    LONG remaining = 0;
+    ForEachMatchingVoice(handle, track, [&](MixerVoice& v) {
+        remaining = Remaining(v);
+        v.track.Release(0);
+        return true;
+    });
+    return remaining;
+}
+
+LONG MIXERAPI MixerGetSamplePosition(LONG handle, LONG track)
+{
+    if (!CheckOpen())
+        return 0;
+    LONG position = 0;
+    ForEachMatchingVoice(handle, track, [&](MixerVoice& v) {
+        position = v.loopLength - Remaining(v);
+        return false;  // the first match answers
+    });
+    return position;
+}
+
+void MIXERAPI MixerUpdateSamplePitch(LONG handle, LONG track, DWORD step)
+{
+    UpdateMatchingVoices(handle, track, [&](MixerVoice& v) { SetVoiceStep(v, step); });
+}
+
+void MIXERAPI MixerUpdateSampleGainExt(LONG handle, LONG track, LONG gain)
+{
+    UpdateMatchingVoices(handle, track, [&](MixerVoice& v) {
+        v.sampleGain = LowWordLevel(gain);
+        UpdateVoiceSideLevels(v);
+    });
+}
+
+void MIXERAPI MixerUpdateChannelGainExt(LONG handle, LONG track, LONG gain)
+{
+    UpdateMatchingVoices(handle, track, [&](MixerVoice& v) {
+        v.channelGain = LowWordLevel(gain);
+        UpdateVoiceSideLevels(v);
+    });
+}
+
+void MIXERAPI MixerUpdateGainExtRatio(LONG handle, LONG track, double ratio)
+{
+    UpdateMatchingVoices(handle, track, [&](MixerVoice& v) {
+        const double scaled = (v.sampleGain / MIXER_LEVEL_SCALE) * ratio;
+        if (std::isnan(scaled))
+            return;  // no meaningful gain: leave the voice as it is
+        const double clamped = scaled < -32768.0 ? -32768.0 : (scaled > 0.0 ? 0.0 : scaled);
+        v.sampleGain = static_cast<LONG>(clamped) * MIXER_LEVEL_SCALE;
+        UpdateVoiceSideLevels(v);
+    });
+}
+
+void MIXERAPI MixerUpdateSamplePanExt(LONG handle, LONG track, LONG pan)
+{
+    UpdateMatchingVoices(handle, track, [&](MixerVoice& v) {
+        v.pan = LowWordLevel(pan);
+        UpdateVoiceSideLevels(v);
+    });
+}
+
+void MIXERAPI MixerSetMasterGain(double gain)
+{
+    M.masterGain = gain > 1.0 ? 1.0 : gain;
+}
+
+}  // extern "C"

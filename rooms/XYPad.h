@@ -1,0 +1,14 @@
+#pragma once
+// The Remixing Studio's XY pad as the studio core sees it (minimal
+// declaration; the pad itself lives with the rooms). Each call repaints it.
+#include "mfc/WinTypes.h"
+
+class CXYPad {
+public:
+    // Non-null: recorded automation drives the pad and the mouse is ignored.
+    void SetPlaybackSource(void* source);
+    // Whether the pad shows the effect as engaged.
+    void SetActive(int active);
+    // A position in screen pixels.
+    void SetPosition(int x, int y);
+};

@@ -1,0 +1,159 @@
+// Phase vocoder: derived sizes, identity resynthesis, pitch and stretch.
+#include <gtest/gtest.h>
+
+#include "DspTestSupport.h"
+#include "engine/PhaseVocoder.h"
+#include "engine/RealFft.h"
+
+using namespace dsptest;
+
+namespace {
+
+struct Sizes {
+    int D, I, N, M, L, NO, IO;
+    double P, T;
+};
+
+AudioError DeriveSizes(int N, int W, double P, double T, Sizes* s) {
+    s->N = N;
+    s->P = P;
+    s->T = T;
+    const AudioError status = PvSetup(0, &s->D, &s->I, &s->N, &s->M, &s->L, W, &s->P, &s->T);
+    if (status == AudioOk) PvSynthesisSizes(s->N, s->I, &s->P, &s->NO, &s->IO);
+    return status;
+}
+
+TEST(PhaseVocoder, SetupDerivesTheSizes) {
+    Sizes s{};
+    ASSERT_EQ(DeriveSizes(1024, 2, 1.0, 1.5, &s), AudioOk);
+    EXPECT_EQ(s.M, 1023);
+    EXPECT_EQ(s.L, 1023);
+    EXPECT_EQ(s.D, 85);
+    EXPECT_EQ(s.I, 128);
+    EXPECT_DOUBLE_EQ(s.T, 128.0 / 85.0);
+    EXPECT_EQ(s.NO, 1024);
+    EXPECT_EQ(s.IO, 128);
+
+    ASSERT_EQ(DeriveSizes(1024, 2, 1.0, 0.5, &s), AudioOk);
+    EXPECT_EQ(s.D, 128);
+    ASSERT_EQ(DeriveSizes(1023, 2, 1.0, 1.0, &s), AudioOk);
+    EXPECT_EQ(s.N, 1024);
+    ASSERT_EQ(DeriveSizes(1024, 2, 2.0, 1.0, &s), AudioOk);
+    EXPECT_EQ(s.NO, 512);
+    EXPECT_EQ(s.IO, 64);
+    EXPECT_DOUBLE_EQ(s.T, 2.0);
+
+    for (int W : {0, 1, 3}) {
+        ASSERT_EQ(DeriveSizes(1024, W, 1.0, 1.0, &s), AudioOk);
+        EXPECT_EQ(s.M, W == 0 ? 4095 : W == 1 ? 2047 : 511) << W;
+    }
+    EXPECT_EQ(DeriveSizes(1024, 2, 1.5, 2.0, &s), AudioCallerError);
+    EXPECT_EQ(DeriveSizes(1024, 2, 1.0, -1.0, &s), AudioCallerError);
+    EXPECT_EQ(DeriveSizes(1024, 2, 1.0, 0.001, &s), AudioCallerError);  // the hop comes out 0
+}
+
+TEST(PhaseVocoder, WindowsAreNormalised) {
+    double *window = nullptr, *base = nullptr;
+    double scale = 0;
+    int half = 0;
+    ASSERT_EQ(PvAnalysisWindow(&window, &base, 1023, 1024, &scale, &half), AudioOk);
+    EXPECT_EQ(half, 511);
+    double sum = 0;
+    for (int i = -half; i <= half; ++i) sum += window[i];
+    EXPECT_NEAR(sum, 2.0, 1e-12);
+    EXPECT_DOUBLE_EQ(window[5], window[-5]);
+    AudioFree(base);
+}
+
+struct VocoderRun {
+    AudioError status;
+    std::vector<int32_t> out;
+};
+
+VocoderRun Vocode(const std::vector<int32_t>& in, double P, double T, int N = 1024) {
+    Source src(in, 44100, 1);
+    Sink dst(44100, 1);
+    PhaseVocoderParams params = {src.object, dst.object, P, T, N, 2};
+    VocoderRun run;
+    run.status = PhaseVocoder(params);
+    run.out = dst.Samples();
+    return run;
+}
+
+std::vector<int32_t> Chord(int frames) {
+    const std::vector<int32_t> a = Sine(440, 44100, frames, 0.3), b = Sine(1250, 44100, frames, 0.2);
+    std::vector<int32_t> out(a.size());
+    for (size_t i = 0; i < a.size(); ++i) out[i] = a[i] + b[i];
+    return out;
+}
+
+TEST(PhaseVocoder, IdentityReproducesTheSource) {
+    const std::vector<int32_t> in = Chord(20000);
+    const VocoderRun run = Vocode(in, 1.0, 1.0);
+    ASSERT_EQ(run.status, AudioOk);
+    ASSERT_EQ(run.out.size(), in.size() + 1);
+    double err = 0, ref = 0;
+    for (size_t i = 2000; i < in.size() - 2000; ++i) {
+        const double d = (run.out[i] - static_cast<double>(in[i])) / 2147483648.0;
+        err += d * d;
+        ref += (in[i] / 2147483648.0) * (in[i] / 2147483648.0);
+    }
+    EXPECT_LT(10 * std::log10(err / ref), -50.0);
+}
+
+TEST(PhaseVocoder, PitchTwoDoublesTheFrequency) {
+    const std::vector<int32_t> in = Sine(1000, 44100, 44100, 0.5);
+    const VocoderRun run = Vocode(in, 2.0, 1.0);
+    ASSERT_EQ(run.status, AudioOk);
+    EXPECT_NEAR(static_cast<double>(run.out.size()), static_cast<double>(in.size()), 2.0);
+    const std::vector<double> out = Channel(run.out, 1, 0);
+    EXPECT_NEAR(DominantFrequency(out, 20000, 44100), 2000.0, 44100.0 / 4096);
+    EXPECT_NEAR(Rms(out, 10000, 30000), 0.5 / std::sqrt(2.0), 0.1);
+}
+
+// Shifts that are not octaves use a synthesis length that is not a power of two.
+TEST(PhaseVocoder, PitchShiftBySemitones) {
+    const double factor = std::pow(2.0, 3.0 / 12.0);
+    const std::vector<int32_t> in = Sine(600, 44100, 44100, 0.5);
+    const VocoderRun run = Vocode(in, factor, 1.0);
+    ASSERT_EQ(run.status, AudioOk);
+    EXPECT_NEAR(static_cast<double>(run.out.size()), static_cast<double>(in.size()), 2.0);
+    const std::vector<double> out = Channel(run.out, 1, 0);
+    EXPECT_NEAR(DominantFrequency(out, 20000, 44100), 600 * factor, 44100.0 / 4096);
+    EXPECT_NEAR(Rms(out, 10000, 30000), 0.5 / std::sqrt(2.0), 0.1);
+}
+
+TEST(PhaseVocoder, TimeStretchKeepsThePitch) {
+    const std::vector<int32_t> in = Sine(800, 44100, 22050, 0.5);
+    const VocoderRun run = Vocode(in, 1.0, 1.5);
+    ASSERT_EQ(run.status, AudioOk);
+    const double T = 128.0 / 85.0;
+    EXPECT_EQ(static_cast<long long>(run.out.size()), static_cast<long long>(T * in.size() + 0.5) + 1);
+    EXPECT_NEAR(DominantFrequency(Channel(run.out, 1, 0), 15000, 44100), 800.0, 44100.0 / 4096);
+}
+
+TEST(PhaseVocoder, ShortSourceAndBadParameters) {
+    const VocoderRun shortRun = Vocode(Sine(1000, 44100, 50, 0.5), 1.0, 1.0);
+    EXPECT_EQ(shortRun.status, AudioOk);
+    EXPECT_EQ(shortRun.out.size(), 51u);
+
+    const VocoderRun empty = Vocode({}, 1.0, 1.0);
+    EXPECT_EQ(empty.status, AudioOk);
+
+    EXPECT_EQ(Vocode(Sine(1000, 44100, 50, 0.5), 1.5, 2.0).status, AudioCallerError);
+    PhaseVocoderParams none = {nullptr, nullptr, 1.0, 1.0, 1024, 2};
+    EXPECT_EQ(PhaseVocoder(none), AudioCallerError);
+}
+
+TEST(PhaseVocoder, FailedWriteIsReturned) {
+    Source src(Sine(1000, 44100, 5000, 0.5), 44100, 1);
+    std::vector<int32_t> room(1000);
+    AudioFormat* format = Format32(44100, 1);
+    AudioObject* dst = AudioObjectNewMemory(format, room.data(), 1000);
+    AudioFormatFree(format);
+    PhaseVocoderParams params = {src.object, dst, 1.0, 1.0, 1024, 2};
+    EXPECT_NE(PhaseVocoder(params), AudioOk);
+    AudioObjectClose(dst);
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// The output type switch and the dispatch of open, fill and close.
+#include <gtest/gtest.h>
+
+#include "mixer/AsioOutput.h"
+#include "mixer/DirectSoundOutput.h"
+#include "mixer/MixerApi.h"
+#include "mixer/OutputState.h"
+#include "tests/mixer/output/OutputTestSupport.h"
+
+namespace {
+
+TEST(OutputDispatch, TypeOtherThanWaveOutOrAsioIsDirectSound) {
+    const struct {
+        LONG given;
+        MixerType stored;
+    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {5, 0}, {-1, 0}, {0x10001, 0}};
+    for (const auto& c : cases) {
+        SetMixerType(c.given);
+        EXPECT_EQ(GetMixerType(), c.stored) << c.given;
+    }
+    SetMixerType(0);
+}
+
+// Each type's open, fill and close reach that type's output: the fill
+// answers in that output's own way.
+TEST(OutputDispatch, OpenFillAndCloseGoToTheCurrentType) {
+    ASSERT_TRUE(outtest::AsioDriver().module);
+    TestAsioDriverConfig config = outtest::DefaultAsioConfig();
+    outtest::AsioDriver().configure(&config);
+    ASIO_SetMixerParams(outtest::AsioDriver().index, 8, 0, 0);
+    WAVE_SetMixerParams(-1, 6, 0, 0);
+
+    outtest::OpenMixer(44100, MIXER_TYPE_DIRECTSOUND);
+    MixerOpenDS(outtest::TestWindow());
+    ASSERT_EQ(MixerError(), MIXER_OK);
+    EXPECT_GT(DsOutputInspect().bufferBytes, 0);
+    Sleep(50);
+    EXPECT_GT(MixerFillDS(20, 8), 0);
+    MixerCloseDS();
+    EXPECT_EQ(DS_MixerFillDS(20, 8), 0);
+
+    outtest::OpenMixer(44100, MIXER_TYPE_WAVEOUT);
+    MixerOpenDS(outtest::TestWindow());
+    ASSERT_EQ(MixerError(), MIXER_OK);
+    EXPECT_EQ(MixerFillDS(20, 20), 6);  // one waveOut buffer
+    MixerCloseDS();
+    EXPECT_EQ(WAVE_MixerFillDS(20, 20), 0);
+
+    outtest::OpenMixer(44100, MIXER_TYPE_ASIO);
+    MixerOpenDS(outtest::TestWindow());
+    ASSERT_EQ(MixerError(), MIXER_OK);
+    EXPECT_EQ(outtest::AsioDriver().Report().running, 1);
+    EXPECT_EQ(MixerFillDS(20, 20), 8);  // one ASIO half
+    MixerCloseDS();
+    EXPECT_EQ(outtest::AsioDriver().Report().liveObjects, 0);
+
+    // A stored type no output knows.
+    g_MixerType = 7;
+    MixerOpenDS(outtest::TestWindow());
+    EXPECT_EQ(MixerError(), MIXER_UNKNOWN_OUTPUT_TYPE);
+    EXPECT_EQ(MixerFillDS(20, 20), 0);
+    SetMixerType(0);
+    MixerClose();
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include "util/LevelMath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+TEST(LevelMath, GainAndLevelUnitsMatchTheWorkedValues) {
+    struct Case {
+        double ratio;
+        double units;
+    };
+    // A factor of two is 20 units; ratios below 1/127 are raised to it.
+    for (Case c : {Case{1.0, 0.0}, Case{0.5, -20.0}, Case{2.0, 20.0}, Case{0.25, -40.0}}) {
+        EXPECT_NEAR(GainToDb(c.ratio), c.units, 1e-6) << c.ratio;
+        EXPECT_NEAR(DbToGain(c.units), c.ratio, 1e-9) << c.units;
+    }
+    EXPECT_NEAR(GainToDb(0.0), -139.77, 0.01);
+    EXPECT_DOUBLE_EQ(GainToDb(0.0), GainToDb(0.007874015));
+    EXPECT_DOUBLE_EQ(GainToDb(-3.0), GainToDb(0.0));
+}
+
+TEST(LevelMath, SampleLevelsAreClampedToSixteenBits) {
+    EXPECT_DOUBLE_EQ(SampleLevelToDb(32767), 0.0);
+    EXPECT_DOUBLE_EQ(SampleLevelToDb(40000), 0.0);
+    EXPECT_NEAR(SampleLevelToDb(16384), -20.0, 0.01);
+    EXPECT_NEAR(SampleLevelToDb(-5), -139.77, 0.01);
+    EXPECT_NEAR(SampleLevelToDb(0), -139.77, 0.01);
+}
+
+TEST(LevelMath, ScaledLevelIsLog2TimesScale) {
+    EXPECT_NEAR(SampleLevelToDbScaled(16383, 14.04148754), -1.0 * 14.04148754, 1e-3);
+    EXPECT_NEAR(SampleLevelToDbScaled(32766, 1.0), 0.0, 1e-4);
+    // Full scale and above give 0; level 0 stays finite.
+    EXPECT_DOUBLE_EQ(SampleLevelToDbScaled(50000, 3.0), 0.0);
+    EXPECT_TRUE(std::isfinite(SampleLevelToDbScaled(0, 14.04148754)));
+}
+
+TEST(LevelMath, NotesPitchesAndRatios) {
+    EXPECT_FLOAT_EQ(SemitonesToRatio(12), 2.0f);
+    EXPECT_FLOAT_EQ(SemitonesToRatio(-12), 0.5f);
+    EXPECT_FLOAT_EQ(SemitonesToRatio(0), 1.0f);
+
+    MusicalPitch low = NoteToPitch(0);
+    EXPECT_EQ(low.octave, -1);
+    EXPECT_EQ(low.semitone, 0);
+    EXPECT_NEAR(NoteToFrequency(0), 8.1758f, 1e-3);
+    MusicalPitch a4 = NoteToPitch(69);
+    EXPECT_EQ(a4.octave, 4);
+    EXPECT_EQ(a4.semitone, 9);
+    EXPECT_NEAR(NoteToFrequency(69), 440.0f, 1e-3);
+    EXPECT_NEAR(NoteToFrequency(60), 261.63f, 0.01);
+    EXPECT_EQ(NoteToPitch(255).octave, 20);
+    // A hundred cents are one semitone.
+    EXPECT_NEAR(PitchToFrequency({4, 8, 100.0f}), 440.0f, 1e-3);
+}
+
+TEST(LevelMath, SpeakerVolumePercentage) {
+    EXPECT_EQ(SpeakerVolumeToPercent(0), 0);
+    EXPECT_EQ(SpeakerVolumeToPercent(65535), 100);
+    EXPECT_EQ(SpeakerVolumeToPercent(32767), 49);
+    EXPECT_EQ(SpeakerVolumeToPercent(49125), 74);
+}
+
+SoftLimitParams Params(int threshold, int ceiling, int firstBlock = 0, float gain = 1.0f) {
+    return SoftLimitParams{gain, threshold, ceiling, firstBlock, 0};
+}
+
+TEST(SoftLimit, BendsARunAlongTheQuarterSine) {
+    SoftLimitParams p = Params(0, 100);
+    std::vector<int> block = {50, 200, 0};
+    SoftLimit(&p, block.data(), 3);
+    EXPECT_EQ(block, (std::vector<int>{38, 99, 0}));
+    EXPECT_EQ(p.limitedCount, 3);
+}
+
+TEST(SoftLimit, BlockInsideTheKneeIsUnchanged) {
+    SoftLimitParams p = Params(1000, 2000);
+    p.limitedCount = 7;
+    std::vector<int> block = {0, 999, -1000, 500, -3};
+    std::vector<int> before = block;
+    SoftLimit(&p, block.data(), (int)block.size());
+    EXPECT_EQ(block, before);
+    EXPECT_EQ(p.limitedCount, 7);
+}
+
+TEST(SoftLimit, NegativeRunsAreMirrored) {
+    SoftLimitParams p = Params(0, 100);
+    std::vector<int> block = {-50, -200, 0};
+    SoftLimit(&p, block.data(), 3);
+    EXPECT_EQ(block, (std::vector<int>{-38, -99, 0}));
+}
+
+TEST(SoftLimit, RunAtTheBlockEndCountsItsLastSample) {
+    SoftLimitParams p = Params(10, 100);
+    std::vector<int> block = {0, 50, 300};
+    SoftLimit(&p, block.data(), 3);
+    EXPECT_EQ(p.limitedCount, 2);
+    EXPECT_EQ(block[0], 0);
+    EXPECT_LT(block[1], 50);
+    EXPECT_GE(block[2], 99);
+    EXPECT_LE(block[2], 100);
+}
+
+TEST(SoftLimit, FirstBlockRunOnlyMeetsTheHardClip) {
+    SoftLimitParams p = Params(0, 100, 1);
+    std::vector<int> block = {50, 200, 0, 150, 0};
+    SoftLimit(&p, block.data(), 5);
+    // The first run takes the ceiling as its peak: not bent, only clipped.
+    EXPECT_EQ(block[0], 50);
+    EXPECT_EQ(block[1], 100);
+    EXPECT_EQ(p.firstBlock, 0);
+    // The second run is bent as usual.
+    EXPECT_EQ(block[3], 99);
+    EXPECT_EQ(p.limitedCount, 2);
+}
+
+TEST(SoftLimit, GainComesFirstAndNeverOverflows) {
+    SoftLimitParams p = Params(0x7FFFFF, 0x7FFFFF, 0, 2.0f);
+    std::vector<int> block = {3, -3, 0x7FFFFFFF, -0x7FFFFFFF};
+    SoftLimit(&p, block.data(), 4);
+    EXPECT_EQ(block[0], 6);
+    EXPECT_EQ(block[1], -6);
+    EXPECT_EQ(block[2], 0x7FFFFF);
+    EXPECT_EQ(block[3], -0x7FFFFF);
+}
+
+TEST(SoftLimit, RunsDoNotRestartInsideARun) {
+    // Two separate runs, each counted once.
+    SoftLimitParams p = Params(10, 100);
+    std::vector<int> block = {200, 150, 5, 300, 0};
+    SoftLimit(&p, block.data(), 5);
+    EXPECT_EQ(p.limitedCount, 5);
+    for (int v : block) EXPECT_LE(v, 100);
+}
+
+}  // namespace
