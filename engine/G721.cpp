@@ -10,7 +10,7 @@ const int32_t kWi[16] = {-12 * 32, 18 * 32,  41 * 32,  64 * 32,  112 * 32, 198 *
                          1122 * 32, 355 * 32, 198 * 32, 112 * 32, 64 * 32,  41 * 32,  18 * 32,  -12 * 32};
 const int16_t kFi[16] = {0, 0, 0, 0x200, 0x200, 0x200, 0x600, 0xE00, 0xE00, 0x600, 0x200, 0x200, 0x200, 0, 0, 0};
 
-const G72xRate kRate = {4, 0x08, kDecisions, 7, kDqln, kWi, kFi};
+const G72xRate kRate = {4, 0x08, kDecisions, 7, kDqln, kWi, kFi, 0x3FFF};
 
 }  // namespace
 

@@ -18,8 +18,8 @@ const int16_t kFi40[32] = {0,     0,     0,     0,     0,     0x200, 0x200, 0x20
                            0x600, 0x800, 0xA00, 0xC00, 0xC00, 0xC00, 0xC00, 0xA00, 0x800, 0x600, 0x400,
                            0x200, 0x200, 0x200, 0x200, 0x200, 0,     0,     0,     0,     0};
 
-const G72xRate kRate24 = {3, 0x04, kDecisions24, 3, kDqln24, kWi24, kFi24};
-const G72xRate kRate40 = {5, 0x10, kDecisions40, 15, kDqln40, kWi40, kFi40};
+const G72xRate kRate24 = {3, 0x04, kDecisions24, 3, kDqln24, kWi24, kFi24, 0x3FFF};
+const G72xRate kRate40 = {5, 0x10, kDecisions40, 15, kDqln40, kWi40, kFi40, 0x7FFF};
 
 }  // namespace
 

@@ -252,7 +252,7 @@ Estimate PredictSignal(const G72xState* state) {
 // Reconstructs the difference of a code and adapts the state; returns sr.
 int ApplyCode(const G72xRate& rate, int code, const Estimate& e, int y, G72xState* state) {
     int dq = G72xReconstruct(code & rate.sign, rate.dqln[code], y);
-    int sr = dq < 0 ? e.se - (dq & 0x3FFF) : e.se + dq;
+    int sr = dq < 0 ? e.se - (dq & rate.dqMask) : e.se + dq;
     int dqsez = sr + e.sez - e.se;
     G72xUpdate(rate.codeBits, y, rate.wi[code], rate.fi[code], dq, sr, dqsez, state);
     return sr;

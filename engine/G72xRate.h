@@ -11,6 +11,7 @@ struct G72xRate {
     const int16_t* dqln;       // log-magnitude reconstruction per code
     const int32_t* wi;         // scale-factor multiplier per code, pre-scaled
     const int16_t* fi;         // speed-control value per code
+    int dqMask;                // magnitude bits of a negative difference (wider at 40 kbit/s)
 };
 
 int G72xEncodeWith(const G72xRate& rate, int sample, int inCoding, G72xState* state);

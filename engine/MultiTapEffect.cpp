@@ -61,22 +61,6 @@ void LayOutDelays(MultiTapState* s, float rate, int32_t channels, float firstDel
     }
 }
 
-// One sample through the active taps: each an all-pass section (feed forward
-// -g, feed back +g) with one-pole damping in its loop.
-int32_t RunChain(MultiTapState* s, int32_t activeTaps, int32_t x, float k)
-{
-    for (int32_t t = 0; t < activeTaps; ++t) {
-        MultiTapLine& tap = s->taps[t];
-        const int32_t d = TruncToInt(OnePoleLowpass(static_cast<float>(tap.samples[tap.position]), &s->damping[t], k));
-        const int32_t w = TruncToInt(x + d * s->gains[t]);
-        tap.samples[tap.position] = w;
-        if (++tap.position >= tap.length)
-            tap.position = 0;
-        x = TruncToInt(d - w * s->gains[t]);
-    }
-    return x;
-}
-
 }  // namespace
 
 int32_t MultiTapStateSizeFor(float delay, int32_t taps, int32_t channels, int32_t rate)
@@ -169,10 +153,7 @@ int32_t MultiTapTailLength(AudioObject* src, MultiTapState* state, int tail, flo
         return 0;
     int64_t extra = 0;
     if (tail && state && state->tapCount > 0) {
-        int32_t longest = 0;
-        for (int32_t i = 1; i < state->tapCount; ++i)
-            if (state->taps[i].length > state->taps[longest].length)
-                longest = i;
+        const int32_t longest = AllPassLongestLine(state->taps, state->tapCount);
         extra = AllPassTailExtra(state->taps[longest].length, state->gains[longest], threshold);
     }
     return BoundedTailTotal(shape.length, shape.rate, seconds, extra);
@@ -191,7 +172,6 @@ AudioError MultiTapEffectProcess(MultiTapState** state, AudioObject* src, AudioO
         AudioObjectFinishWrite(dst);
         return AudioCallerError;
     }
-    const float dry = 1.0f - wet;
     const float firstGain = gain < maximumGain ? gain : maximumGain;
     if (!*state) {
         *state = MultiTapStateNew(src, taps, firstGain, gainRatio, delay, delayRatio);
@@ -216,16 +196,7 @@ AudioError MultiTapEffectProcess(MultiTapState** state, AudioObject* src, AudioO
     AudioError status = EffectReadBlock(src, buf, shape.length, &got);
     if (status == AudioOk) {
         const float k = OnePoleCoefficient(dampingFrequency, shape.rate);
-        for (int32_t i = 0; i < shape.length; ++i) {
-            const int32_t x = buf[i];
-            buf[i] = TruncToInt(RunChain(s, active, x, k) * wet + x * dry);
-        }
-        for (int32_t i = shape.length; i < total; ++i) {
-            float y = RunChain(s, active, 0, k) * wet;
-            if (i > total - 1000)
-                y = y * static_cast<float>(total - i) / 1000.0f;
-            buf[i] = TruncToInt(y);
-        }
+        AllPassChainRun(s->taps, s->gains, s->damping, active, k, wet, buf, shape.length, total);
         status = EffectWriteBlock(dst, buf, total);
     }
     AudioObjectFinishWrite(dst);

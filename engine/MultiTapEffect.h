@@ -4,14 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/AllPassChain.h"
 #include "engine/AudioObject.h"
-
-struct MultiTapLine {
-    int32_t* samples;
-    int32_t length;    // samples in use, 1 .. capacity
-    int32_t position;
-    int32_t capacity;  // samples allocated at creation; the length never exceeds it
-};
 
 struct MultiTapState {
     MultiTapLine* taps;

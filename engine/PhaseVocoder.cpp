@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "engine/FastTrig.h"
+
 namespace {
 
 const double kPi = 3.14159265358979323846;
@@ -100,7 +102,7 @@ void Analyse(Vocoder& v, long long nI) {
         const double a = std::sqrt(re * re + im * im);
         double delta = 0.0;
         if (a != 0.0) {
-            const double phi = std::atan2(im, re);
+            const double phi = fasttrig::Atan2(im, re);
             delta = phi - v.prevPhase[i];
             v.prevPhase[i] = phi;
             if (delta > kPi) delta -= kTwoPi;
@@ -131,8 +133,10 @@ void Synthesise(Vocoder& v, long long nO) {
         double psi = v.synPhase[i] + (syn[NO - i] - i * binWidth) * radiansPerHz;
         psi -= kTwoPi * std::floor(psi / kTwoPi + 0.5);  // keep the accumulated phase small
         v.synPhase[i] = psi;
-        syn[i] = a * std::cos(psi);
-        syn[NO - i] = a * std::sin(psi);
+        double sine, cosine;
+        fasttrig::SinCos(psi, &sine, &cosine);
+        syn[i] = a * cosine;
+        syn[NO - i] = a * sine;
     }
     if (v.P != 1.0) {
         for (int i = 0; i < NO + 2; ++i) syn[i] /= v.P;

@@ -21,7 +21,7 @@ struct FftComplexPlan {
     int h;
     int m;
     int* bitReverse;    // m entries
-    double* twiddles;   // m/2 pairs (cos, sin) of 2 pi k / m
+    double* stageTwiddles;  // m - 1 pairs: for each stage of half length h, e^(-i pi k / h), k < h
     double* chirp;      // h pairs: e^(-i pi k^2 / h)
     double* filter;     // m pairs: transform of the conjugate chirp, scaled 1/m
     double* work;       // m pairs
@@ -36,30 +36,50 @@ inline void Twiddle(const double* tw, int index, double& c, double& s) {
 }
 
 // In-place radix-2 complex FFT of interleaved (re, im) pairs, e^(-i...) sign.
+// The first two stages run as one twiddle-free radix-4 pass; later stages
+// read their twiddles from a contiguous table per stage.
 void ComplexForward(double* d, const FftComplexPlan* p) {
     const int m = p->m;
     for (int i = 0; i < m; ++i) {
-        int j = p->bitReverse[i];
+        const int j = p->bitReverse[i];
         if (i < j) {
             std::swap(d[2 * i], d[2 * j]);
             std::swap(d[2 * i + 1], d[2 * j + 1]);
         }
     }
-    for (int len = 2; len <= m; len <<= 1) {
-        const int half = len / 2;
-        const int step = m / len;
-        for (int s = 0; s < m; s += len) {
+    int half = 1;
+    if (m >= 4) {
+        for (int s = 0; s < 2 * m; s += 8) {
+            double* x = d + s;
+            const double b0r = x[0] + x[2], b0i = x[1] + x[3];
+            const double b1r = x[0] - x[2], b1i = x[1] - x[3];
+            const double b2r = x[4] + x[6], b2i = x[5] + x[7];
+            const double b3r = x[4] - x[6], b3i = x[5] - x[7];
+            // b3 turned by -i: (b3i, -b3r).
+            x[0] = b0r + b2r;
+            x[1] = b0i + b2i;
+            x[4] = b0r - b2r;
+            x[5] = b0i - b2i;
+            x[2] = b1r + b3i;
+            x[3] = b1i - b3r;
+            x[6] = b1r - b3i;
+            x[7] = b1i + b3r;
+        }
+        half = 4;
+    }
+    for (; half < m; half *= 2) {
+        const double* w = p->stageTwiddles + 2 * (half - 1);
+        for (int s = 0; s < m; s += 2 * half) {
+            double* u = d + 2 * s;
+            double* v = u + 2 * half;
             for (int k = 0; k < half; ++k) {
-                const double wr = p->twiddles[2 * k * step];
-                const double wi = -p->twiddles[2 * k * step + 1];
-                double* u = d + 2 * (s + k);
-                double* v = d + 2 * (s + k + half);
-                const double vr = v[0] * wr - v[1] * wi;
-                const double vi = v[0] * wi + v[1] * wr;
-                v[0] = u[0] - vr;
-                v[1] = u[1] - vi;
-                u[0] += vr;
-                u[1] += vi;
+                const double wr = w[2 * k], wi = w[2 * k + 1];
+                const double vr = v[2 * k] * wr - v[2 * k + 1] * wi;
+                const double vi = v[2 * k] * wi + v[2 * k + 1] * wr;
+                v[2 * k] = u[2 * k] - vr;
+                v[2 * k + 1] = u[2 * k + 1] - vi;
+                u[2 * k] += vr;
+                u[2 * k + 1] += vi;
             }
         }
     }
@@ -95,7 +115,7 @@ void BluesteinDft(const double* in, double* out, const FftComplexPlan* p) {
 void ComplexPlanFree(FftComplexPlan* p) {
     if (!p) return;
     AudioFree(p->bitReverse);
-    AudioFree(p->twiddles);
+    AudioFree(p->stageTwiddles);
     AudioFree(p->chirp);
     AudioFree(p->filter);
     AudioFree(p->work);
@@ -112,20 +132,23 @@ FftComplexPlan* ComplexPlanNew(int n) {
     if (p->m < 2) p->m = 2;
     const int h = p->h, m = p->m;
     p->bitReverse = static_cast<int*>(AudioMalloc(sizeof(int) * m));
-    p->twiddles = static_cast<double*>(AudioMalloc(sizeof(double) * m));
+    p->stageTwiddles = static_cast<double*>(AudioMalloc(sizeof(double) * 2 * m));
     p->chirp = static_cast<double*>(AudioMalloc(sizeof(double) * 2 * h));
     p->filter = static_cast<double*>(AudioCalloc(2 * m, sizeof(double)));
     p->work = static_cast<double*>(AudioMalloc(sizeof(double) * 2 * m));
     p->half = static_cast<double*>(AudioMalloc(sizeof(double) * 2 * h));
-    if (!p->bitReverse || !p->twiddles || !p->chirp || !p->filter || !p->work || !p->half) {
+    if (!p->bitReverse || !p->stageTwiddles || !p->chirp || !p->filter || !p->work || !p->half) {
         ComplexPlanFree(p);
         return nullptr;
     }
     for (int i = 0; i < m; ++i) p->bitReverse[i] = i;
     FftBuildBitReverse(p->bitReverse, m);
-    for (int k = 0; k < m / 2; ++k) {
-        p->twiddles[2 * k] = std::cos(2.0 * kPi * k / m);
-        p->twiddles[2 * k + 1] = std::sin(2.0 * kPi * k / m);
+    for (int half = 1; half < m; half *= 2) {
+        double* w = p->stageTwiddles + 2 * (half - 1);
+        for (int k = 0; k < half; ++k) {
+            w[2 * k] = std::cos(kPi * k / half);
+            w[2 * k + 1] = -std::sin(kPi * k / half);
+        }
     }
     for (int k = 0; k < h; ++k) {
         // k^2 modulo 2h keeps the angle exact for long transforms.

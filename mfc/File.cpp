@@ -233,6 +233,11 @@ CString CFile::GetFileTitle() const {
 CString CFile::GetFilePath() const { return m_strFileName; }
 
 void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName) {
+#ifndef _WIN32
+    // Renaming never replaces a file, on Windows or here.
+    struct stat st;
+    if (::stat(lpszNewName, &st) == 0) AfxThrowFileException(CFileException::accessDenied, EEXIST, lpszOldName);
+#endif
     ClearOsError();
     if (std::rename(lpszOldName, lpszNewName) != 0) ThrowLastError(errno, lpszOldName);
 }

@@ -56,8 +56,9 @@ public:
     virtual CString GetFilePath() const;   // path as opened
     virtual void SetFilePath(LPCTSTR lpszNewName) { m_strFileName = lpszNewName; }
 
-    static void Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName);  // throws CFileException
-    static void Remove(LPCTSTR lpszFileName);                     // throws CFileException
+    // Both throw CFileException; Rename never replaces an existing file.
+    static void Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName);
+    static void Remove(LPCTSTR lpszFileName);
 
     UINT m_hFile;  // descriptor, hFileNull when closed
 

@@ -11,6 +11,7 @@ struct FxTriple {
     DWORD time;
     DWORD position;
     DWORD flags;
+    bool operator==(const FxTriple&) const = default;
 };
 
 typedef std::vector<FxTriple> FxTripleList;

@@ -14,9 +14,20 @@ DWORD g_SWEVPoolSize = 0;
 
 namespace {
 
-std::vector<void*>& HeapPieces() {
-    static std::vector<void*> pieces;
-    return pieces;
+// Heap pieces handed out in place of pool memory; freed with the pool, or
+// at the end of the program like the pool itself.
+struct HeapPieceList {
+    std::vector<void*> pieces;
+    void FreeAll() {
+        for (void* piece : pieces) std::free(piece);
+        pieces.clear();
+    }
+    ~HeapPieceList() { FreeAll(); }
+};
+
+HeapPieceList& HeapPieces() {
+    static HeapPieceList list;
+    return list;
 }
 
 }  // namespace
@@ -25,7 +36,7 @@ void* FxPoolAlloc(CVGlobal* pool, size_t bytes) {
     if (!pool || bytes == 0 || bytes > 0x7FFFFFFF) return nullptr;
     if (pool->GetNumBytes() == 0) {
         void* memory = std::calloc(1, bytes);
-        if (memory) HeapPieces().push_back(memory);
+        if (memory) HeapPieces().pieces.push_back(memory);
         return memory;
     }
     void* memory = pool->VAlloc(static_cast<DWORD>(bytes));
@@ -37,10 +48,7 @@ LONG FxPoolTotalBytes(const CVGlobal* pool) { return pool ? static_cast<LONG>(po
 
 void FxPoolRenew(CVGlobal* pool) {
     if (!pool) return;
-    if (pool == &g_SWEVPool) {
-        for (void* piece : HeapPieces()) std::free(piece);
-        HeapPieces().clear();
-    }
+    if (pool == &g_SWEVPool) HeapPieces().FreeAll();
     pool->FreeMemoryPool();
     pool->SetQuiet(TRUE);
     pool->ReserveMemoryPool(g_SWEVPoolSize);

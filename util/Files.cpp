@@ -58,7 +58,7 @@ void ForceDeleteFile(const char* path) {
 CString GetLongPath(const char* path) {
     typedef DWORD(WINAPI * LongPathFn)(LPCSTR, LPSTR, DWORD);
     // Older Windows versions lack the call, so it is looked up at run time.
-    auto longPath = (LongPathFn)(void*)::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "GetLongPathNameA");
+    auto longPath = (LongPathFn)(void (*)())::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "GetLongPathNameA");
     if (!longPath) return CString(path);
     char buffer[MAX_PATH];
     DWORD length = longPath(path, buffer, sizeof(buffer));

@@ -20,7 +20,7 @@ const int kTrackButtons = 16;
 
 template <typename Fn>
 void Bind(HMODULE module, Fn& entry, const char* name) {
-    entry = (Fn)(void*)::GetProcAddress(module, name);
+    entry = (Fn)(void (*)())::GetProcAddress(module, name);
 }
 
 }  // namespace

@@ -34,8 +34,12 @@ int CXYController::ReadGameController(int* px, int* py, DWORD* buttons) {
 int CXYController::ReadPosition(int* px, int* py) {
     *px = 0;
     *py = 0;
-    if (g_USBController.GetJoystick(px, py)) return 1;
-    return ReadGameController(px, py, nullptr);
+    // A failed read may have written its outputs: they are kept only on success.
+    int rx = 0, ry = 0;
+    if (!g_USBController.GetJoystick(&rx, &ry) && !ReadGameController(&rx, &ry, nullptr)) return 0;
+    *px = rx;
+    *py = ry;
+    return 1;
 }
 
 void CXYController::Poll() {

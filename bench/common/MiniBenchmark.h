@@ -28,7 +28,11 @@ class State {
 public:
     State(int64_t iterations, std::vector<int64_t> args) : max_(iterations), args_(std::move(args)) {}
 
-    struct Value {};
+    // Non-trivial, so that an unused loop variable draws no warning.
+    struct Value {
+        Value() {}
+        ~Value() {}
+    };
     class Iterator {
     public:
         Iterator(State* state, int64_t left) : state_(state), left_(left) {}

@@ -117,6 +117,16 @@ TEST(File, ReadWriteSeekAndLength) {
     file.Close();
 
     std::string renamed = Join(dir, "renamed.bin");
+    WriteFile(renamed, "other");
+    try {
+        CFile::Rename(path.c_str(), renamed.c_str());
+        FAIL() << "renamed over an existing file";
+    } catch (CFileException* e) {
+        EXPECT_EQ(e->m_cause, CFileException::accessDenied);
+        e->Delete();
+    }
+    EXPECT_EQ(ReadFile(renamed), "other");
+    CFile::Remove(renamed.c_str());
     CFile::Rename(path.c_str(), renamed.c_str());
     EXPECT_FALSE(file.Open(path.c_str(), CFile::modeRead));
     CFile::Remove(renamed.c_str());

@@ -53,10 +53,11 @@ TEST_F(CpuDetect, ClockIsMeasuredOnlyForIntelWithATimeStampCounter) {
 
 TEST_F(CpuDetect, MegahertzFollowTheVendor) {
     unsigned mhz = GetCpuMHz();
-    if (g_CpuInfo.notIntel)
+    if (g_CpuInfo.notIntel) {
         EXPECT_EQ(mhz, 0u);
-    else
+    } else {
         EXPECT_GT(mhz, 100u);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shlwapi.h>
+
 #include <string>
 
 namespace {
@@ -48,7 +50,7 @@ TEST(FitPathToControl, SetsTheShortenedTextOnTheControl) {
     ::SetWindowPos(label, nullptr, 0, 0, 2000, 20, SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_STREQ(FitPathToControl(path, label), path);
     ::DestroyWindow(label);
-    ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, "Software\\Korvel Technologies, Inc.\\Velmaro Fit Test");
+    ::SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Korvel Technologies, Inc.\\Velmaro Fit Test");
 }
 
 }  // namespace

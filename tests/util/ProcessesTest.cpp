@@ -1,9 +1,12 @@
 #include "tests/util/BoxRecorder.h"
+#include "common/PathNames.h"
 #include "util/ContentCd.h"
 #include "util/Processes.h"
 #include "util/Registry.h"
 
 #include <gtest/gtest.h>
+
+#include <shlwapi.h>
 
 #include <string>
 
@@ -76,7 +79,7 @@ TEST(Processes, FarsendPathAndSwitches) {
     EXPECT_STREQ(GetFarsendPath(), "C:\\Korvel\\Drivers\\Farsend.exe");
     WriteProductRegistryString("5.0", "AppVersion", "D:\\Velmaro.exe");
     EXPECT_STREQ(GetFarsendPath(), "D:\\Drivers\\Farsend.exe");
-    ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, "Software\\Korvel Technologies, Inc.\\Velmaro Process Test");
+    ::SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Korvel Technologies, Inc.\\Velmaro Process Test");
 }
 
 TEST(Processes, PhysicalMemory) { EXPECT_GT(GetPhysicalMemoryMB(), 16); }
@@ -88,7 +91,7 @@ protected:
         SetProductKeyName("Velmaro CD Test");
     }
     void TearDown() override {
-        ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, "Software\\Korvel Technologies, Inc.\\Velmaro CD Test");
+        ::SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Korvel Technologies, Inc.\\Velmaro CD Test");
         g_CdTracksFolder.Empty();
         BoxRecorder::TearDown();
     }
@@ -123,7 +126,9 @@ TEST_F(ContentCd, ContentCdLetterDefaultsToD) {
         char root[] = {letter, ':', '\\', 0};
         anyCdRom = anyCdRom || ::GetDriveTypeA(root) == DRIVE_CDROM;
     }
-    if (!anyCdRom) EXPECT_EQ(g_ContentCdDrive, before);
+    if (!anyCdRom) {
+        EXPECT_EQ(g_ContentCdDrive, before);
+    }
     EXPECT_EQ(before, 'D');
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shlwapi.h>
+
 #include <string>
 
 namespace {
@@ -10,7 +12,7 @@ class Registry : public ::testing::Test {
 protected:
     void SetUp() override { SetProductKeyName("Velmaro Registry Test"); }
     void TearDown() override {
-        ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, "Software\\Korvel Technologies, Inc.\\Velmaro Registry Test");
+        ::SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Korvel Technologies, Inc.\\Velmaro Registry Test");
     }
 };
 

@@ -4,7 +4,7 @@ namespace {
 
 template <typename Fn>
 Fn Find(HMODULE module, const char* name) {
-    return module ? (Fn)(void*)::GetProcAddress(module, name) : nullptr;
+    return module ? (Fn)(void (*)())::GetProcAddress(module, name) : nullptr;
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shlwapi.h>
+
 #include <commctrl.h>
 
 #include <string>
@@ -98,7 +100,7 @@ TEST(DisplayProvider, TridentDriversKeepSpritesOutOfVideoMemory) {
         CheckDisplayProvider();
         EXPECT_EQ(g_bSpritesInVideoMemory, c.after) << c.provider;
     }
-    ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services\\Class");
+    ::SHDeleteKeyA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services\\Class");
     g_bSpritesInVideoMemory = 1;
     CheckDisplayProvider();
     EXPECT_EQ(g_bSpritesInVideoMemory, 1);

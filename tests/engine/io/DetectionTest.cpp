@@ -67,7 +67,7 @@ TEST(DetectionTest, EachMagicFindsItsHandler) {
         {"aifc", AiffImage("AIFC", true), AudioOk, SoundKindAifc, "aifc (uncompressed)"},
         {".snd", AuImage(".snd"), AudioOk, SoundKindAu, "au"},
         {"dns.", AuImage("dns.", true), AudioOk, SoundKindAu, "au"},
-        {".sd\\0", AuImage(".sdX"), AudioOk, SoundKindAu, "au"},
+        {".sd\\0", AuImage(".sdX"), AudioUnsupportedFormat, SoundKindAu, "au"},  // only au start-read knows it
         {"\\0ds.", AuImage("Xds.", true), AudioOk, SoundKindAu, "au"},
         {"unknown", WavImage("RIFX"), AudioUnsupportedFormat, SoundKindDetect, ""},
     };

@@ -9,7 +9,7 @@
 #include "mfc/MemFile.h"
 #include "mixer/EffectChainState.h"
 #include "mixer/RealTimeDSPMaster.h"
-#include "support/TestPaths.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 

@@ -45,8 +45,9 @@ TEST(AsioSamples, EachSupportedTypeStoresTheSampleAsItsFormatMeans) {
 }
 
 TEST(AsioSamples, OtherTypesAreNotSupported) {
-    for (ASIOSampleType type : {ASIOSTInt24LSB, ASIOSTInt24MSB, ASIOSTFloat32LSB, ASIOSTFloat64LSB,
-                                ASIOSTFloat32MSB, static_cast<ASIOSampleType>(99)})
+    const ASIOSampleType unsupported[] = {ASIOSTInt24LSB,   ASIOSTInt24MSB,   ASIOSTFloat32LSB,
+                                          ASIOSTFloat64LSB, ASIOSTFloat32MSB, 99};
+    for (ASIOSampleType type : unsupported)
         EXPECT_EQ(AsioSampleBytes(type), 0) << "type " << type;
 }
 

@@ -16,6 +16,13 @@ constexpr int kSceneLength = 16000;
 // Room after the end for the loops' read-ahead.
 SHORT g_wave[kSceneLength + 256];
 
+// An exported function of the driver DLL (through the generic function
+// pointer type, which any function pointer may be cast to and from).
+template <class T>
+T Proc(HMODULE module, const char* name) {
+    return reinterpret_cast<T>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
 void BuildWave() {
     for (int i = 0; i < kSceneLength + 256; ++i)
         g_wave[i] = static_cast<SHORT>((i * 7919 + 1234) % 30011 - 15000);
@@ -101,16 +108,11 @@ const AsioTestDriver& AsioDriver() {
         AsioTestDriver d;
         d.module = LoadLibraryA(WinePath(VELMARO_ASIO_TEST_DRIVER).c_str());
         if (!d.module) return d;
-        auto reg = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(
-            reinterpret_cast<void*>(GetProcAddress(d.module, "DllRegisterServer")));
-        d.configure = reinterpret_cast<void (*)(const TestAsioDriverConfig*)>(
-            reinterpret_cast<void*>(GetProcAddress(d.module, "TestAsioDriverConfigure")));
-        d.switches = reinterpret_cast<LONG (*)(LONG)>(
-            reinterpret_cast<void*>(GetProcAddress(d.module, "TestAsioDriverSwitch")));
-        d.readReport = reinterpret_cast<void (*)(TestAsioDriverReport*)>(
-            reinterpret_cast<void*>(GetProcAddress(d.module, "TestAsioDriverReadReport")));
-        d.captured = reinterpret_cast<LONG (*)(LONG, void*, LONG)>(
-            reinterpret_cast<void*>(GetProcAddress(d.module, "TestAsioDriverCaptured")));
+        auto reg = Proc<HRESULT(STDAPICALLTYPE*)()>(d.module, "DllRegisterServer");
+        d.configure = Proc<void (*)(const TestAsioDriverConfig*)>(d.module, "TestAsioDriverConfigure");
+        d.switches = Proc<LONG (*)(LONG)>(d.module, "TestAsioDriverSwitch");
+        d.readReport = Proc<void (*)(TestAsioDriverReport*)>(d.module, "TestAsioDriverReadReport");
+        d.captured = Proc<LONG (*)(LONG, void*, LONG)>(d.module, "TestAsioDriverCaptured");
         if (!reg || FAILED(reg()) || !d.configure || !d.switches || !d.readReport || !d.captured) {
             d.module = nullptr;
             return d;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "mixer/LockedDWordArray.h"
+#include "mixer/RealTimeDSPFactory.h"
 #include "mixer/RealTimeDSPPool.h"
 #include "mixer/Synth.h"
 #include "render/SongUI.h"
@@ -13,10 +14,6 @@ IMPLEMENT_SERIAL(CRealTimeDSPPresets, CObject, 1)
 CRealTimeDSPPresets* g_pDSPPresets = nullptr;
 
 namespace {
-
-const char* const kFactoryPresets[kDSPPresetSlots] = {
-    "Flange.rfx",    "Phasor.rfx",    "DuoPitch.rfx", "BrickWall.rfx", "Sabre.rfx",  "Warble.rfx",
-    "MetalBox.rfx",  "DubDelay.rfx",  "Scratcher.rfx", "UltraSmooth.rfx", "Tunnel.rfx", "VoltFuzz.rfx"};
 
 // Presets too heavy for a processor below 300 MHz.
 const char* const kSlowCpuRemovals[] = {"\\BrickWall.rfx", "\\CutTail.rfx",     "\\Distorted.rfx", "\\DustCloud.rfx",
@@ -91,9 +88,9 @@ void CRealTimeDSPPresets::AllocateRecording(int locked) {
 }
 
 void CRealTimeDSPPresets::UnloadAll() {
-    for (int i = 0; i < m_masters.GetSize(); ++i) {
-        if (ValidSlot(i)) MixerInitPresetLocked(static_cast<short>(i));
-    }
+    // The whole pool goes below, so no mixer table may keep state from it,
+    // whichever bank handed it over.
+    for (short i = 0; i < kFxPresetCount; ++i) MixerInitPresetLocked(i);
     DeleteMasters();
     m_sizes.RemoveAll();
     m_presetCount = 0;
@@ -112,7 +109,7 @@ CRealTimeDSPMaster* CRealTimeDSPPresets::LoadSlot(int number) {
     const int i = number - 1;
     char valueName[32];
     std::snprintf(valueName, sizeof valueName, "Slot #%i", number);
-    const CString fileName = GetDSPPresetEnvironment().readSetting("Effects", valueName, kFactoryPresets[i]);
+    const CString fileName = GetDSPPresetEnvironment().readSetting("Effects", valueName, FactoryPresetFileName(i));
     SetSlotName(fileName, i);
     SetSlotPath(m_folder + fileName, i);
     m_empty[i] = fileName.Find("Empty") >= 0 ? 1 : 0;

@@ -16,19 +16,19 @@ const DWORD kNothingMorePlays = 0xFFFFFFFF;
 
 FxTripleList FxTriplesFrom(const CLockedDWordArray& array) {
     FxTripleList list;
-    const int whole = array.GetSize() / 3;
+    const INT_PTR whole = array.GetSize() / 3;
     list.reserve(static_cast<size_t>(whole));
-    for (int i = 0; i < whole; ++i)
+    for (INT_PTR i = 0; i < whole; ++i)
         list.push_back(FxTriple{array.GetAt(3 * i), array.GetAt(3 * i + 1), array.GetAt(3 * i + 2)});
     return list;
 }
 
 void FxTriplesTo(const FxTripleList& list, CLockedDWordArray& array) {
-    array.SetSize(static_cast<int>(list.size() * 3), -1);
+    array.SetSize(static_cast<INT_PTR>(list.size() * 3), -1);
     for (size_t i = 0; i < list.size(); ++i) {
-        array.SetAt(static_cast<int>(3 * i), list[i].time);
-        array.SetAt(static_cast<int>(3 * i + 1), list[i].position);
-        array.SetAt(static_cast<int>(3 * i + 2), list[i].flags);
+        array.SetAt(static_cast<INT_PTR>(3 * i), list[i].time);
+        array.SetAt(static_cast<INT_PTR>(3 * i + 1), list[i].position);
+        array.SetAt(static_cast<INT_PTR>(3 * i + 2), list[i].flags);
     }
 }
 

@@ -1,0 +1,43 @@
+#include "engine/OfflineBlock.h"
+
+#include "engine/EffectMath.h"
+#include "util/LevelMath.h"
+
+OfflineBuffer::OfflineBuffer(int32_t total)
+    : data_(static_cast<int32_t*>(AudioCalloc(total > 0 ? static_cast<size_t>(total) : 1, sizeof(int32_t))))
+{
+}
+
+OfflineBuffer::~OfflineBuffer()
+{
+    AudioFree(data_);
+}
+
+AudioError OfflineRead(AudioObject* src, int32_t* buffer, int32_t n)
+{
+    int read = 0;
+    return n > 0 ? AudioObjectRead(src, buffer, n, &read) : AudioOk;
+}
+
+AudioError OfflineReadWorking(AudioObject* src, int32_t* buffer, int32_t n)
+{
+    const AudioError status = OfflineRead(src, buffer, n);
+    for (int32_t i = 0; i < n; ++i)
+        buffer[i] = ToWorkingRange(buffer[i]);
+    return status;
+}
+
+AudioError OfflineLimitAndWrite(AudioObject* dst, int32_t* buffer, int32_t count)
+{
+    SoftLimitParams limit = {1.0f, 0, 0x7FFFFF, 0, 0};
+    SoftLimit(&limit, buffer, count);
+    for (int32_t i = 0; i < count; ++i)
+        buffer[i] = FromWorkingRange(buffer[i]);
+    return OfflineWrite(dst, buffer, count);
+}
+
+AudioError OfflineWrite(AudioObject* dst, const int32_t* buffer, int32_t count)
+{
+    int written = 0;
+    return count > 0 ? AudioObjectWrite(dst, buffer, count, &written) : AudioOk;
+}

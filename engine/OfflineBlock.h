@@ -1,0 +1,54 @@
+#pragma once
+// The shape of the offline processors: the whole source read into one zeroed
+// buffer, processed in the 24-bit working range, limited with the sine-knee
+// limiter and written at once.
+#include <cstdint>
+
+#include "engine/AudioObject.h"
+#include "engine/EffectBlock.h"
+
+// A zeroed buffer of total samples holding the source's n samples (total >= n).
+class OfflineBuffer {
+public:
+    explicit OfflineBuffer(int32_t total);
+    ~OfflineBuffer();
+    OfflineBuffer(const OfflineBuffer&) = delete;
+    OfflineBuffer& operator=(const OfflineBuffer&) = delete;
+
+    bool ok() const { return data_ != nullptr; }
+    int32_t* data() const { return data_; }
+
+private:
+    int32_t* data_;
+};
+
+// Reads n samples as they come (32-bit, left-aligned).
+AudioError OfflineRead(AudioObject* src, int32_t* buffer, int32_t n);
+// Reads n samples and shifts them into the working range.
+AudioError OfflineReadWorking(AudioObject* src, int32_t* buffer, int32_t n);
+// Limits count working-range samples (gain 1, knee 0, ceiling 0x7FFFFF),
+// shifts them back and writes them.
+AudioError OfflineLimitAndWrite(AudioObject* dst, int32_t* buffer, int32_t count);
+// Writes count samples as they are.
+AudioError OfflineWrite(AudioObject* dst, const int32_t* buffer, int32_t count);
+
+// The common pass: reads the source's samples into a zeroed buffer of total
+// samples (at least the source's length) in the working range, lets
+// body(buffer) process them, then limits and writes total samples. The
+// destination is finished in every case.
+template <typename Body>
+AudioError OfflineRunWorking(AudioObject* src, AudioObject* dst, const EffectBlockShape& shape, int32_t total, Body body)
+{
+    OfflineBuffer buffer(total > shape.length ? total : shape.length);
+    if (!buffer.ok()) {
+        AudioObjectFinishWrite(dst);
+        return AudioOutOfMemory;
+    }
+    AudioError status = OfflineReadWorking(src, buffer.data(), shape.length);
+    if (status == AudioOk) {
+        body(buffer.data());
+        status = OfflineLimitAndWrite(dst, buffer.data(), total > shape.length ? total : shape.length);
+    }
+    AudioObjectFinishWrite(dst);
+    return status;
+}

@@ -1,0 +1,108 @@
+#include "engine/OfflineEcho.h"
+
+#include "engine/EffectBlock.h"
+#include "engine/EffectMath.h"
+#include "engine/EffectTail.h"
+#include "engine/OfflineBlock.h"
+
+namespace {
+
+void Advance(EchoLine* line)
+{
+    if (++line->position >= line->length)
+        line->position = 0;
+}
+
+void RunInput(EchoLine* line, int32_t* buf, int32_t n, float wet, float feedback)
+{
+    for (int32_t s = 0; s < n; ++s) {
+        const int32_t v = line->samples[line->position];
+        const int32_t x = buf[s];
+        line->samples[line->position] = TruncToInt(x + feedback * v);
+        buf[s] = TruncToInt(static_cast<double>(x) + TruncToInt(wet * v));
+        Advance(line);
+    }
+}
+
+// The tail: whole passes over the line, the last one fading to 0, and the
+// last 1000 samples before the time limit faded out.
+void RunTail(EchoLine* line, int32_t* buf, int32_t n, int32_t total, int64_t end, int32_t passes, float wet,
+             float feedback)
+{
+    const float fade = static_cast<float>(line->length - 1);
+    int32_t j = n;
+    for (int32_t k = 0; k < passes && j < total; ++k) {
+        const bool lastPass = k == passes - 1;
+        for (int32_t p = 0; p < line->length && j < total; ++p, ++j) {
+            const int32_t v = line->samples[line->position];
+            line->samples[line->position] = TruncToInt(feedback * v);
+            float o = wet * v;
+            if (lastPass && feedback > 0.0f)
+                o = fade > 0.0f ? o * (fade - p) / fade : 0.0f;
+            if (j > end - 1000)
+                o = o * static_cast<float>(end - j) / 1000.0f;
+            buf[j] = TruncToInt(o);
+            Advance(line);
+        }
+    }
+}
+
+}  // namespace
+
+EchoLine* EchoLineNew(AudioObject* src, float delay)
+{
+    EffectBlockShape shape;
+    if (!EffectShapeOf(src, &shape))
+        return nullptr;
+    int64_t frames = SecondsToSamples(shape.rate, delay);
+    if (frames < 1)
+        frames = 1;  // a line always holds one frame
+    const int64_t length = frames * shape.channels;
+    if (length > 0x10000000)
+        return nullptr;
+    EchoLine* line = static_cast<EchoLine*>(AudioCalloc(1, sizeof(EchoLine)));
+    if (!line)
+        return nullptr;
+    line->samples = static_cast<int32_t*>(AudioCalloc(static_cast<size_t>(length), sizeof(int32_t)));
+    if (!line->samples) {
+        AudioFree(line);
+        return nullptr;
+    }
+    line->length = static_cast<int32_t>(length);
+    return line;
+}
+
+void EchoLineFree(EchoLine* line)
+{
+    if (!line)
+        return;
+    AudioFree(line->samples);
+    AudioFree(line);
+}
+
+int32_t EchoTailLength(AudioObject* src, EchoLine* line, float feedback, int tail, float threshold, float seconds)
+{
+    EffectBlockShape shape;
+    if (!EffectShapeOf(src, &shape))
+        return 0;
+    const int32_t passes = tail ? EchoTailPasses(feedback, threshold) : 0;
+    const int64_t extra = line ? static_cast<int64_t>(passes) * line->length : 0;
+    return BoundedTailTotal(shape.length, shape.rate, seconds, extra);
+}
+
+AudioError EchoProcess(EchoLine* line, AudioObject* src, AudioObject* dst, float wet, float feedback, int tail,
+                       float threshold, float seconds)
+{
+    EffectBlockShape shape;
+    if (!line || !dst || !EffectShapeOf(src, &shape))
+        return AudioCallerError;
+    const int32_t n = shape.length;
+    const int32_t total = EchoTailLength(src, line, feedback, tail, threshold, seconds);
+    return OfflineRunWorking(src, dst, shape, total, [&](int32_t* buf) {
+        RunInput(line, buf, n, wet, feedback);
+        if (tail) {
+            const int64_t end = n + SecondsToSamples(shape.rate, seconds);
+            RunTail(line, buf, n, total, end, EchoTailPasses(feedback, threshold), wet, feedback);
+        }
+    });
+}

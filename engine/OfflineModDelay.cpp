@@ -1,0 +1,136 @@
+#include "engine/OfflineModDelay.h"
+
+#include "engine/EffectMath.h"
+#include "engine/Lfo.h"
+#include "engine/OfflineBlock.h"
+
+namespace {
+
+const int kMaxVoices = 10;
+const int kMaxChannels = 8;
+
+int64_t Wrap(int64_t index, int32_t length)
+{
+    const int64_t r = index % length;
+    return r < 0 ? r + length : r;
+}
+
+struct Voices {
+    Lfo delay[kMaxVoices];
+    Lfo amplitude[kMaxVoices];
+};
+
+// One frame: every voice adds its delayed, modulated sample; the line
+// receives the dry sample plus feedback times the delayed samples.
+void RunFrame(DelayBuffer* line, Voices& lfos, int voices, int32_t* frame, int32_t c, float delaySamples, float depth,
+              float amplitudeDepth, float feedback, float fade)
+{
+    int32_t acc[kMaxChannels];
+    for (int32_t j = 0; j < c; ++j)
+        acc[j] = frame[j];
+    for (int v = 1; v < voices; ++v) {
+        const float d = delaySamples * (depth * LfoTick(&lfos.delay[v]) + 1.0f - depth);
+        const float am = amplitudeDepth != 0.0f ? 1.0f - amplitudeDepth * LfoTick(&lfos.amplitude[v]) : 1.0f;
+        const int32_t k = TruncToInt(d);
+        const float f = d - static_cast<float>(k);
+        for (int32_t j = 0; j < c; ++j) {
+            const int64_t i0 = Wrap(line->position + static_cast<int64_t>(k) * c + j, line->length);
+            const int64_t i1 = Wrap(i0 + c, line->length);
+            const int32_t a = line->samples[i0];
+            int32_t s = TruncToInt(a + static_cast<float>(static_cast<int64_t>(line->samples[i1]) - a) * f);
+            s = TruncToInt(s * am);
+            acc[j] = TruncToInt(acc[j] + s * feedback);
+            if (fade < 1.0f)
+                s = TruncToInt(s * fade);
+            frame[j] = TruncToInt(static_cast<double>(frame[j]) + s);
+        }
+    }
+    for (int32_t j = 0; j < c; ++j)
+        line->samples[line->position + j] = acc[j];
+    line->position -= c;
+    if (line->position < 0)
+        line->position = line->length - c;
+}
+
+}  // namespace
+
+DelayBuffer* DelayBufferNew(AudioObject* src, float depth, float delay)
+{
+    EffectBlockShape shape;
+    if (!EffectShapeOf(src, &shape) || shape.channels > kMaxChannels)
+        return nullptr;
+    const float frames = shape.rate * delay * (depth + 1.0f) + 1.0f;
+    int64_t length = (frames >= 1.0f && frames < 0x10000000 ? static_cast<int64_t>(frames) : 1) * shape.channels;
+    DelayBuffer* line = static_cast<DelayBuffer*>(AudioCalloc(1, sizeof(DelayBuffer)));
+    if (!line)
+        return nullptr;
+    line->samples = static_cast<int32_t*>(AudioCalloc(static_cast<size_t>(length), sizeof(int32_t)));
+    if (!line->samples) {
+        AudioFree(line);
+        return nullptr;
+    }
+    line->length = static_cast<int32_t>(length);
+    return line;
+}
+
+void DelayBufferFree(DelayBuffer* line)
+{
+    if (!line)
+        return;
+    AudioFree(line->samples);
+    AudioFree(line);
+}
+
+DelayBuffer* ChorusBufferNew(AudioObject* src, float delay)
+{
+    return DelayBufferNew(src, 1.0f, delay);
+}
+
+void ChorusBufferFree(DelayBuffer* line)
+{
+    DelayBufferFree(line);
+}
+
+AudioError ModulatedDelayProcess(DelayBuffer* line, AudioObject* src, AudioObject* dst, int voices, float feedback,
+                                 float depth, float delay, float amplitudeDepth, float lfoRate, float* lfoPhase,
+                                 int lfoShape, int /*ignored*/)
+{
+    EffectBlockShape shape;
+    if (!line || !dst || !EffectShapeOf(src, &shape) || shape.channels > kMaxChannels ||
+        line->length < shape.channels)
+        return AudioCallerError;
+    if (voices > kMaxVoices)
+        voices = kMaxVoices;
+    const float delaySamples = shape.rate * delay;
+    const float phase = lfoPhase ? *lfoPhase : 0.0f;
+    Voices lfos = {};
+    for (int v = 1; v < kMaxVoices && (v < voices || v == 1); ++v) {
+        LfoInitShape(&lfos.delay[v], lfoShape, lfoRate, shape.rate, phase);
+        LfoInitShape(&lfos.amplitude[v], lfoShape, lfoRate, shape.rate, phase);
+    }
+    const int32_t c = shape.channels;
+    const AudioError status = OfflineRunWorking(src, dst, shape, shape.length, [&](int32_t* buf) {
+        for (int32_t i = 0; i < shape.frames; ++i) {
+            const int32_t fromEnd = i - (shape.frames - 10);
+            const float fade = fromEnd >= 0 ? 1.0f - static_cast<float>(fromEnd) / 10.0f : 1.0f;
+            RunFrame(line, lfos, voices, buf + static_cast<size_t>(i) * c, c, delaySamples, depth, amplitudeDepth,
+                     feedback, fade);
+        }
+    });
+    if (status == AudioOk && lfoPhase)
+        *lfoPhase = lfos.delay[1].value;
+    return status;
+}
+
+AudioError FlangerProcess(DelayBuffer* line, AudioObject* src, AudioObject* dst, float feedback, float depth,
+                          float delay, float lfoRate, float* lfoPhase, int lfoShape, int ignored)
+{
+    return ModulatedDelayProcess(line, src, dst, 2, feedback, depth, delay, 0.0f, lfoRate, lfoPhase, lfoShape, ignored);
+}
+
+AudioError ChorusProcess(DelayBuffer* line, AudioObject* src, AudioObject* dst, int voices, float feedback,
+                         float delay, float amplitudeDepth, float lfoRate, int lfoShape, int ignored)
+{
+    return ModulatedDelayProcess(line, src, dst, voices, feedback, 1.0f, delay, amplitudeDepth, lfoRate, nullptr,
+                                 lfoShape, ignored);
+}
