@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #ifdef _WIN32
 #include <share.h>
 #endif
@@ -73,6 +75,19 @@ AudioObject* NewStreamObject(FILE* stream, const char* name, SoundFileKind kind,
 }
 
 bool IsStandardStream(FILE* stream) { return stream == stdin || stream == stdout; }
+
+const char kPendingSuffix[] = ".part";
+
+// Moves a finished new file over its target, or drops it when a write failed.
+void SettlePendingFile(AudioObject* object, bool closedCleanly) {
+    if (!object->pendingName) return;
+    std::error_code ec;
+    if (closedCleanly && object->status == AudioOk && object->open) {
+        std::filesystem::rename(object->pendingName, object->name, ec);
+        if (!ec) return;
+    }
+    std::filesystem::remove(object->pendingName, ec);
+}
 
 // Au files of more than one byte per sample are always signed linear.
 void SettleAuStyle(AudioObject* object) {
@@ -192,8 +207,12 @@ AudioObject* AudioObjectCreateFile(const AudioFormat* format, const char* path, 
         object->status = AudioOutOfMemory;
         return object;
     }
-    if (path) std::remove(path);
-    object->stream = path ? std::fopen(path, "wb") : nullptr;
+    object->pendingName = path ? EngineCopyText((std::string(path) + kPendingSuffix).c_str()) : nullptr;
+    if (!object->pendingName) {
+        object->status = path ? AudioOutOfMemory : AudioFileError;
+        return object;
+    }
+    object->stream = std::fopen(object->pendingName, "wb");
     if (!object->stream) {
         object->status = AudioFileError;
         return object;
@@ -276,11 +295,14 @@ void AudioObjectClose(AudioObject* object) {
     if (object->type == AudioDeviceOutput || object->type == AudioDeviceInput) DeviceObjectRelease(object);
     if (object->type == AudioSocketWriter || object->type == AudioSocketReader) SocketObjectRelease(object);
 #endif
+    bool closedCleanly = true;
+    if (object->stream && !IsStandardStream(object->stream)) closedCleanly = std::fclose(object->stream) == 0;
+    SettlePendingFile(object, closedCleanly);
     AudioFormatFree(object->format);
     AudioFree(object->name);
     AudioFree(object->annotation);
     AudioFree(object->kindName);
+    AudioFree(object->pendingName);
     if (object->bufferOwned) AudioFree(object->buffer);
-    if (object->stream && !IsStandardStream(object->stream)) std::fclose(object->stream);
     AudioFree(object);
 }

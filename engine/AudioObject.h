@@ -87,6 +87,10 @@ struct AudioObject {
     AudioProgressFn progress;
     int32_t abort;
     int32_t done;
+    // A new file is written beside its target under this name and moved into
+    // place at close only when every write succeeded, so a failed save never
+    // destroys the previous file.
+    char* pendingName;
 };
 
 // Heap wrappers: every record and buffer the engine makes comes from these,

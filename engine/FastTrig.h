@@ -47,11 +47,15 @@ inline double Atan2(double y, double x) {
     return std::signbit(y) ? -r : r;
 }
 
+// x rounded to the nearest integer (|x| below 2^51), without a library call.
+inline double RoundNearest(double x) {
+    const double kRound = 6755399441055744.0;  // 1.5 x 2^52
+    return (x + kRound) - kRound;
+}
+
 // sin and cos of x, |x| <= pi (a little beyond is fine).
 inline void SinCos(double x, double* s, double* c) {
-    // Round to the nearest quadrant by adding and removing 1.5 x 2^52.
-    const double kRound = 6755399441055744.0;
-    const double q = (x * (2.0 / kPi) + kRound) - kRound;
+    const double q = RoundNearest(x * (2.0 / kPi));
     // pi/2 in two parts keeps the reduced angle exact to double precision.
     const double r = (x - q * 1.5707963267948965580) - q * 6.123233995736766036e-17;
     const double r2 = r * r;

@@ -11,9 +11,12 @@ namespace {
 
 const int kMaxVoices = 10;
 
+// (2 x rate x maximum delay + 1) frames, never fewer than two.
 int64_t CapacityFor(float rate, int32_t channels, float maximumDelay)
 {
-    const int64_t frames = SecondsToSamples(rate, 2.0f * maximumDelay) + 1;
+    int64_t frames = SecondsToSamples(rate, 2.0f * maximumDelay) + 1;
+    if (frames < 2)
+        frames = 2;
     return frames * (channels < 1 ? 1 : channels);
 }
 
@@ -92,9 +95,7 @@ ModDelayState* ModDelayPlace(void* memory, size_t bytes, float rate, int16_t cha
 {
     if (!memory || channels < 1 || reinterpret_cast<uintptr_t>(memory) % alignof(ModDelayState) != 0)
         return nullptr;
-    int64_t capacity = CapacityFor(rate, channels, maximumDelay);
-    if (capacity < 2 * channels)
-        capacity = 2 * channels;
+    const int64_t capacity = CapacityFor(rate, channels, maximumDelay);
     const int64_t needed = BytesFor(capacity);
     if (needed > 2147483647 || static_cast<uint64_t>(needed) > bytes)
         return nullptr;
@@ -115,10 +116,7 @@ ModDelayState* ModDelayNew(AudioObject* src, float depth, float delay)
     const int16_t channels = AudioObjectGetChannels(src);
     if (channels < 1)
         return nullptr;
-    int64_t capacity = CapacityFor(rate, channels, kModDelayMaximum);
-    if (capacity < 2 * channels)
-        capacity = 2 * channels;
-    const int64_t bytes = BytesFor(capacity);
+    const int64_t bytes = BytesFor(CapacityFor(rate, channels, kModDelayMaximum));
     if (bytes > 2147483647)
         return nullptr;
     void* memory = AudioMalloc(static_cast<size_t>(bytes));

@@ -4,6 +4,9 @@
 // synthesis hop before overlap-adding the inverse transforms.
 #include "engine/PhaseVocoder.h"
 
+// The per-bin loops are written to vectorise; ask for it at every level.
+#pragma GCC optimize("tree-vectorize")
+
 #include <cmath>
 
 #include "engine/FastTrig.h"
@@ -27,6 +30,7 @@ struct Vocoder {
     double *input, *output;                // rings of 4M and 4L
     double *anaSpectrum, *prevPhase;       // N + 2, N/2 + 1
     double *synSpectrum, *synPhase;        // NO + 2, NO/2 + 1 (phase kept in radians)
+    double *binA, *binB;                   // per-bin scratch, max(N, NO)/2 + 1 each
     FftPlan *anaPlan, *synPlan;
     int32_t* inBlock;                      // raw samples of one read
     int32_t* outBlock;                     // samples waiting to be written
@@ -42,6 +46,8 @@ void Release(Vocoder& v) {
     AudioFree(v.prevPhase);
     AudioFree(v.synSpectrum);
     AudioFree(v.synPhase);
+    AudioFree(v.binA);
+    AudioFree(v.binB);
     AudioFree(v.inBlock);
     AudioFree(v.outBlock);
     FftDestroy(v.anaPlan);
@@ -56,6 +62,9 @@ AudioError Allocate(Vocoder& v) {
     if (status == AudioOk) status = PvAllocDoubles(&v.output, 4 * v.L);
     if (status == AudioOk) status = PvAllocSpectrum(&v.anaSpectrum, &v.prevPhase, &v.anaPlan, v.N);
     if (status == AudioOk) status = PvAllocSpectrum(&v.synSpectrum, &v.synPhase, &v.synPlan, v.NO);
+    const int bins = (v.N > v.NO ? v.N : v.NO) / 2 + 1;
+    if (status == AudioOk) status = PvAllocDoubles(&v.binA, bins);
+    if (status == AudioOk) status = PvAllocDoubles(&v.binB, bins);
     if (status != AudioOk) return status;
     v.inBlock = static_cast<int32_t*>(AudioMalloc(sizeof(int32_t) * (v.D > v.Mf ? v.D : v.Mf + 1)));
     v.outBlock = static_cast<int32_t*>(AudioMalloc(sizeof(int32_t) * kOutBlock));
@@ -96,15 +105,21 @@ void Analyse(Vocoder& v, long long nI) {
     const int last = N / 2 < NO / 2 ? N / 2 : NO / 2;
     const double hopFactor = (v.rate / v.D) / kTwoPi;
     const double binWidth = v.rate / N;
+    // Amplitudes and phases first, in a loop of their own that vectorises.
+    double* amplitude = v.binA;
+    double* phase = v.binB;
     for (int i = 0; i <= last; ++i) {
         const double re = spec[i];
         const double im = (i == 0 || i == N / 2) ? 0.0 : spec[N - i];
-        const double a = std::sqrt(re * re + im * im);
+        amplitude[i] = std::sqrt(re * re + im * im);
+        phase[i] = fasttrig::Atan2(im, re);
+    }
+    for (int i = 0; i <= last; ++i) {
+        const double a = amplitude[i];
         double delta = 0.0;
         if (a != 0.0) {
-            const double phi = fasttrig::Atan2(im, re);
-            delta = phi - v.prevPhase[i];
-            v.prevPhase[i] = phi;
+            delta = phase[i] - v.prevPhase[i];
+            v.prevPhase[i] = phase[i];
             if (delta > kPi) delta -= kTwoPi;
             if (delta < -kPi) delta += kTwoPi;
         }
@@ -124,20 +139,24 @@ void Synthesise(Vocoder& v, long long nO) {
     double* syn = v.synSpectrum;
     const double binWidth = v.rate / v.N;
     const double radiansPerHz = kTwoPi / (v.rate / v.I);
-    for (int i = 0; i <= NO / 2; ++i) {
-        const double a = syn[i];
-        if (i == 0 || i == NO / 2) {
-            v.synPhase[i] = 0.0;
-            continue;  // a x cos 0
-        }
+    // Phases advanced by each bin's deviation, then their sines and cosines
+    // in a loop of their own that vectorises.
+    double* sine = v.binA;
+    double* cosine = v.binB;
+    for (int i = 1; i < NO / 2; ++i) {
         double psi = v.synPhase[i] + (syn[NO - i] - i * binWidth) * radiansPerHz;
-        psi -= kTwoPi * std::floor(psi / kTwoPi + 0.5);  // keep the accumulated phase small
+        psi -= kTwoPi * fasttrig::RoundNearest(psi / kTwoPi);  // keep the accumulated phase small
         v.synPhase[i] = psi;
-        double sine, cosine;
-        fasttrig::SinCos(psi, &sine, &cosine);
-        syn[i] = a * cosine;
-        syn[NO - i] = a * sine;
     }
+    for (int i = 1; i < NO / 2; ++i) fasttrig::SinCos(v.synPhase[i], &sine[i], &cosine[i]);
+    for (int i = 1; i < NO / 2; ++i) {
+        const double a = syn[i];
+        syn[i] = a * cosine[i];
+        syn[NO - i] = a * sine[i];
+    }
+    // Bins 0 and NO/2 keep phase 0: a x cos 0.
+    v.synPhase[0] = 0.0;
+    v.synPhase[NO / 2] = 0.0;
     if (v.P != 1.0) {
         for (int i = 0; i < NO + 2; ++i) syn[i] /= v.P;
     }

@@ -2,6 +2,10 @@
 // Bluestein fallback for even lengths that are not powers of two.
 #include "engine/RealFft.h"
 
+// The complex butterflies work on split real and imaginary arrays so that
+// their loops vectorise.
+#pragma GCC optimize("tree-vectorize")
+
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -21,10 +25,13 @@ struct FftComplexPlan {
     int h;
     int m;
     int* bitReverse;    // m entries
-    double* stageTwiddles;  // m - 1 pairs: for each stage of half length h, e^(-i pi k / h), k < h
+    double* stageRe;    // m - 1 entries: for each stage of half length s, e^(-i pi k / s), k < s
+    double* stageIm;
     double* chirp;      // h pairs: e^(-i pi k^2 / h)
-    double* filter;     // m pairs: transform of the conjugate chirp, scaled 1/m
-    double* work;       // m pairs
+    double* filterRe;   // m entries: transform of the conjugate chirp, scaled 1/m
+    double* filterIm;
+    double* workRe;     // m entries each
+    double* workIm;
     double* half;       // h pairs
 };
 
@@ -35,51 +42,51 @@ inline void Twiddle(const double* tw, int index, double& c, double& s) {
     s = tw[2 * index + 1];
 }
 
-// In-place radix-2 complex FFT of interleaved (re, im) pairs, e^(-i...) sign.
-// The first two stages run as one twiddle-free radix-4 pass; later stages
-// read their twiddles from a contiguous table per stage.
-void ComplexForward(double* d, const FftComplexPlan* p) {
+// In-place radix-2 complex FFT of split arrays, e^(-i...) sign. The first
+// two stages run as one twiddle-free radix-4 pass.
+void ComplexForward(double* re, double* im, const FftComplexPlan* p) {
     const int m = p->m;
     for (int i = 0; i < m; ++i) {
         const int j = p->bitReverse[i];
         if (i < j) {
-            std::swap(d[2 * i], d[2 * j]);
-            std::swap(d[2 * i + 1], d[2 * j + 1]);
+            std::swap(re[i], re[j]);
+            std::swap(im[i], im[j]);
         }
     }
     int half = 1;
     if (m >= 4) {
-        for (int s = 0; s < 2 * m; s += 8) {
-            double* x = d + s;
-            const double b0r = x[0] + x[2], b0i = x[1] + x[3];
-            const double b1r = x[0] - x[2], b1i = x[1] - x[3];
-            const double b2r = x[4] + x[6], b2i = x[5] + x[7];
-            const double b3r = x[4] - x[6], b3i = x[5] - x[7];
+        for (int s = 0; s < m; s += 4) {
+            const double b0r = re[s] + re[s + 1], b0i = im[s] + im[s + 1];
+            const double b1r = re[s] - re[s + 1], b1i = im[s] - im[s + 1];
+            const double b2r = re[s + 2] + re[s + 3], b2i = im[s + 2] + im[s + 3];
+            const double b3r = re[s + 2] - re[s + 3], b3i = im[s + 2] - im[s + 3];
             // b3 turned by -i: (b3i, -b3r).
-            x[0] = b0r + b2r;
-            x[1] = b0i + b2i;
-            x[4] = b0r - b2r;
-            x[5] = b0i - b2i;
-            x[2] = b1r + b3i;
-            x[3] = b1i - b3r;
-            x[6] = b1r - b3i;
-            x[7] = b1i + b3r;
+            re[s] = b0r + b2r;
+            im[s] = b0i + b2i;
+            re[s + 2] = b0r - b2r;
+            im[s + 2] = b0i - b2i;
+            re[s + 1] = b1r + b3i;
+            im[s + 1] = b1i - b3r;
+            re[s + 3] = b1r - b3i;
+            im[s + 3] = b1i + b3r;
         }
         half = 4;
     }
     for (; half < m; half *= 2) {
-        const double* w = p->stageTwiddles + 2 * (half - 1);
+        const double* wr = p->stageRe + (half - 1);
+        const double* wi = p->stageIm + (half - 1);
         for (int s = 0; s < m; s += 2 * half) {
-            double* u = d + 2 * s;
-            double* v = u + 2 * half;
+            double* ur = re + s;
+            double* ui = im + s;
+            double* vr = ur + half;
+            double* vi = ui + half;
             for (int k = 0; k < half; ++k) {
-                const double wr = w[2 * k], wi = w[2 * k + 1];
-                const double vr = v[2 * k] * wr - v[2 * k + 1] * wi;
-                const double vi = v[2 * k] * wi + v[2 * k + 1] * wr;
-                v[2 * k] = u[2 * k] - vr;
-                v[2 * k + 1] = u[2 * k + 1] - vi;
-                u[2 * k] += vr;
-                u[2 * k + 1] += vi;
+                const double tr = vr[k] * wr[k] - vi[k] * wi[k];
+                const double ti = vr[k] * wi[k] + vi[k] * wr[k];
+                vr[k] = ur[k] - tr;
+                vi[k] = ui[k] - ti;
+                ur[k] += tr;
+                ui[k] += ti;
             }
         }
     }
@@ -87,38 +94,42 @@ void ComplexForward(double* d, const FftComplexPlan* p) {
 
 // Length-h DFT of in[h] into out[h] (both interleaved pairs) by Bluestein.
 void BluesteinDft(const double* in, double* out, const FftComplexPlan* p) {
-    double* a = p->work;
+    double* ar = p->workRe;
+    double* ai = p->workIm;
     for (int k = 0; k < p->h; ++k) {
         const double cr = p->chirp[2 * k], ci = p->chirp[2 * k + 1];
-        a[2 * k] = in[2 * k] * cr - in[2 * k + 1] * ci;
-        a[2 * k + 1] = in[2 * k] * ci + in[2 * k + 1] * cr;
+        ar[k] = in[2 * k] * cr - in[2 * k + 1] * ci;
+        ai[k] = in[2 * k] * ci + in[2 * k + 1] * cr;
     }
-    for (int k = 2 * p->h; k < 2 * p->m; ++k) a[k] = 0.0;
-    ComplexForward(a, p);
+    for (int k = p->h; k < p->m; ++k) ar[k] = ai[k] = 0.0;
+    ComplexForward(ar, ai, p);
     // Pointwise product with the filter, then the inverse through conjugation.
     for (int k = 0; k < p->m; ++k) {
-        const double fr = p->filter[2 * k], fi = p->filter[2 * k + 1];
-        const double re = a[2 * k] * fr - a[2 * k + 1] * fi;
-        const double im = a[2 * k] * fi + a[2 * k + 1] * fr;
-        a[2 * k] = re;
-        a[2 * k + 1] = -im;
+        const double fr = p->filterRe[k], fi = p->filterIm[k];
+        const double r = ar[k] * fr - ai[k] * fi;
+        const double i = ar[k] * fi + ai[k] * fr;
+        ar[k] = r;
+        ai[k] = -i;
     }
-    ComplexForward(a, p);
+    ComplexForward(ar, ai, p);
     for (int k = 0; k < p->h; ++k) {
-        const double re = a[2 * k], im = -a[2 * k + 1];
+        const double r = ar[k], i = -ai[k];
         const double cr = p->chirp[2 * k], ci = p->chirp[2 * k + 1];
-        out[2 * k] = re * cr - im * ci;
-        out[2 * k + 1] = re * ci + im * cr;
+        out[2 * k] = r * cr - i * ci;
+        out[2 * k + 1] = r * ci + i * cr;
     }
 }
 
 void ComplexPlanFree(FftComplexPlan* p) {
     if (!p) return;
     AudioFree(p->bitReverse);
-    AudioFree(p->stageTwiddles);
+    AudioFree(p->stageRe);
+    AudioFree(p->stageIm);
     AudioFree(p->chirp);
-    AudioFree(p->filter);
-    AudioFree(p->work);
+    AudioFree(p->filterRe);
+    AudioFree(p->filterIm);
+    AudioFree(p->workRe);
+    AudioFree(p->workIm);
     AudioFree(p->half);
     AudioFree(p);
 }
@@ -132,22 +143,25 @@ FftComplexPlan* ComplexPlanNew(int n) {
     if (p->m < 2) p->m = 2;
     const int h = p->h, m = p->m;
     p->bitReverse = static_cast<int*>(AudioMalloc(sizeof(int) * m));
-    p->stageTwiddles = static_cast<double*>(AudioMalloc(sizeof(double) * 2 * m));
+    p->stageRe = static_cast<double*>(AudioMalloc(sizeof(double) * m));
+    p->stageIm = static_cast<double*>(AudioMalloc(sizeof(double) * m));
     p->chirp = static_cast<double*>(AudioMalloc(sizeof(double) * 2 * h));
-    p->filter = static_cast<double*>(AudioCalloc(2 * m, sizeof(double)));
-    p->work = static_cast<double*>(AudioMalloc(sizeof(double) * 2 * m));
+    p->filterRe = static_cast<double*>(AudioCalloc(m, sizeof(double)));
+    p->filterIm = static_cast<double*>(AudioCalloc(m, sizeof(double)));
+    p->workRe = static_cast<double*>(AudioMalloc(sizeof(double) * m));
+    p->workIm = static_cast<double*>(AudioMalloc(sizeof(double) * m));
     p->half = static_cast<double*>(AudioMalloc(sizeof(double) * 2 * h));
-    if (!p->bitReverse || !p->stageTwiddles || !p->chirp || !p->filter || !p->work || !p->half) {
+    if (!p->bitReverse || !p->stageRe || !p->stageIm || !p->chirp || !p->filterRe || !p->filterIm ||
+        !p->workRe || !p->workIm || !p->half) {
         ComplexPlanFree(p);
         return nullptr;
     }
     for (int i = 0; i < m; ++i) p->bitReverse[i] = i;
     FftBuildBitReverse(p->bitReverse, m);
     for (int half = 1; half < m; half *= 2) {
-        double* w = p->stageTwiddles + 2 * (half - 1);
         for (int k = 0; k < half; ++k) {
-            w[2 * k] = std::cos(kPi * k / half);
-            w[2 * k + 1] = -std::sin(kPi * k / half);
+            p->stageRe[half - 1 + k] = std::cos(kPi * k / half);
+            p->stageIm[half - 1 + k] = -std::sin(kPi * k / half);
         }
     }
     for (int k = 0; k < h; ++k) {
@@ -157,17 +171,21 @@ FftComplexPlan* ComplexPlanNew(int n) {
         p->chirp[2 * k] = std::cos(angle);
         p->chirp[2 * k + 1] = -std::sin(angle);
     }
-    double* b = p->filter;
+    double* br = p->filterRe;
+    double* bi = p->filterIm;
     for (int k = 0; k < h; ++k) {
-        b[2 * k] = p->chirp[2 * k];
-        b[2 * k + 1] = -p->chirp[2 * k + 1];
+        br[k] = p->chirp[2 * k];
+        bi[k] = -p->chirp[2 * k + 1];
         if (k > 0) {
-            b[2 * (m - k)] = b[2 * k];
-            b[2 * (m - k) + 1] = b[2 * k + 1];
+            br[m - k] = br[k];
+            bi[m - k] = bi[k];
         }
     }
-    ComplexForward(b, p);
-    for (int k = 0; k < 2 * m; ++k) b[k] /= m;
+    ComplexForward(br, bi, p);
+    for (int k = 0; k < m; ++k) {
+        br[k] /= m;
+        bi[k] /= m;
+    }
     return p;
 }
 

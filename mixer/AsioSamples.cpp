@@ -1,6 +1,8 @@
 // Sample conversion for the ASIO output.
 #include "mixer/AsioSamples.h"
 
+#include <cstdint>
+
 namespace {
 
 bool BigEndian(ASIOSampleType type) { return type < ASIOSTInt16LSB; }
@@ -55,7 +57,12 @@ LONG AsioSampleBytes(ASIOSampleType type) {
 LONG AsioSampleWord(ASIOSampleType type, SHORT v) {
     if (AsioSampleBytes(type) == 2) return v;
     int shift = AlignShift(type);
-    if (shift < 0) return static_cast<LONG>(static_cast<DWORD>(static_cast<LONG>(v)) * 65537u);
+    if (shift < 0) {
+        // v x 65537 spreads v over the whole word; -32768 alone would wrap
+        // to a positive value, so it stops at the most negative word.
+        long long word = static_cast<long long>(v) * 65537;
+        return static_cast<LONG>(word < INT32_MIN ? INT32_MIN : word);
+    }
     return static_cast<LONG>(static_cast<DWORD>(static_cast<LONG>(v)) << shift);
 }
 

@@ -11,8 +11,9 @@ LONG AsioSampleBytes(ASIOSampleType type);
 
 // The 32-bit (or 16-bit) sample word that carries the 16-bit sample v in the
 // given type, in host byte order before any swap: a plain 32-bit type gets
-// v x 65537 (full scale), an NN-bit-aligned type gets v scaled to NN bits in
-// its low bits, sign-extended.
+// v x 65537 (full scale; -32768 gives the most negative word), an
+// NN-bit-aligned type gets v scaled to NN bits in its low bits,
+// sign-extended.
 LONG AsioSampleWord(ASIOSampleType type, SHORT v);
 
 // Writes `frames` interleaved stereo frames into the left and right channel

@@ -27,6 +27,9 @@ struct DSPPresetEnvironment {
 void SetDSPPresetEnvironment(const DSPPresetEnvironment& environment);
 const DSPPresetEnvironment& GetDSPPresetEnvironment();
 void UseRegistryForDSPPresets();  // Windows only
+// Writes the twelve factory presets into folder and points the registry's
+// "SWEV Prompt" "Directory" at it (Windows only); 1 on success.
+int InstallFactoryPresets(LPCTSTR folder);
 
 class CRealTimeDSPPresets : public CObject {
     DECLARE_SERIAL(CRealTimeDSPPresets)

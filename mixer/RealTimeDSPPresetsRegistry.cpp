@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "mixer/RealTimeDSPFactory.h"
 #include "util/CpuDetect.h"
 #include "util/Registry.h"
 
@@ -20,3 +21,11 @@ DWORD TickCount() { return GetTickCount(); }
 }  // namespace
 
 void UseRegistryForDSPPresets() { SetDSPPresetEnvironment(DSPPresetEnvironment{ReadSetting, MeasuredMHz, TickCount}); }
+
+int InstallFactoryPresets(LPCTSTR folder) {
+    CString withSeparator(folder);
+    if (withSeparator.IsEmpty() || (withSeparator.Right(1) != "\\" && withSeparator.Right(1) != "/"))
+        withSeparator += "\\";
+    if (WriteFactoryPresets(withSeparator) != kFactoryPresetCount) return 0;
+    return WriteProductRegistryString("SWEV Prompt", "Directory", withSeparator);
+}

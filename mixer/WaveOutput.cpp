@@ -1,8 +1,8 @@
-// waveOut output: two headers, one queued at a time. The device's callback
-// thread queues the header that is ready whenever a buffer finishes and then
-// renders the next buffer into the staging area; a full staging buffer is
-// copied into the free header and the two headers swap. A buffer that is not
-// ready in time is replaced by the last one played and counted as late.
+// waveOut output: two headers, both kept queued so the device always has the
+// next buffer. The device's callback thread gets each finished header back,
+// copies the full staging buffer into it and queues it again, then renders
+// the next buffer into the staging area. A header whose successor is not
+// ready in time goes out again as it was and counts as late.
 #include "mixer/WaveOutput.h"
 
 #include <windows.h>
@@ -29,7 +29,6 @@ struct WaveOutput {
     WAVEHDR headers[2] = {};
     BYTE* data[2] = {nullptr, nullptr};
     BYTE* staging = nullptr;
-    std::atomic<LONG> toWrite{0};  // index of the header the callback queues next
     LONG fillPos = 0;              // bytes of the staging buffer rendered
     std::atomic<bool> isOpen{false};  // this output owns the shared open flag
 };
@@ -55,27 +54,20 @@ bool AllocateBuffers() {
     return g_wave.staging && g_wave.data[0] && g_wave.data[1];
 }
 
-void CALLBACK WaveCallback(HWAVEOUT handle, UINT message, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
-    if (message != WOM_DONE || !g_Output.open.load(std::memory_order_acquire) || !g_wave.isOpen) return;
-    // Read the state before the header: a "full" seen here means the swap
-    // that made it full is seen too.
-    SHORT state = g_Output.fillState.load(std::memory_order_acquire);
-    LONG index = g_wave.toWrite.load(std::memory_order_acquire);
-    if (waveOutWrite(handle, &g_wave.headers[index], sizeof(WAVEHDR)) != MMSYSERR_NOERROR)
-        OutputSetError(MIXER_WAVE_WRITE_FAILED);
-    if (state == OUTPUT_FULL)
+// The fill state hands the staging buffer over: "full" (release) from the
+// fill, "empty" (release) from here once it is copied.
+void CALLBACK WaveCallback(HWAVEOUT handle, UINT message, DWORD_PTR, DWORD_PTR param1, DWORD_PTR) {
+    if (message != WOM_DONE || !g_wave.isOpen.load(std::memory_order_acquire)) return;
+    WAVEHDR* header = reinterpret_cast<WAVEHDR*>(param1);
+    if (g_Output.fillState.load(std::memory_order_acquire) == OUTPUT_FULL) {
+        std::memcpy(header->lpData, g_wave.staging, static_cast<size_t>(g_wave.bufferBytes));
         g_Output.fillState.store(OUTPUT_EMPTY, std::memory_order_release);
-    else
+    } else {
         g_Output.lateBuffers.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (waveOutWrite(handle, header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR)
+        OutputSetError(MIXER_WAVE_WRITE_FAILED);
     if (g_wave.refillBlocks > 0) WAVE_MixerFillDS(g_wave.refillBlocks, g_wave.refillBlocks);
-}
-
-// Copies the full staging buffer into the free header and swaps the two.
-void HandOver() {
-    LONG free = 1 - g_wave.toWrite.load(std::memory_order_relaxed);
-    std::memcpy(g_wave.data[free], g_wave.staging, static_cast<size_t>(g_wave.bufferBytes));
-    g_wave.toWrite.store(free, std::memory_order_release);
-    g_Output.fillState.store(OUTPUT_FULL, std::memory_order_release);
 }
 
 }  // namespace
@@ -143,13 +135,13 @@ void MIXERAPI WAVE_MixerOpenDS(MixerWindow) {
     g_Output.fillState.store(OUTPUT_EMPTY, std::memory_order_relaxed);
     g_Output.busy.store(0, std::memory_order_relaxed);
     g_Output.firstFill.store(1, std::memory_order_relaxed);
-    g_wave.toWrite.store(0, std::memory_order_relaxed);
     g_wave.fillPos = 0;
     g_wave.isOpen.store(true, std::memory_order_release);
     g_Output.open.store(1, std::memory_order_release);
     OutputSetError(MIXER_OK);
-    if (waveOutWrite(g_wave.handle, &g_wave.headers[0], sizeof(WAVEHDR)) != MMSYSERR_NOERROR)
-        OutputSetError(MIXER_WAVE_WRITE_FAILED);
+    for (WAVEHDR& h : g_wave.headers)  // silence until the first buffer is rendered
+        if (waveOutWrite(g_wave.handle, &h, sizeof(WAVEHDR)) != MMSYSERR_NOERROR)
+            OutputSetError(MIXER_WAVE_WRITE_FAILED);
 }
 
 void MIXERAPI WAVE_MixerCloseDS() {
@@ -192,7 +184,8 @@ LONG MIXERAPI WAVE_MixerFillDS(LONG blocks, LONG) {
         OutputRenderVoiceBlock(reinterpret_cast<SHORT*>(g_wave.staging + g_wave.fillPos));
         g_wave.fillPos += blockBytes;
         ++count;
-        if (g_wave.fillPos >= g_wave.bufferBytes) HandOver();
+        if (g_wave.fillPos >= g_wave.bufferBytes)
+            g_Output.fillState.store(OUTPUT_FULL, std::memory_order_release);
     }
     if (count > 0) g_Output.loadFigure.store(count, std::memory_order_relaxed);
     OutputSetError(MIXER_OK);

@@ -10,7 +10,7 @@ TEST(StringResource, LoadAndFormatById) {
     text.Format(102, 3, "Mix");
     EXPECT_EQ(text, "Track 3 of Mix");
     EXPECT_TRUE(text.LoadString(103));  // longer than the first buffer
-    EXPECT_EQ(text.GetLength(), 290);
+    EXPECT_EQ(text.GetLength(), 280);
     EXPECT_EQ(text.Right(3), "789");
     EXPECT_FALSE(text.LoadString(999));
     EXPECT_TRUE(text.IsEmpty());

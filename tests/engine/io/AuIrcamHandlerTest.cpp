@@ -124,7 +124,9 @@ TEST(AuHandlerTest, WriterKeepsTheRateAndPicksTheEncoding) {
         EXPECT_EQ(GetBe32(b, 12), c.encoding) << c.size << "/" << c.style;
         EXPECT_EQ(GetBe32(b, 16), 11025u);
         EXPECT_EQ(GetBe32(b, 20), 1u);
-        if (c.encoding == 3) EXPECT_EQ(b[24 + 6], 0x12);  // big-endian words
+        if (c.encoding == 3) {
+            EXPECT_EQ(b[24 + 6], 0x12);  // big-endian words
+        }
     }
 }
 
@@ -211,7 +213,9 @@ TEST(IrcamHandlerTest, HeaderVariantsAndFaults) {
     for (const Case& c : cases) {
         AudioObject* o = OpenIrcam(path, c.image);
         EXPECT_EQ(AudioObjectGetError(o), c.status) << c.what;
-        if (c.status == AudioOk) EXPECT_EQ(AudioObjectGetLength(o), c.length) << c.what;
+        if (c.status == AudioOk) {
+            EXPECT_EQ(AudioObjectGetLength(o), c.length) << c.what;
+        }
         AudioObjectClose(o);
     }
 }

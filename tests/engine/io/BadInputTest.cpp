@@ -32,7 +32,9 @@ AudioError OpenAndDrain(const std::string& path, const std::vector<unsigned char
     AudioObject* o = AudioObjectOpenStream(std::fopen(path.c_str(), "rb"), path.c_str(), kind);
     AudioError status = AudioObjectGetError(o);
     *samples = status == AudioOk ? iotest::ReadSamples(o, 257).size() : 0;
-    if (status == AudioOk) EXPECT_LE(*samples, static_cast<size_t>(AudioObjectGetLength(o)));
+    if (status == AudioOk) {
+        EXPECT_LE(*samples, static_cast<size_t>(AudioObjectGetLength(o)));
+    }
     AudioObjectClose(o);
     return status;
 }
@@ -55,7 +57,9 @@ TEST(BadInputTest, TruncatedFilesGiveAStatusOrFewerSamples) {
             size_t samples = 0;
             AudioError status = OpenAndDrain(path, image, s.kind, &samples);
             // A cut inside the header is always refused.
-            if (cut < HeaderBytes(s.kind)) EXPECT_NE(status, AudioOk) << s.fixture << " cut at " << cut;
+            if (cut < HeaderBytes(s.kind)) {
+                EXPECT_NE(status, AudioOk) << s.fixture << " cut at " << cut;
+            }
         }
     }
 }

@@ -31,7 +31,7 @@ Bytes AiffImage(const char* type, bool aifc) {
 
 Bytes AuImage(const char* magic, bool littleEndian = false) {
     Bytes b;
-    b.v.insert(b.v.end(), magic, magic + 4);
+    for (int i = 0; i < 4; ++i) b.Byte(static_cast<unsigned char>(magic[i]));
     for (uint32_t word : {24u, 200u, 1u, 8000u, 1u}) littleEndian ? b.Le32(word) : b.Be32(word);
     b.Zeros(200);
     return b;

@@ -44,9 +44,11 @@ TEST(WavHandlerTest, ThousandFramesMakeA2044ByteFile) {
     ASSERT_EQ(AudioObjectWrite(o, tone.data(), 1000, &written), AudioOk);
     EXPECT_EQ(written, 1000);
 
-    // Until it is closed the header carries the placeholder size.
+    // Until it is closed the file is written beside its target, and its
+    // header carries the placeholder size.
     std::fflush(AudioObjectGetFile(o));
-    std::vector<unsigned char> open = iotest::ReadAll(path);
+    EXPECT_TRUE(iotest::ReadAll(path).empty());
+    std::vector<unsigned char> open = iotest::ReadAll(path + ".part");
     ASSERT_GE(open.size(), 44u);
     EXPECT_EQ(GetLe32(open, 40), 0x7FFFFFDBu);
     EXPECT_EQ(GetLe32(open, 4), 0x7FFFFFFFu);
@@ -176,6 +178,30 @@ TEST(WavHandlerTest, SoxExtensibleHeaderIsRead) {
     EXPECT_EQ(AudioObjectGetChannels(o), 2);
     EXPECT_EQ(AudioObjectGetRate(o), 11025.0f);
     AudioObjectClose(o);
+}
+
+TEST(WavHandlerTest, AFailedSaveKeepsThePreviousFile) {
+    std::string path = testsupport::ScratchDir("engine-io-wav-save") + "/take.wav";
+    iotest::WriteAll(path, {'o', 'l', 'd'});
+    std::vector<int32_t> tone = iotest::Tone(100, 1);
+    int written = 0;
+
+    // 16-bit u-law has no file form: the write fails and the old file stays.
+    AudioFormat bad{8000.0f, 2, AudioStyleULaw, 1};
+    AudioObject* o = AudioObjectCreateFile(&bad, path.c_str(), SoundKindWav);
+    ASSERT_EQ(AudioObjectGetError(o), AudioOk);
+    EXPECT_EQ(AudioObjectWrite(o, tone.data(), 100, &written), AudioInternalError);
+    EXPECT_EQ(written, 0);
+    AudioObjectClose(o);
+    EXPECT_EQ(iotest::ReadAll(path), (std::vector<unsigned char>{'o', 'l', 'd'}));
+    EXPECT_TRUE(iotest::ReadAll(path + ".part").empty());
+
+    // A good save replaces it.
+    AudioFormat good{8000.0f, 2, 2, 1};
+    o = AudioObjectCreateFile(&good, path.c_str(), SoundKindWav);
+    ASSERT_EQ(AudioObjectWrite(o, tone.data(), 100, &written), AudioOk);
+    AudioObjectClose(o);
+    EXPECT_EQ(iotest::ReadAll(path).size(), 244u);
 }
 
 TEST(WavHandlerTest, AFailedWriteReachesTheCaller) {

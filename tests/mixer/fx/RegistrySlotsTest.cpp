@@ -14,13 +14,14 @@ protected:
     void SetUp() override {
         BankTest::SetUp();
         SetProductKeyName("Velmaro FX Test");
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, ProductKeyPath("Effects"));
-        WriteProductRegistryString("SWEV Prompt", "Directory", m_dir.c_str());
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, ProductKeyPath("Effects"));
+        ASSERT_EQ(InstallFactoryPresets(m_dir.c_str()), 1);
+        ASSERT_EQ(CString(m_dir.c_str()), ReadProductRegistryString("SWEV Prompt", "Directory", ""));
         UseRegistryForDSPPresets();
     }
     void TearDown() override {
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, ProductKeyPath("Effects"));
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, ProductKeyPath("SWEV Prompt"));
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, ProductKeyPath("Effects"));
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, ProductKeyPath("SWEV Prompt"));
         BankTest::TearDown();
     }
 };

@@ -2,6 +2,7 @@
 // between the driver's thread and the fill, the sample types, closing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "mixer/AsioOutput.h"
@@ -87,7 +88,7 @@ TEST_F(AsioOutputTest, HalvesAreHandedOverAndPlayedInOrder) {
 
         TestAsioDriverReport report = AsioDriver().Report();
         EXPECT_EQ(report.timeInfoSwitches, plain ? 0 : 4);
-        EXPECT_EQ(report.outputReadyCalls, 4);
+        EXPECT_EQ(report.outputReadyCalls, 1 + 4);  // the open's support query, then every switch
         EXPECT_EQ(report.engineVersion, 2);
         EXPECT_EQ(report.guardDamaged, 0);
         ASIO_MixerCloseDS();
@@ -150,7 +151,7 @@ TEST_F(AsioOutputTest, EverySupportedSampleTypeIsWrittenInItsFormat) {
             for (size_t i = 0; i < 512; ++i) {
                 LONG v = reference[2 * i + channel];
                 DWORD word = f.bytes == 2    ? static_cast<DWORD>(v) & 0xFFFF
-                             : f.shift < 0   ? static_cast<DWORD>(v * 65537)
+                             : f.shift < 0   ? static_cast<DWORD>(v == -32768 ? INT32_MIN : v * 65537)
                                              : static_cast<DWORD>(v) << f.shift;
                 DWORD got = 0;
                 for (int b = 0; b < f.bytes; ++b) {

@@ -107,3 +107,31 @@ TEST_F(DirectSoundOutputTest, SecondaryModeWritesWholeChunks) {
 }
 
 }  // namespace
+
+#include <dsound.h>
+TEST(DsDiag, CursorSpeed) {
+    outtest::OpenMixer(44100);
+    IDirectSound* ds = nullptr;
+    ASSERT_TRUE(SUCCEEDED(DirectSoundCreate(nullptr, &ds, nullptr)));
+    ASSERT_TRUE(SUCCEEDED(ds->SetCooperativeLevel(outtest::TestWindow(), DSSCL_WRITEPRIMARY)));
+    DSBUFFERDESC desc{};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_GETCURRENTPOSITION2;
+    IDirectSoundBuffer* b = nullptr;
+    ASSERT_TRUE(SUCCEEDED(ds->CreateSoundBuffer(&desc, &b, nullptr)));
+    WAVEFORMATEX f{};
+    f.wFormatTag = 1; f.nChannels = 2; f.nSamplesPerSec = 44100; f.nBlockAlign = 4; f.wBitsPerSample = 16; f.nAvgBytesPerSec = 176400;
+    HRESULT hr = b->SetFormat(&f);
+    WAVEFORMATEX g{}; DWORD got = 0;
+    b->GetFormat(&g, sizeof g, &got);
+    DSBCAPS caps{}; caps.dwSize = sizeof caps; b->GetCaps(&caps);
+    printf("setformat %lx rate %lu ch %u bits %u align %u B %lu flags %lx\n", (long)hr, g.nSamplesPerSec, g.nChannels, g.wBitsPerSample, g.nBlockAlign, caps.dwBufferBytes, caps.dwFlags);
+    b->Play(0, 0, DSBPLAY_LOOPING);
+    DWORD p0, w0, p1, w1;
+    b->GetCurrentPosition(&p0, &w0);
+    DWORD t0 = GetTickCount();
+    long moved = 0; DWORD last = p0;
+    while (GetTickCount() - t0 < 1000) { b->GetCurrentPosition(&p1, &w1); long d = (long)p1 - (long)last; if (d < 0) d += caps.dwBufferBytes; moved += d; last = p1; Sleep(5);}    
+    printf("moved %ld bytes in 1 s; write-cursor lead %ld\n", moved, (long)w1 - (long)p1);
+    b->Release(); ds->Release();
+}
