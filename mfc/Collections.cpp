@@ -55,22 +55,44 @@ void SerializeWords(CArchive& ar, ARRAY& array) {
     }
 }
 
+// Arrays and lists of objects or strings: the count, then each element
+// through the archive's own operators. Loading appends to the list, while
+// an array takes exactly the elements read.
+template <class TYPE, class ARRAY>
+void SerializeArrayOf(CArchive& ar, ARRAY& array) {
+    if (ar.IsStoring()) {
+        ar.WriteCount((DWORD)array.GetSize());
+        for (int i = 0; i < array.GetSize(); ++i) ar << array.ElementAt(i);
+        return;
+    }
+    DWORD nCount = ar.ReadCount();
+    array.RemoveAll();
+    for (DWORD i = 0; i < nCount; ++i) {
+        TYPE element;
+        ar >> element;
+        array.Add(element);
+    }
+}
+
+template <class TYPE, class LIST>
+void SerializeListOf(CArchive& ar, LIST& list) {
+    if (ar.IsStoring()) {
+        ar.WriteCount((DWORD)list.GetCount());
+        for (POSITION pos = list.GetHeadPosition(); pos;) ar << list.GetNext(pos);
+        return;
+    }
+    for (DWORD nCount = ar.ReadCount(); nCount > 0; --nCount) {
+        TYPE element;
+        ar >> element;
+        list.AddTail(element);
+    }
+}
+
 }  // namespace
 
 void CObArray::Serialize(CArchive& ar) {
     CObject::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar.WriteCount((DWORD)GetSize());
-        for (CObject* pOb : m_data) ar << pOb;
-        return;
-    }
-    DWORD nCount = ar.ReadCount();
-    RemoveAll();
-    for (DWORD i = 0; i < nCount; ++i) {
-        CObject* pOb;
-        ar >> pOb;
-        Add(pOb);
-    }
+    SerializeArrayOf<CObject*>(ar, *this);
 }
 
 void CDWordArray::Serialize(CArchive& ar) {
@@ -90,44 +112,15 @@ void CByteArray::Serialize(CArchive& ar) {
 
 void CStringArray::Serialize(CArchive& ar) {
     CObject::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar.WriteCount((DWORD)GetSize());
-        for (const CString& s : m_data) ar << s;
-        return;
-    }
-    DWORD nCount = ar.ReadCount();
-    RemoveAll();
-    for (DWORD i = 0; i < nCount; ++i) {
-        CString s;
-        ar >> s;
-        Add(s);
-    }
+    SerializeArrayOf<CString>(ar, *this);
 }
 
 void CObList::Serialize(CArchive& ar) {
     CObject::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar.WriteCount((DWORD)GetCount());
-        for (POSITION pos = GetHeadPosition(); pos;) ar << GetNext(pos);
-        return;
-    }
-    for (DWORD nCount = ar.ReadCount(); nCount > 0; --nCount) {
-        CObject* pOb;
-        ar >> pOb;
-        AddTail(pOb);
-    }
+    SerializeListOf<CObject*>(ar, *this);
 }
 
 void CStringList::Serialize(CArchive& ar) {
     CObject::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar.WriteCount((DWORD)GetCount());
-        for (POSITION pos = GetHeadPosition(); pos;) ar << GetNext(pos);
-        return;
-    }
-    for (DWORD nCount = ar.ReadCount(); nCount > 0; --nCount) {
-        CString s;
-        ar >> s;
-        AddTail(s);
-    }
+    SerializeListOf<CString>(ar, *this);
 }

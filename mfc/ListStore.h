@@ -53,26 +53,10 @@ public:
 
     POSITION GetHeadPosition() const { return ToPos(m_pHead); }
     POSITION GetTailPosition() const { return ToPos(m_pTail); }
-    TYPE& GetNext(POSITION& rPosition) {
-        Node* p = ToNode(rPosition);
-        rPosition = ToPos(p->pNext);
-        return p->data;
-    }
-    const TYPE& GetNext(POSITION& rPosition) const {
-        Node* p = ToNode(rPosition);
-        rPosition = ToPos(p->pNext);
-        return p->data;
-    }
-    TYPE& GetPrev(POSITION& rPosition) {
-        Node* p = ToNode(rPosition);
-        rPosition = ToPos(p->pPrev);
-        return p->data;
-    }
-    const TYPE& GetPrev(POSITION& rPosition) const {
-        Node* p = ToNode(rPosition);
-        rPosition = ToPos(p->pPrev);
-        return p->data;
-    }
+    TYPE& GetNext(POSITION& rPosition) { return Step(rPosition, true)->data; }
+    const TYPE& GetNext(POSITION& rPosition) const { return Step(rPosition, true)->data; }
+    TYPE& GetPrev(POSITION& rPosition) { return Step(rPosition, false)->data; }
+    const TYPE& GetPrev(POSITION& rPosition) const { return Step(rPosition, false)->data; }
     TYPE& GetAt(POSITION position) { return ToNode(position)->data; }
     const TYPE& GetAt(POSITION position) const { return ToNode(position)->data; }
     void SetAt(POSITION pos, ARG_TYPE newElement) { ToNode(pos)->data = newElement; }
@@ -112,6 +96,12 @@ protected:
     static Node* ToNode(POSITION pos) {
         assert(pos);
         return reinterpret_cast<Node*>(pos);
+    }
+    // The node at rPosition; rPosition moves to its neighbour.
+    static Node* Step(POSITION& rPosition, bool bForward) {
+        Node* p = ToNode(rPosition);
+        rPosition = ToPos(bForward ? p->pNext : p->pPrev);
+        return p;
     }
     Node* Link(Node* pPrev, Node* pNext, ARG_TYPE newElement) {
         Node* p = new Node{pNext, pPrev, newElement};

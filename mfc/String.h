@@ -9,6 +9,13 @@
 
 class CArchive;
 
+// printf-style checking of format strings (the MinGW flavour on Windows).
+#if defined(__MINGW32__) && defined(__MINGW_PRINTF_FORMAT)
+#define VELMARO_PRINTF_FORMAT __MINGW_PRINTF_FORMAT
+#else
+#define VELMARO_PRINTF_FORMAT printf
+#endif
+
 class CString {
 public:
     CString() = default;
@@ -84,7 +91,7 @@ public:
 
     // printf-style formatting into this string. Pass strings as LPCTSTR:
     // a CString object cannot travel through "..." (the build refuses it).
-    void Format(LPCTSTR lpszFormat, ...) __attribute__((format(printf, 2, 3)));
+    void Format(LPCTSTR lpszFormat, ...) __attribute__((format(VELMARO_PRINTF_FORMAT, 2, 3)));
     void FormatV(LPCTSTR lpszFormat, va_list argList);
 #ifdef _WIN32
     // Formatting and loading with texts of the string table.

@@ -23,6 +23,7 @@ struct DsOutput {
     IDirectSoundBuffer* buffer = nullptr;  // the buffer written: primary or secondary
     LONG bufferBytes = 0;                  // B
     LONG writePos = 0;                     // W
+    LONG lastPlay = 0;                     // play cursor read by the last fill
     bool secondary = false;
     SHORT scratch[MIXER_BLOCK_SAMPLES];    // a block that straddles the wrap
 };
@@ -161,6 +162,7 @@ bool BeginFill(LONG* play) {
         OutputSetError(MIXER_DS_LOCK_FAILED);
         return false;
     }
+    g_ds.lastPlay = *play;
     DWORD status = 0;
     if (SUCCEEDED(g_ds.buffer->GetStatus(&status)) && !(status & DSBSTATUS_PLAYING))
         g_ds.buffer->Play(0, 0, DSBPLAY_LOOPING);
@@ -169,7 +171,7 @@ bool BeginFill(LONG* play) {
 
 }  // namespace
 
-DsOutputView DsOutputInspect() { return DsOutputView{g_ds.bufferBytes, g_ds.writePos, g_ds.secondary}; }
+DsOutputView DsOutputInspect() { return DsOutputView{g_ds.bufferBytes, g_ds.writePos, g_ds.lastPlay, g_ds.secondary}; }
 
 void MIXERAPI DS_MixerOpenDS(MixerWindow window) {
     if (!CheckCanOpen()) return;

@@ -5,6 +5,7 @@
 struct DsOutputView {
     LONG bufferBytes;  // B
     LONG writePos;     // W
+    LONG lastPlay;     // the play cursor the last fill read
     bool secondary;
 };
 DsOutputView DsOutputInspect();

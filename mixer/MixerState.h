@@ -77,7 +77,16 @@ extern MixerState g_MixerState;
 
 // Level-to-linear conversion: a voice-scale level (65536 per octave) to a Q15
 // gain, 32767 at unity, 0 from 16 octaves down.
-WORD MixerLevelToGain(LONG level) noexcept;
+inline WORD MixerLevelToGain(LONG level) noexcept
+{
+    if (level >= 0)
+        level = -1;  // a gain never exceeds unity
+    const LONG exponent = level >> 16;
+    if (exponent <= -16)
+        return 0;
+    const LONG mantissa = (level & 0xFFFF) | 0x10000;
+    return static_cast<WORD>(mantissa >> (1 - exponent));
+}
 
 // Synthesis loops. The block's samples go to `first` for `firstBytes` bytes
 // and to `second` for the rest of the block (a ring buffer's wrap point).

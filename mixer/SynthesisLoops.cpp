@@ -6,6 +6,10 @@
 #include "mixer/MixerApi.h"
 #include "mixer/MixerState.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 MixerState& M = g_MixerState;
@@ -79,10 +83,72 @@ struct Gains {
     LONG left, right, leftDelta, rightDelta, leftTarget, rightTarget;
 };
 
+#if defined(__SSE2__)
+// The interpolating stereo read four frames at a time, bit for bit the same
+// as the plain form below: each frame's two samples by their weights in one
+// 16-bit multiply-add, then the interpolated sample by both gains.
+inline __m128i SamplePair(const SHORT* data, int64_t pos)
+{
+    int32_t pair;
+    std::memcpy(&pair, data + (pos >> 32), sizeof pair);
+    return _mm_cvtsi32_si128(pair);
+}
+
+inline __m128i Weights(int64_t pos)
+{
+    const int32_t f = static_cast<int32_t>(static_cast<DWORD>(pos) >> 17);
+    return _mm_cvtsi32_si128((f << 16) | (32767 - f));
+}
+
+inline void AddScaled(LONG* acc, __m128i samples, const Gains& g)
+{
+    const __m128i gains = _mm_set_epi32(g.right, g.left, g.right, g.left);
+    const __m128i scaled = _mm_srai_epi32(_mm_madd_epi16(samples, gains), 15);
+    __m128i* a = reinterpret_cast<__m128i*>(acc);
+    _mm_storeu_si128(a, _mm_add_epi32(_mm_loadu_si128(a), scaled));
+}
+
+template <bool Gliding>
+void RenderLinearStereoSSE2(const SHORT* data, int64_t& pos, int64_t step, Gains& g, int pairs,
+                            LONG* acc)
+{
+    for (int pair = 0; pair < pairs; pair += 2) {
+        const int64_t p1 = pos + step, p2 = p1 + step, p3 = p2 + step;
+        const __m128i samples = _mm_unpacklo_epi64(_mm_unpacklo_epi32(SamplePair(data, pos), SamplePair(data, p1)),
+                                                   _mm_unpacklo_epi32(SamplePair(data, p2), SamplePair(data, p3)));
+        const __m128i weights = _mm_unpacklo_epi64(_mm_unpacklo_epi32(Weights(pos), Weights(p1)),
+                                                   _mm_unpacklo_epi32(Weights(p2), Weights(p3)));
+        const __m128i interpolated = _mm_srai_epi32(_mm_madd_epi16(samples, weights), 15);
+        pos = p3 + step;
+        AddScaled(acc, _mm_shuffle_epi32(interpolated, _MM_SHUFFLE(1, 1, 0, 0)), g);
+        if constexpr (Gliding) {
+            g.left = Glide(g.left, g.leftDelta, g.leftTarget);
+            g.right = Glide(g.right, g.rightDelta, g.rightTarget);
+        }
+        AddScaled(acc + 4, _mm_shuffle_epi32(interpolated, _MM_SHUFFLE(3, 3, 2, 2)), g);
+        if constexpr (Gliding) {
+            g.left = Glide(g.left, g.leftDelta, g.leftTarget);
+            g.right = Glide(g.right, g.rightDelta, g.rightTarget);
+        }
+        acc += 8;
+    }
+}
+#endif
+
 template <Read R, Out O, bool Bounded>
 void RenderSubBlock(const SHORT* data, LONG end, int64_t& pos, int64_t step, Gains& g,
                     int pairs, LONG* acc)
 {
+#if defined(__SSE2__)
+    if constexpr (R == Read::Linear && O == Out::Stereo && !Bounded) {
+        // Steady gains (the usual case) need no glide.
+        if (g.leftDelta == 0 && g.rightDelta == 0)
+            RenderLinearStereoSSE2<false>(data, pos, step, g, pairs, acc);
+        else
+            RenderLinearStereoSSE2<true>(data, pos, step, g, pairs, acc);
+        return;
+    }
+#endif
     for (int pair = 0; pair < pairs; ++pair) {
         for (int k = 0; k < 2; ++k) {
             const LONG s = ReadSample<R, Bounded>(data, pos, end);

@@ -2,17 +2,6 @@
 
 #include <algorithm>
 
-WORD MixerLevelToGain(LONG level) noexcept
-{
-    if (level >= 0)
-        level = -1;  // a gain never exceeds unity
-    const LONG exponent = level >> 16;
-    if (exponent <= -16)
-        return 0;
-    const LONG mantissa = (level & 0xFFFF) | 0x10000;
-    return static_cast<WORD>(mantissa >> (1 - exponent));
-}
-
 namespace {
 
 LONG FloorLevel(int64_t level)

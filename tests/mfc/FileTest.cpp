@@ -1,4 +1,5 @@
 // Files on disk and in memory, and the causes of their failures.
+#include "mfc/Archive.h"
 #include "mfc/Exceptions.h"
 #include "mfc/File.h"
 #include "mfc/MemFile.h"
@@ -184,3 +185,23 @@ TEST(MemFile, FixedBufferDoesNotGrow) {
         e->Delete();
     }
 }
+
+#ifndef _WIN32
+// A full disk reaches the caller of the archive as diskFull, the cause the
+// save commands turn into "Disk is full!".
+TEST(File, FullDiskIsReportedWhenTheArchiveCloses) {
+    CFile file;
+    if (!file.Open("/dev/full", CFile::modeWrite)) GTEST_SKIP() << "no /dev/full";
+    CArchive ar(&file, CArchive::store);
+    ar << (DWORD)1;
+    try {
+        ar.Close();
+        FAIL() << "wrote to a full disk";
+    } catch (CFileException* e) {
+        EXPECT_EQ(e->m_cause, CFileException::diskFull);
+        EXPECT_EQ(e->m_strFileName, "/dev/full");
+        e->Delete();
+    }
+    ar.Abort();
+}
+#endif

@@ -81,21 +81,31 @@ TEST(ResStrings, LoadsEntriesThroughTheTextBuffer) {
         EXPECT_GT(LoadResString(id).GetLength(), 20) << id;
 }
 
+LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_USER + 102) return ::GetWindowLongPtrA(hwnd, GWLP_USERDATA);
+    return ::DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
 TEST(ProgressWindow, DoneUntilARegisteredWindowIsBehind) {
     ClearProgressWindow();
     EXPECT_EQ(IsProgressWindowDone(), 1);
-    // A progress bar answers WM_USER + 102 (PBM_GETPOS) with its position.
-    HWND bar = ::CreateWindowExA(0, "msctls_progress32", "", WS_POPUP, 0, 0, 100, 10, nullptr, nullptr, nullptr,
-                                 nullptr);
-    ASSERT_NE(bar, nullptr);
-    ::SendMessageA(bar, WM_USER + 6 /* PBM_SETRANGE32 */, 0, 100);
-    ::SendMessageA(bar, WM_USER + 2 /* PBM_SETPOS */, 40, 0);
-    RegisterProgressWindow(bar, 50);
+    // An outside progress window answers WM_USER + 102 with its position.
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ProgressProc;
+    wc.lpszClassName = "VelmaroOutsideProgress";
+    ::RegisterClassA(&wc);
+    HWND window = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                    nullptr);
+    ASSERT_NE(window, nullptr);
+    ::SetWindowLongPtrA(window, GWLP_USERDATA, 40);
+    RegisterProgressWindow(window, 50);
     EXPECT_EQ(IsProgressWindowDone(), 0);
-    ::SendMessageA(bar, WM_USER + 2, 50, 0);
+    ::SetWindowLongPtrA(window, GWLP_USERDATA, 50);
     EXPECT_EQ(IsProgressWindowDone(), 1);
     ClearProgressWindow();
-    ::DestroyWindow(bar);
+    ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    EXPECT_EQ(IsProgressWindowDone(), 1);
+    ::DestroyWindow(window);
 }
 
 }  // namespace

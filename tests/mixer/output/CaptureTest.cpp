@@ -52,10 +52,12 @@ TEST_F(CaptureTest, DirectSoundScene) {
     ASSERT_EQ(MixerError(), MIXER_OK);
     DWORD start = GetTickCount();
     LONG blocks = 0;
+    // A long lead: Wine's play cursor on ALSA's file device runs faster than
+    // real time.
     while (GetTickCount() - start < 600) {
-        blocks += DS_MixerFillDS(20, 16);
+        blocks += DS_MixerFillDS(1000, 100);
         ASSERT_EQ(MixerError(), MIXER_OK);
-        Sleep(3);
+        Sleep(1);
     }
     DS_MixerCloseDS();
     MixerClose();

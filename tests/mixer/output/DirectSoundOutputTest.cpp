@@ -15,20 +15,30 @@ protected:
         MixerClose();
     }
 
-    // Fills for about `ms` milliseconds; returns the blocks written and
-    // checks that each fill moved W by its blocks.
-    static LONG FillFor(int ms, LONG (*fill)(LONG, LONG)) {
+    // Fills for about `ms` milliseconds; returns the blocks written. Each
+    // fill after the first moves W by exactly its blocks, and one that wrote
+    // leaves W between one block short of the lead and the lead ahead of the
+    // play cursor it read. (Under Wine with ALSA's null device the cursor
+    // runs faster than real time, so no count of blocks per second is
+    // assumed.)
+    static LONG FillFor(int ms, LONG (*fill)(LONG, LONG), LONG leadBlocks, bool checkLead) {
         LONG total = 0;
         DWORD start = GetTickCount();
-        while (GetTickCount() - start < static_cast<DWORD>(ms)) {
+        for (int i = 0; GetTickCount() - start < static_cast<DWORD>(ms); ++i) {
             LONG before = DsOutputInspect().writePos;
-            LONG blocks = fill(20, 8);
+            LONG blocks = fill(1000, leadBlocks);
             EXPECT_EQ(MixerError(), MIXER_OK);
             DsOutputView view = DsOutputInspect();
-            if (blocks > 0)
-                EXPECT_EQ(view.writePos, (before + blocks * g_MixerState.blockBytes) % view.bufferBytes);
+            const LONG blockBytes = g_MixerState.blockBytes;
+            if (blocks > 0 && i > 0) EXPECT_EQ(view.writePos, (before + blocks * blockBytes) % view.bufferBytes);
+            if (blocks > 0 && checkLead) {
+                LONG ahead = view.writePos - view.lastPlay;
+                if (ahead < 0) ahead += view.bufferBytes;
+                EXPECT_GT(ahead, leadBlocks * blockBytes - blockBytes);
+                EXPECT_LE(ahead, leadBlocks * blockBytes);
+            }
             total += blocks;
-            Sleep(5);
+            Sleep(2);
         }
         return total;
     }
@@ -55,11 +65,7 @@ TEST_F(DirectSoundOutputTest, FillsKeepUpWithThePlayCursor) {
         DsOutputView view = DsOutputInspect();
         EXPECT_GT(view.bufferBytes, 0);
         EXPECT_FALSE(view.secondary);
-        LONG blocks = FillFor(400, DS_MixerFillDS);
-        // 0.4 s of sound is about 275 (or 137) blocks; the lead adds 8.
-        LONG expected = 400 * rate / 1000 / g_MixerState.framesPerBlock;
-        EXPECT_GT(blocks, expected / 2);
-        EXPECT_LT(blocks, expected * 2 + 30);
+        EXPECT_GT(FillFor(400, DS_MixerFillDS, 16, true), 16);
         DS_MixerCloseDS();
         EXPECT_EQ(DS_MixerFillDS(20, 8), 0);
         EXPECT_EQ(MixerError(), MIXER_OUTPUT_NOT_OPEN);
@@ -76,7 +82,7 @@ TEST_F(DirectSoundOutputTest, SecondOpenAndProbeWhileOpenAreRefused) {
     EXPECT_EQ(MixerIsDSSoftwareEmulation(outtest::TestWindow()), MIXER_OUTPUT_ALREADY_OPEN);
     EXPECT_EQ(MixerError(), MIXER_OUTPUT_ALREADY_OPEN);
     // The output is not disturbed.
-    EXPECT_GT(FillFor(100, DS_MixerFillDS), 0);
+    EXPECT_GT(FillFor(100, DS_MixerFillDS, 8, true), 0);
 }
 
 // The probe answers 0 or 1 and leaves nothing behind: DirectSound opens
@@ -100,38 +106,10 @@ TEST_F(DirectSoundOutputTest, SecondaryModeWritesWholeChunks) {
     DsOutputView view = DsOutputInspect();
     EXPECT_EQ(view.bufferBytes, 49152);
     EXPECT_TRUE(view.secondary);
-    LONG blocks = FillFor(600, DS_MixerFillDSSecondary);
+    LONG blocks = FillFor(600, DS_MixerFillDSSecondary, 0, false);
     EXPECT_GT(blocks, 0);
     EXPECT_EQ(blocks % 24, 0);
     DS_MixerCloseDS();
 }
 
 }  // namespace
-
-#include <dsound.h>
-TEST(DsDiag, CursorSpeed) {
-    outtest::OpenMixer(44100);
-    IDirectSound* ds = nullptr;
-    ASSERT_TRUE(SUCCEEDED(DirectSoundCreate(nullptr, &ds, nullptr)));
-    ASSERT_TRUE(SUCCEEDED(ds->SetCooperativeLevel(outtest::TestWindow(), DSSCL_WRITEPRIMARY)));
-    DSBUFFERDESC desc{};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_GETCURRENTPOSITION2;
-    IDirectSoundBuffer* b = nullptr;
-    ASSERT_TRUE(SUCCEEDED(ds->CreateSoundBuffer(&desc, &b, nullptr)));
-    WAVEFORMATEX f{};
-    f.wFormatTag = 1; f.nChannels = 2; f.nSamplesPerSec = 44100; f.nBlockAlign = 4; f.wBitsPerSample = 16; f.nAvgBytesPerSec = 176400;
-    HRESULT hr = b->SetFormat(&f);
-    WAVEFORMATEX g{}; DWORD got = 0;
-    b->GetFormat(&g, sizeof g, &got);
-    DSBCAPS caps{}; caps.dwSize = sizeof caps; b->GetCaps(&caps);
-    printf("setformat %lx rate %lu ch %u bits %u align %u B %lu flags %lx\n", (long)hr, g.nSamplesPerSec, g.nChannels, g.wBitsPerSample, g.nBlockAlign, caps.dwBufferBytes, caps.dwFlags);
-    b->Play(0, 0, DSBPLAY_LOOPING);
-    DWORD p0, w0, p1, w1;
-    b->GetCurrentPosition(&p0, &w0);
-    DWORD t0 = GetTickCount();
-    long moved = 0; DWORD last = p0;
-    while (GetTickCount() - t0 < 1000) { b->GetCurrentPosition(&p1, &w1); long d = (long)p1 - (long)last; if (d < 0) d += caps.dwBufferBytes; moved += d; last = p1; Sleep(5);}    
-    printf("moved %ld bytes in 1 s; write-cursor lead %ld\n", moved, (long)w1 - (long)p1);
-    b->Release(); ds->Release();
-}

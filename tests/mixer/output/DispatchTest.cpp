@@ -34,8 +34,9 @@ TEST(OutputDispatch, OpenFillAndCloseGoToTheCurrentType) {
     MixerOpenDS(outtest::TestWindow());
     ASSERT_EQ(MixerError(), MIXER_OK);
     EXPECT_GT(DsOutputInspect().bufferBytes, 0);
-    Sleep(50);
-    EXPECT_GT(MixerFillDS(20, 8), 0);
+    LONG written = 0;  // the first fills wait for the cursor to approach W
+    for (int i = 0; i < 100 && written == 0; ++i, Sleep(2)) written = MixerFillDS(20, 8);
+    EXPECT_GT(written, 0);
     MixerCloseDS();
     EXPECT_EQ(DS_MixerFillDS(20, 8), 0);
 

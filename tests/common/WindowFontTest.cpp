@@ -1,0 +1,32 @@
+#include "common/WindowFont.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+LONG WeightOf(HWND window) {
+    HFONT font = (HFONT)::SendMessageA(window, WM_GETFONT, 0, 0);
+    LOGFONTA description = {};
+    if (!font || !::GetObjectA(font, sizeof(description), &description)) return -1;
+    return description.lfWeight;
+}
+
+TEST(WindowFont, SwitchesBetweenBoldAndNormal) {
+    HWND label = ::CreateWindowExA(0, "STATIC", "text", WS_POPUP, 0, 0, 50, 20, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(label, nullptr);
+    SetWindowFontBold(label, TRUE);
+    EXPECT_EQ(WeightOf(label), -1) << "a window without a font is left alone";
+
+    LOGFONTA description = {};
+    description.lfHeight = 14;
+    lstrcpyA(description.lfFaceName, "Arial");
+    HFONT font = ::CreateFontIndirectA(&description);
+    ::SendMessageA(label, WM_SETFONT, (WPARAM)font, 0);
+    SetWindowFontBold(label, TRUE);
+    EXPECT_EQ(WeightOf(label), FW_BOLD);
+    SetWindowFontBold(label, FALSE);
+    EXPECT_EQ(WeightOf(label), FW_NORMAL);
+    ::DestroyWindow(label);
+}
+
+}  // namespace
