@@ -4,6 +4,7 @@
 // can be tested against a fake. The real Windows calls live in
 // PoolSystemWin32.cpp; the host build allocates without locking.
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 #include "mfc/WinTypes.h"
@@ -56,3 +57,12 @@ public:
 // The system the pools use; SetPoolSystem (tests) returns the previous one.
 PoolSystem& GetPoolSystem();
 PoolSystem* SetPoolSystem(PoolSystem* system);
+
+// The text of a pool message box: a format with up to four unsigned numbers.
+inline std::string PoolText(const char* format, unsigned long long a, unsigned long long b = 0,
+                            unsigned long long c = 0, unsigned long long d = 0)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, format, a, b, c, d);
+    return text;
+}

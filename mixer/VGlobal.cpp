@@ -17,14 +17,6 @@ bool g_StartupWarned = false;
 
 constexpr size_t WORKING_SET_BYTES = 0xA00000;  // 10 MB
 
-std::string Format(const char* format, unsigned long long a, unsigned long long b = 0,
-                   unsigned long long c = 0, unsigned long long d = 0)
-{
-    char text[512];
-    std::snprintf(text, sizeof text, format, a, b, c, d);
-    return text;
-}
-
 void WarnOnce(const char* text)
 {
     if (g_StartupWarned)
@@ -127,8 +119,8 @@ BOOL CVGlobal::ReserveMemoryPool(DWORD bytes)
         m_firstByte = static_cast<BYTE*>(system.Commit(bytes, true));
     if (!m_firstByte) {
         if (m_verbose) {
-            Box(Format("VirtualAlloc Failed on %llu bytes.", bytes), "CVGlobal::ReserveMemoryPool Error");
-            Box(Format("%llu", system.LastError()), "GetLastError");
+            Box(PoolText("VirtualAlloc Failed on %llu bytes.", bytes), "CVGlobal::ReserveMemoryPool Error");
+            Box(PoolText("%llu", system.LastError()), "GetLastError");
         }
         ClearPool();
         return 0;
@@ -146,14 +138,14 @@ BOOL CVGlobal::ReserveMemoryPool(DWORD bytes)
             locked = 0;
     }
     if (!locked) {
-        Box(Format("PageLock Failed: FirstByte: 0x%llx, NumBytes:0x%llx, FirstPage: 0x%llx, NumPages:0x%llx",
+        Box(PoolText("PageLock Failed: FirstByte: 0x%llx, NumBytes:0x%llx, FirstPage: 0x%llx, NumPages:0x%llx",
                    first, bytes, m_firstPage, m_numPages),
             "CVGlobal::ReserveMemoryPool");
         FreeMemoryPool();
         return 0;
     }
     if (m_verbose > 1)
-        Box(Format("Locked %llu bytes.", bytes), "CVGlobal::ReserveMemoryPool");
+        Box(PoolText("Locked %llu bytes.", bytes), "CVGlobal::ReserveMemoryPool");
     SpanOneFreeChunk();
     return 1;
 }
@@ -167,7 +159,7 @@ BOOL CVGlobal::GAllocMemoryPool(DWORD bytes)
     m_firstByte = static_cast<BYTE*>(GetPoolSystem().AllocateZeroed(bytes));
     if (!m_firstByte) {
         if (m_verbose)
-            Box(Format("GAlloc Failed on %llu bytes.", bytes), "CVGlobal::GAllocMemoryPool Error");
+            Box(PoolText("GAlloc Failed on %llu bytes.", bytes), "CVGlobal::GAllocMemoryPool Error");
         ClearPool();
         return 0;
     }
@@ -183,7 +175,7 @@ void* CVGlobal::VAlloc(DWORD bytes) noexcept
     if (!m_firstByte) {
         void* memory = GetPoolSystem().AllocateZeroed(bytes);
         if (!memory)
-            Box(Format("GAlloc Failed on %llu bytes.", bytes), "CVGlobal::VAlloc  Error");
+            Box(PoolText("GAlloc Failed on %llu bytes.", bytes), "CVGlobal::VAlloc  Error");
         return memory;
     }
     if (bytes == 0)
@@ -197,7 +189,7 @@ void* CVGlobal::VAlloc(DWORD bytes) noexcept
     }
     if (best == m_chunks.size()) {
         if (m_verbose) {
-            Box(Format("VirtualAlloc Failed on %llu bytes.", bytes), "CVGlobal::VAlloc");
+            Box(PoolText("VirtualAlloc Failed on %llu bytes.", bytes), "CVGlobal::VAlloc");
             DumpChunks("");
         }
         if (!m_quiet)
@@ -256,7 +248,7 @@ BOOL CVGlobal::FreeMemoryPool()
             if (m_verbose)
                 Box("Error calling VirtualFree.", "CVGlobal::FreeMemoryPool Error");
         } else if (m_verbose > 1) {
-            Box(Format("Freed %llu bytes.", m_numBytes), "CVGlobal::ReserveMemoryPool");
+            Box(PoolText("Freed %llu bytes.", m_numBytes), "CVGlobal::ReserveMemoryPool");
         }
     }
     Init(m_driverMode);

@@ -10,14 +10,6 @@ namespace {
 
 constexpr DWORD COMMITTED_LOCKABLE_PAGES = 0xFFFFFFF;
 
-std::string Format(const char* format, unsigned long long a, unsigned long long b = 0,
-                   unsigned long long c = 0, unsigned long long d = 0)
-{
-    char text[512];
-    std::snprintf(text, sizeof text, format, a, b, c, d);
-    return text;
-}
-
 DWORD_PTR PageCeiling(const void* address, DWORD pageSize)
 {
     return (reinterpret_cast<DWORD_PTR>(address) + pageSize - 1) / pageSize;
@@ -68,11 +60,11 @@ BOOL CVGlobal::DriverPageLock()
                                           : PageLockWords{m_firstPage, m_numPages};
     PageLockWords out{0, 0};
     if (!system.DriverControl(m_device, PAGELOCK_LOCK, in, out)) {
-        Box(Format("Trying to Lock %llu pages.", m_numPages), "Korvel Internal Error: Bad call to VXD.");
+        Box(PoolText("Trying to Lock %llu pages.", m_numPages), "Korvel Internal Error: Bad call to VXD.");
         if (m_verbose) {
-            Box("", Format("GetLastError = %llu", system.LastError()).c_str());
-            Box(Format("hCVxD: %llu, InBuffer:%llu,%llu; RetBuffer:%llu,%llu", 0, in.first, in.second, out.first)
-                    .append(Format(",%llu", out.second)),
+            Box("", PoolText("GetLastError = %llu", system.LastError()).c_str());
+            Box(PoolText("hCVxD: %llu, InBuffer:%llu,%llu; RetBuffer:%llu,%llu", 0, in.first, in.second, out.first)
+                    .append(PoolText(",%llu", out.second)),
                 "Details");
         }
         m_lockablePages = static_cast<DWORD>(out.second);
@@ -83,13 +75,13 @@ BOOL CVGlobal::DriverPageLock()
         if (m_driverMode) {
             m_lockablePages = static_cast<DWORD>(out.second);
             if (m_verbose)
-                Box(Format("Out of memory (RAM)\nCouldn't Lock %llu Pages \nOnly %llu are Lockable", m_numPages,
+                Box(PoolText("Out of memory (RAM)\nCouldn't Lock %llu Pages \nOnly %llu are Lockable", m_numPages,
                            out.second),
                     "CVGlobal::PageLock Error");
         } else if (m_verbose) {
-            Box(Format("Couldn't Lock Page 0x%llx for 0x%llx pages\nStarting byte: 0x%llx numBytes: %llu",
+            Box(PoolText("Couldn't Lock Page 0x%llx for 0x%llx pages\nStarting byte: 0x%llx numBytes: %llu",
                        m_firstPage, m_numPages, reinterpret_cast<DWORD_PTR>(m_firstByte), m_numBytes)
-                    .append(Format("\nRetInfo[1]:0x%llx RetInfo[2]:0x%llx", out.first, out.second)),
+                    .append(PoolText("\nRetInfo[1]:0x%llx RetInfo[2]:0x%llx", out.first, out.second)),
                 "CVGlobal::PageLock Error");
         }
         return 0;
@@ -99,8 +91,8 @@ BOOL CVGlobal::DriverPageLock()
     m_lockablePages = static_cast<DWORD>(out.second);
     g_TotalLockedPages += m_numPages;
     if (m_verbose > 1)
-        Box(Format("hCVxD: %llu, InBuffer:%llu,%llu; RetBuffer:0x%llx", 0, in.first, in.second, out.first)
-                .append(Format(",%llu", out.second)),
+        Box(PoolText("hCVxD: %llu, InBuffer:%llu,%llu; RetBuffer:0x%llx", 0, in.first, in.second, out.first)
+                .append(PoolText(",%llu", out.second)),
             "Page Lock Details");
     return 1;
 }

@@ -1,5 +1,7 @@
 // The voice table and the voice operations of the exported mixer API.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 #include "mixer/MixerApi.h"
@@ -241,8 +243,12 @@ LONG MIXERAPI MixerRightPeak()
 
 void MIXERAPI MixerForceSetPeaks(LONG left, LONG right)
 {
-    M.leftPeak = left * 64;
-    M.rightPeak = right * 64;
+    // Stored times 64, bounded so that no value can overflow the word.
+    auto scaled = [](LONG peak) {
+        return static_cast<LONG>(std::clamp<int64_t>(int64_t(peak) * 64, INT32_MIN, INT32_MAX));
+    };
+    M.leftPeak = scaled(left);
+    M.rightPeak = scaled(right);
 }
 
 MixerVoiceHandle MIXERAPI MixerPlaySample(const MixerPlayDescriptor* descriptor, LONG track)

@@ -25,6 +25,9 @@ wine_env_start() {
         "$(wine_loader_for 64)" wineboot -i >/dev/null 2>&1 || true
     fi
     wineserver -p >/dev/null 2>&1 || true
+    # Start Wine's background services now: started from inside a test they
+    # would keep CTest's output pipe open after the program ends.
+    "$(wine_loader_for 64)" wineboot </dev/null >/dev/null 2>&1 || true
 }
 
 # Points ALSA's default PCM at the null device or at a raw capture file.

@@ -71,21 +71,34 @@ bool CMixerLine::FindControl(const MIXERLINEA& line, DWORD controlType, MIXERCON
     return false;
 }
 
+namespace {
+
+// One channel, one 4-byte value.
+struct ControlValue {
+    MIXERCONTROLDETAILS_UNSIGNED value = {};
+    MIXERCONTROLDETAILS details = {};
+
+    ControlValue(const ControlValue&) = delete;
+    explicit ControlValue(DWORD controlId) {
+        details.cbStruct = sizeof(details);
+        details.dwControlID = controlId;
+        details.cChannels = 1;
+        details.cbDetails = sizeof(value);
+        details.paDetails = &value;
+    }
+};
+
+}  // namespace
+
 bool CMixerLine::ReadControl(DWORD sourceType, DWORD controlType, DWORD* value) {
     MIXERLINEA line;
     MIXERCONTROLA control;
     if (!FindLine(sourceType, &line) || !FindControl(line, controlType, &control)) return false;
-    MIXERCONTROLDETAILS_UNSIGNED detail = {};
-    MIXERCONTROLDETAILS details = {};
-    details.cbStruct = sizeof(details);
-    details.dwControlID = control.dwControlID;
-    details.cChannels = 1;
-    details.cbDetails = sizeof(detail);
-    details.paDetails = &detail;
-    if (::mixerGetControlDetailsA((HMIXEROBJ)m_hMixer, &details, MIXER_GETCONTROLDETAILSF_VALUE) !=
+    ControlValue current(control.dwControlID);
+    if (::mixerGetControlDetailsA((HMIXEROBJ)m_hMixer, &current.details, MIXER_GETCONTROLDETAILSF_VALUE) !=
         MMSYSERR_NOERROR)
         return false;
-    *value = detail.dwValue;
+    *value = current.value.dwValue;
     return true;
 }
 
@@ -93,16 +106,10 @@ bool CMixerLine::WriteControl(DWORD sourceType, DWORD controlType, DWORD value) 
     MIXERLINEA line;
     MIXERCONTROLA control;
     if (!FindLine(sourceType, &line) || !FindControl(line, controlType, &control)) return false;
-    MIXERCONTROLDETAILS_UNSIGNED detail = {};
-    MIXERCONTROLDETAILS details = {};
-    details.cbStruct = sizeof(details);
-    details.dwControlID = control.dwControlID;
-    details.cChannels = 1;
-    details.cbDetails = sizeof(detail);
-    details.paDetails = &detail;
-    ::mixerGetControlDetailsA((HMIXEROBJ)m_hMixer, &details, MIXER_GETCONTROLDETAILSF_VALUE);
-    detail.dwValue = value;
-    return ::mixerSetControlDetails((HMIXEROBJ)m_hMixer, &details, MIXER_SETCONTROLDETAILSF_VALUE) ==
+    ControlValue next(control.dwControlID);
+    ::mixerGetControlDetailsA((HMIXEROBJ)m_hMixer, &next.details, MIXER_GETCONTROLDETAILSF_VALUE);
+    next.value.dwValue = value;
+    return ::mixerSetControlDetails((HMIXEROBJ)m_hMixer, &next.details, MIXER_SETCONTROLDETAILSF_VALUE) ==
            MMSYSERR_NOERROR;
 }
 
