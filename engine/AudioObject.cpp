@@ -37,7 +37,7 @@ AudioObject* NewMemoryObject(const AudioFormat* format, int32_t* buffer, int fra
         object->status = AudioOutOfMemory;
         return object;
     }
-    if (type == AudioMemoryRead) object->length = frames * format->channels;
+    if (type == AudioMemoryRead) object->length = frames * (format->channels > 0 ? format->channels : 1);
     object->status = AudioObjectAttachBuffer(object, buffer, frames);
     if (object->status != AudioOk) return object;
     object->type = type;

@@ -41,12 +41,12 @@ int MemRead(AudioObject* object, int32_t* samples, int count) {
     if (!MemoryForm(size, style) || !object->buffer) return 0;
     const int shift = object->leftAlign ? 0 : RightAlignShift(size, style);
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(object->buffer);
-    int delivered = 0;
-    int end = object->length < object->capacity ? object->length : object->capacity;
-    while (delivered < count && object->position < end) {
-        samples[delivered++] = DecodeSample(bytes + object->position * size, size, style, false) >> shift;
-        ++object->position;
-    }
+    const int end = object->length < object->capacity ? object->length : object->capacity;
+    // A byte seek can leave the position outside the buffer: nothing is read there.
+    if (object->position < 0 || object->position >= end) return 0;
+    const int delivered = count < end - object->position ? count : end - object->position;
+    DecodeSamples(bytes + static_cast<size_t>(object->position) * size, samples, delivered, size, style, false, shift);
+    object->position += delivered;
     return delivered;
 }
 
@@ -75,11 +75,10 @@ int MemWrite(AudioObject* object, const int32_t* samples, int count) {
     }
     // Writes append after the length whatever the position.
     unsigned char* bytes = reinterpret_cast<unsigned char*>(object->buffer);
-    for (int i = 0; i < room; ++i) {
-        EncodeSample(samples[i], bytes + object->length * size, size, style, false);
-        ++object->length;
-        ++object->position;
-        if (object->position > object->length) object->length = object->position;
-    }
+    EncodeSamples(samples, bytes + static_cast<size_t>(object->length) * size, room, size, style, false);
+    object->length += room;
+    // A position left past the end by a byte seek is held to the new end, so
+    // that the length never runs beyond the buffer.
+    object->position = object->position + room < object->length ? object->position + room : object->length;
     return room;
 }

@@ -28,9 +28,7 @@ int RawRead(AudioObject* object, int32_t* samples, int count) {
         // fread counts whole items only, so a sample cut by the end of the
         // stream is not delivered.
         int got = static_cast<int>(std::fread(bytes, static_cast<size_t>(size), static_cast<size_t>(want), object->stream));
-        for (int i = 0; i < got; ++i) {
-            samples[delivered + i] = DecodeSample(bytes + i * size, size, style, object->swap != 0) >> shift;
-        }
+        DecodeSamples(bytes, samples + delivered, got, size, style, object->swap != 0, shift);
         delivered += got;
         object->position += got;
         if (got < want) break;
@@ -51,9 +49,7 @@ int RawWrite(AudioObject* object, const int32_t* samples, int count) {
     while (written < count) {
         int want = count - written;
         if (want > perChunk) want = perChunk;
-        for (int i = 0; i < want; ++i) {
-            EncodeSample(samples[written + i], bytes + i * size, size, style, object->swap != 0);
-        }
+        EncodeSamples(samples + written, bytes, want, size, style, object->swap != 0);
         int put = static_cast<int>(std::fwrite(bytes, static_cast<size_t>(size), static_cast<size_t>(want), object->stream));
         written += put;
         if (put < want) {

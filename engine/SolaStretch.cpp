@@ -1,6 +1,9 @@
 // SOLA time stretch.
 #include "engine/SolaStretch.h"
 
+// The correlation sums are written to vectorise; ask for it at every level.
+#pragma GCC optimize("tree-vectorize")
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>

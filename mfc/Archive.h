@@ -45,7 +45,9 @@ public:
     DWORD ReadCount();
 
     // Objects and classes with tags; ReadObject throws badClass when the
-    // object read is not of the requested class.
+    // object read is not of the requested class. Objects nest at most
+    // kMaxObjectDepth deep (generic error beyond, on both sides).
+    enum { kMaxObjectDepth = 256 };
     void WriteObject(const CObject* pOb);
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
     void WriteClass(const CRuntimeClass* pClassRef);
@@ -109,4 +111,7 @@ private:
     std::unordered_map<const CRuntimeClass*, UINT> m_loadSchemas;  // versionable classes
     DWORD m_nMapCount = 0;
     UINT m_nObjectSchema = (UINT)-1;
+    // Objects being written or read inside one another; a hostile file
+    // cannot nest them deeply enough to exhaust the stack.
+    int m_nDepth = 0;
 };

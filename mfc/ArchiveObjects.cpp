@@ -30,6 +30,22 @@ void WriteTag(CArchive& ar, DWORD nIndex, bool bClass) {
     }
 }
 
+// Counts one level of object nesting for as long as it lives.
+class DepthGuard {
+public:
+    DepthGuard(int& nDepth, const CString& strFileName) : m_nDepth(nDepth) {
+        if (m_nDepth >= CArchive::kMaxObjectDepth)
+            AfxThrowArchiveException(CArchiveException::generic, strFileName);
+        ++m_nDepth;
+    }
+    ~DepthGuard() { --m_nDepth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& m_nDepth;
+};
+
 }  // namespace
 
 void CArchive::InitMaps() {
@@ -79,6 +95,7 @@ void CArchive::WriteObject(const CObject* pOb) {
     WriteClass(pOb->GetRuntimeClass());
     if (m_nMapCount >= kMaxMapCount) AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
     m_storeMap.emplace(pOb, m_nMapCount++);
+    DepthGuard guard(m_nDepth, m_strFileName);
     const_cast<CObject*>(pOb)->Serialize(*this);
 }
 
@@ -164,6 +181,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
     UINT nSchemaSave = m_nObjectSchema;
     m_nObjectSchema = nSchema;
     try {
+        DepthGuard guard(m_nDepth, m_strFileName);
         pOb->Serialize(*this);
     } catch (...) {
         // The half-read object belongs to no one yet: free it, and make later

@@ -11,6 +11,11 @@ class CObArray : public CObject, public CArrayStore<CObject*> {
 public:
     CObArray() = default;
     void Serialize(CArchive& ar) override;
+    // A CObArray* is also a CObject*: name the array form exactly.
+    using CArrayStore<CObject*>::InsertAt;
+    void InsertAt(int nStartIndex, CObArray* pNewArray) {
+        CArrayStore<CObject*>::InsertAt(nStartIndex, static_cast<CArrayStore<CObject*>*>(pNewArray));
+    }
 };
 
 class CPtrArray : public CObject, public CArrayStore<void*> {

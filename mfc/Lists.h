@@ -12,6 +12,11 @@ class CObList : public CObject, public CListStore<CObject*> {
 public:
     explicit CObList(int nBlockSize = 10) : CListStore<CObject*>(nBlockSize) {}
     void Serialize(CArchive& ar) override;
+    // A CObList* is also a CObject*: name the list forms exactly.
+    using CListStore<CObject*>::AddHead;
+    using CListStore<CObject*>::AddTail;
+    void AddHead(CObList* pNewList) { CListStore<CObject*>::AddHead(static_cast<CListStore<CObject*>*>(pNewList)); }
+    void AddTail(CObList* pNewList) { CListStore<CObject*>::AddTail(static_cast<CListStore<CObject*>*>(pNewList)); }
 };
 
 class CPtrList : public CObject, public CListStore<void*> {

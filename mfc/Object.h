@@ -73,21 +73,21 @@ public:                                             \
     DECLARE_DYNCREATE(class_name)     \
     friend CArchive& operator>>(CArchive& ar, class_name*& pOb);
 
-#define _VELMARO_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)              \
+#define VELMARO_IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, wSchema, pfnNew)              \
     CRuntimeClass class_name::class##class_name = {#class_name, (int)sizeof(class_name), wSchema, \
                                                    pfnNew, RUNTIME_CLASS(base_class_name), nullptr}; \
     CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
-    _VELMARO_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
+    VELMARO_IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, 0xFFFF, nullptr)
 
 #define IMPLEMENT_DYNCREATE(class_name, base_class_name)                             \
     CObject* class_name::CreateObject() { return new class_name; }                   \
-    _VELMARO_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
+    VELMARO_IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
 #define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                        \
     CObject* class_name::CreateObject() { return new class_name; }                   \
-    _VELMARO_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject) \
+    VELMARO_IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, wSchema, class_name::CreateObject) \
     static AFX_CLASSINIT _velmaro_init_##class_name(RUNTIME_CLASS(class_name));      \
     CArchive& operator>>(CArchive& ar, class_name*& pOb) {                           \
         pOb = static_cast<class_name*>(AfxReadObject(ar, RUNTIME_CLASS(class_name))); \

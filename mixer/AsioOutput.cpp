@@ -75,8 +75,6 @@ LONG WriteFrames(LONG half, LONG startFrame, LONG frames) {
     return blocks;
 }
 
-void SetOpenError(LONG code) { OutputSetError(code); }
-
 // Steps 4 to 7 of the open, after the driver is initialised.
 LONG SetUpBuffers() {
     if (AsioQueryDriver(&g_asio.info) != 0) return MIXER_ASIO_START_FAILED;
@@ -87,6 +85,7 @@ LONG SetUpBuffers() {
     if (AsioCreateBuffers(&g_asio.info) != ASE_OK) return MIXER_ASIO_START_FAILED;
     if (g_asio.info.outputBuffers < 2) return MIXER_ASIO_START_FAILED;  // left and right are needed
     g_asio.halfFrames = g_asio.info.preferredSize;
+    g_asio.blocks = g_asio.halfFrames / g_MixerState.framesPerBlock;  // blocks per half
     g_asio.pendingFrames = 0;
     g_asio.pendingOffset = 0;
     std::memset(g_asio.staging, 0, sizeof g_asio.staging);
@@ -197,13 +196,13 @@ LONG AsioCircularMode() { return g_asio.circular; }
 
 void MIXERAPI ASIO_MixerOpenDS(MixerWindow window) {
     if (!g_MixerState.open) {
-        SetOpenError(MIXER_NOT_OPEN);
+        OutputSetError(MIXER_NOT_OPEN);
         return;
     }
-    SetOpenError(MIXER_OK);
+    OutputSetError(MIXER_OK);
     if (g_asio.loaded) return;
     if (g_Output.open.load(std::memory_order_acquire)) {
-        SetOpenError(MIXER_OUTPUT_ALREADY_OPEN);
+        OutputSetError(MIXER_OUTPUT_ALREADY_OPEN);
         return;
     }
     g_Output.lateBuffers.store(0, std::memory_order_relaxed);
@@ -211,24 +210,24 @@ void MIXERAPI ASIO_MixerOpenDS(MixerWindow window) {
     if (loadResult == kAsioDriverAlreadyOpen) {
         AsioUnloadDriver();
         if (AsioLoadDriver(g_asio.driverIndex) != 0) {
-            SetOpenError(MIXER_ASIO_RELOAD_FAILED);
+            OutputSetError(MIXER_ASIO_RELOAD_FAILED);
             return;
         }
     } else if (loadResult != 0) {
-        SetOpenError(MIXER_ASIO_LOAD_FAILED);
+        OutputSetError(MIXER_ASIO_LOAD_FAILED);
         return;
     }
     ASIODriverInfo driverInfo{};
     driverInfo.asioVersion = 2;
     driverInfo.sysRef = window;
     if (ASIOInit(&driverInfo) != ASE_OK) {
-        SetOpenError(MIXER_ASIO_INIT_FAILED);
+        OutputSetError(MIXER_ASIO_INIT_FAILED);
         return;
     }
     g_asio.info = AsioDriverInformation{};
     LONG setUp = SetUpBuffers();
     if (setUp != MIXER_OK) {
-        SetOpenError(setUp);
+        OutputSetError(setUp);
         return;
     }
     g_Output.fillState.store(OUTPUT_EMPTY, std::memory_order_relaxed);
@@ -238,11 +237,11 @@ void MIXERAPI ASIO_MixerOpenDS(MixerWindow window) {
     g_asio.ringStarted = false;
     g_asio.isOpen.store(true, std::memory_order_release);
     g_Output.open.store(1, std::memory_order_release);
-    SetOpenError(MIXER_OK);
+    OutputSetError(MIXER_OK);
     if (ASIOStart() != ASE_OK) {
         g_asio.isOpen.store(false, std::memory_order_release);
         g_Output.open.store(0, std::memory_order_release);
-        SetOpenError(MIXER_ASIO_START_FAILED);
+        OutputSetError(MIXER_ASIO_START_FAILED);
         return;
     }
     g_asio.loaded = true;

@@ -3,18 +3,6 @@
 
 #include "mixer/MixerState.h"
 
-WAVEFORMATEX DsWaveFormat(LONG rate) {
-    WAVEFORMATEX format{};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = 2;
-    format.nSamplesPerSec = static_cast<DWORD>(rate);
-    format.nBlockAlign = 4;
-    format.wBitsPerSample = 16;
-    format.nAvgBytesPerSec = static_cast<DWORD>(rate) * 4;
-    format.cbSize = 0;
-    return format;
-}
-
 void DsRelease(DsDevice* device) {
     if (device->primary) device->primary->Release();
     if (device->ds) device->ds->Release();
@@ -39,7 +27,7 @@ DsSetupResult DsOpenPrimary(HWND window, DWORD cooperativeLevel, bool refuseEmul
     DSBUFFERDESC desc{};
     desc.dwSize = sizeof desc;
     desc.dwFlags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_GETCURRENTPOSITION2;
-    WAVEFORMATEX format = DsWaveFormat(g_MixerState.sampleRate);
+    WAVEFORMATEX format = OutputWaveFormat(g_MixerState.sampleRate);
     if (FAILED(device->ds->SetCooperativeLevel(window, cooperativeLevel)) ||
         FAILED(device->ds->CreateSoundBuffer(&desc, &device->primary, nullptr)) || !device->primary ||
         FAILED(device->primary->SetFormat(&format))) {

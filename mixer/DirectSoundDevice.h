@@ -6,6 +6,8 @@
 #include <mmsystem.h>
 #include <dsound.h>
 
+#include "mixer/OutputWaveFormat.h"
+
 struct DsDevice {
     IDirectSound* ds = nullptr;
     IDirectSoundBuffer* primary = nullptr;
@@ -17,9 +19,6 @@ enum DsSetupResult {
     DS_SETUP_EMULATED,   // the driver is emulated and those were refused
     DS_SETUP_NO_BUFFER,  // cooperative level, primary buffer or its format failed
 };
-
-// PCM, 2 channels, 16 bits at `rate`.
-WAVEFORMATEX DsWaveFormat(LONG rate);
 
 // Creates the device on the default driver and its primary buffer
 // (DSBCAPS_PRIMARYBUFFER | DSBCAPS_GETCURRENTPOSITION2) with the given

@@ -95,14 +95,7 @@ void StartPlaying(bool secondary) {
 }
 
 bool CheckCanOpen() {
-    if (!g_MixerState.open) {
-        OutputSetError(MIXER_NOT_OPEN);
-        return false;
-    }
-    if (g_Output.open.load(std::memory_order_acquire)) {
-        OutputSetError(MIXER_OUTPUT_ALREADY_OPEN);
-        return false;
-    }
+    if (!OutputCanOpen()) return false;
     OutputSetError(MIXER_DS_SETUP_FAILED);
     return true;
 }
@@ -171,7 +164,9 @@ bool BeginFill(LONG* play) {
 
 }  // namespace
 
-DsOutputView DsOutputInspect() { return DsOutputView{g_ds.bufferBytes, g_ds.writePos, g_ds.lastPlay, g_ds.secondary}; }
+DsOutputView DsOutputInspect() {
+    return DsOutputView{g_ds.bufferBytes, g_ds.writePos, g_ds.lastPlay, g_ds.secondary};
+}
 
 void MIXERAPI DS_MixerOpenDS(MixerWindow window) {
     if (!CheckCanOpen()) return;
@@ -188,7 +183,7 @@ void MIXERAPI DS_MixerOpenDSSecondary(MixerWindow window) {
     if (!CheckCanOpen()) return;
     // The primary buffer only sets the format; the secondary one is played.
     if (DsOpenPrimary(window, DSSCL_PRIORITY, false, &g_ds.device) != DS_SETUP_OK) return;
-    WAVEFORMATEX format = DsWaveFormat(g_MixerState.sampleRate);
+    WAVEFORMATEX format = OutputWaveFormat(g_MixerState.sampleRate);
     DSBUFFERDESC desc{};
     desc.dwSize = sizeof desc;
     desc.dwFlags = DSBCAPS_GETCURRENTPOSITION2 | DSBCAPS_GLOBALFOCUS;

@@ -5,14 +5,7 @@
 #include "mixer/OutputState.h"
 
 LONG MIXERAPI MixerIsDSSoftwareEmulation(MixerWindow window) {
-    if (!g_MixerState.open) {
-        OutputSetError(MIXER_NOT_OPEN);
-        return MIXER_NOT_OPEN;
-    }
-    if (g_Output.open.load(std::memory_order_acquire)) {
-        OutputSetError(MIXER_OUTPUT_ALREADY_OPEN);
-        return MIXER_OUTPUT_ALREADY_OPEN;
-    }
+    if (!OutputCanOpen()) return MixerError();
     OutputSetError(MIXER_DS_SETUP_FAILED);
     DsDevice device;
     switch (DsOpenPrimary(window, DSSCL_WRITEPRIMARY, false, &device)) {

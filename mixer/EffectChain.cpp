@@ -162,9 +162,17 @@ void Combine(short* block) {
 
 }  // namespace
 
+std::recursive_mutex& FxStateMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
 int MIXERAPI MixerProcessBuffer(short* block) {
     if (!block) return 0;
-    if (!g_FxChain.bypass) {
+    // The audio thread never waits: while the user-interface thread is
+    // switching or freeing effect state, this block passes dry.
+    std::unique_lock<std::recursive_mutex> lock(FxStateMutex(), std::try_to_lock);
+    if (lock.owns_lock() && !g_FxChain.bypass) {
         PrepareEffectBlock(block);
         FxRunRouting();
         Combine(block);

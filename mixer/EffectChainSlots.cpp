@@ -72,6 +72,7 @@ void MIXERAPI DestroyAudioObjects(void) {
 }
 
 void MIXERAPI MixerDestroyAllLocked(void) {
+    FxStateLock lock(FxStateMutex());
     AudioFormatFree(g_Engine.inputFormat);
     AudioFormatFree(g_Engine.outputFormat);
     g_Engine.inputFormat = g_Engine.outputFormat = nullptr;
@@ -79,6 +80,7 @@ void MIXERAPI MixerDestroyAllLocked(void) {
 }
 
 void MIXERAPI MixerDestroyAll(void) {
+    FxStateLock lock(FxStateMutex());
     MixerDestroyAllLocked();
     for (short p = 0; p < kFxPresetCount; ++p) FxFreePresetStates(p);
 }
@@ -104,12 +106,14 @@ int MIXERAPI ProcessOneEffect(short slot, short* block) {
 
 void MIXERAPI MixerInitPresetLocked(short preset) {
     if (!ValidPreset(preset)) return;
+    FxStateLock lock(FxStateMutex());
     for (MixerPresetSlots& s : g_FxChain.presets[preset]) s = MixerPresetSlots{};
 }
 
 void MIXERAPI MixerSetBufferLocked(short preset, short slot, short kind, void* state) {
     MixerSetRealTimeDSPAlgorithm(slot, kind);
     if (!ValidPreset(preset) || slot < 0 || slot >= kFxSlotCount) return;
+    FxStateLock lock(FxStateMutex());
     MixerPresetSlots& s = g_FxChain.presets[preset][slot];
     switch (kind) {
     case kEffectFlange: s.flange = static_cast<ModDelayState*>(state); break;
@@ -123,6 +127,7 @@ void MIXERAPI MixerSetBufferLocked(short preset, short slot, short kind, void* s
 }
 
 LONG MIXERAPI MixerInitPreset(short preset) {
+    FxStateLock lock(FxStateMutex());
     MixerSetPreset(preset);
     EffectChainState& c = g_FxChain;
     std::memset(c.silentBlock, 0, sizeof c.silentBlock);
@@ -133,6 +138,7 @@ LONG MIXERAPI MixerInitPreset(short preset) {
 
 void MIXERAPI MixerSetPreset(short preset) {
     if (!ValidPreset(preset)) preset = 0;
+    FxStateLock lock(FxStateMutex());
     g_FxChain.currentPreset = preset;
     FxResetPresetStates(preset);
 }

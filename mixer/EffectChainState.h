@@ -2,6 +2,8 @@
 // State of the mixer's effect chain shared by its source files. Only the
 // user-interface thread writes the setters' fields; the rendering thread
 // reads them once per block.
+#include <mutex>
+
 #include "mixer/EffectChain.h"
 
 // One fade ramp of the effect path (start gain, total change, change per
@@ -71,3 +73,10 @@ inline short FxParamToShort(float v) {
     if (v > 32767.0f) return 32767;
     return static_cast<short>(v);
 }
+
+// Held by the renderer around each block and by every call that switches,
+// resets, hands over or frees preset state, so that a block never runs on
+// two presets' states or on state being reset. Recursive because
+// MixerInitPreset renders a block itself.
+std::recursive_mutex& FxStateMutex();
+typedef std::lock_guard<std::recursive_mutex> FxStateLock;

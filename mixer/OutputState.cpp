@@ -12,6 +12,18 @@ MixerType g_MixerType = MIXER_TYPE_DIRECTSOUND;
 
 void OutputSetError(LONG code) noexcept { g_MixerState.lastError = code; }
 
+bool OutputCanOpen() noexcept {
+    if (!g_MixerState.open) {
+        OutputSetError(MIXER_NOT_OPEN);
+        return false;
+    }
+    if (g_Output.open.load(std::memory_order_acquire)) {
+        OutputSetError(MIXER_OUTPUT_ALREADY_OPEN);
+        return false;
+    }
+    return true;
+}
+
 MixerType MIXERAPI GetMixerType() { return g_MixerType; }
 
 void MIXERAPI SetMixerType(LONG type) {

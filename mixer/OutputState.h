@@ -30,6 +30,10 @@ extern MixerType g_MixerType;
 // Sets the mixer's last error (the voice mixer's record).
 void OutputSetError(LONG code) noexcept;
 
+// True when an output may open: else error 258 (mixer closed) or 263
+// (an output is open) is set.
+bool OutputCanOpen() noexcept;
+
 // Claims the busy flag for one fill; false when another fill holds it.
 inline bool OutputTryBusy() noexcept {
     return g_Output.busy.exchange(1, std::memory_order_acquire) == 0;

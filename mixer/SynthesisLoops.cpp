@@ -109,9 +109,12 @@ inline void AddScaled(LONG* acc, __m128i samples, const Gains& g)
 }
 
 template <bool Gliding>
-void RenderLinearStereoSSE2(const SHORT* data, int64_t& pos, int64_t step, Gains& g, int pairs,
-                            LONG* acc)
+void RenderLinearStereoSSE2(const SHORT* data, int64_t& position, int64_t step, Gains& gains,
+                            int pairs, LONG* acc)
 {
+    // Locals, so the accumulator stores cannot alias them.
+    Gains g = gains;
+    int64_t pos = position;
     for (int pair = 0; pair < pairs; pair += 2) {
         const int64_t p1 = pos + step, p2 = p1 + step, p3 = p2 + step;
         const __m128i samples = _mm_unpacklo_epi64(_mm_unpacklo_epi32(SamplePair(data, pos), SamplePair(data, p1)),
@@ -132,6 +135,8 @@ void RenderLinearStereoSSE2(const SHORT* data, int64_t& pos, int64_t step, Gains
         }
         acc += 8;
     }
+    gains = g;
+    position = pos;
 }
 #endif
 

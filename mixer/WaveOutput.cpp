@@ -14,6 +14,7 @@
 #include "mixer/MixerApi.h"
 #include "mixer/MixerState.h"
 #include "mixer/OutputState.h"
+#include "mixer/OutputWaveFormat.h"
 
 namespace {
 
@@ -86,14 +87,7 @@ WaveOutputView WaveOutputInspect() {
 LONG MIXERAPI GetBogusBufferCount() { return g_Output.lateBuffers.load(std::memory_order_relaxed); }
 
 void MIXERAPI WAVE_MixerOpenDS(MixerWindow) {
-    if (!g_MixerState.open) {
-        OutputSetError(MIXER_NOT_OPEN);
-        return;
-    }
-    if (g_Output.open.load(std::memory_order_acquire)) {
-        OutputSetError(MIXER_OUTPUT_ALREADY_OPEN);
-        return;
-    }
+    if (!OutputCanOpen()) return;
     g_Output.lateBuffers.store(0, std::memory_order_relaxed);
     g_wave.bufferBytes = (g_wave.bufferBlocks > 0 ? g_wave.bufferBlocks : 1) * g_MixerState.blockBytes;
     if (!AllocateBuffers()) {
@@ -102,13 +96,7 @@ void MIXERAPI WAVE_MixerOpenDS(MixerWindow) {
     }
     // The device runs at the mixer's rate, so a 22,050 Hz mixer is not
     // played twice as fast.
-    WAVEFORMATEX format{};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = 2;
-    format.nSamplesPerSec = static_cast<DWORD>(g_MixerState.sampleRate);
-    format.nAvgBytesPerSec = format.nSamplesPerSec * 4;
-    format.nBlockAlign = 4;
-    format.wBitsPerSample = 16;
+    WAVEFORMATEX format = OutputWaveFormat(g_MixerState.sampleRate);
     UINT device = g_wave.device < 0 ? WAVE_MAPPER : static_cast<UINT>(g_wave.device);
     if (waveOutOpen(&g_wave.handle, device, &format, reinterpret_cast<DWORD_PTR>(&WaveCallback), 0,
                     CALLBACK_FUNCTION) != MMSYSERR_NOERROR) {

@@ -244,3 +244,23 @@ TEST(ArchiveFormat, BigIndicesSwitchToTheLongForm) {
     delete loaded[kItems + 1];
     delete loaded[kItems + 2];
 }
+
+TEST(ArchiveFormat, TextLines) {
+    Bytes bytes = StoreBytes([](CArchive& ar) {
+        ar.WriteString("first\r\n");
+        ar.WriteString("second\nlast");
+    });
+    EXPECT_EQ(bytes, Text("first\r\nsecond\nlast"));
+    CString lines[4];
+    BOOL more[4] = {};
+    EXPECT_EQ(LoadCause(bytes,
+                        [&](CArchive& ar) {
+                            for (int i = 0; i < 4; ++i) more[i] = ar.ReadString(lines[i]);
+                        }),
+              -1);
+    EXPECT_EQ(lines[0], "first");
+    EXPECT_EQ(lines[1], "second");
+    EXPECT_EQ(lines[2], "last");
+    EXPECT_TRUE(more[2]);
+    EXPECT_FALSE(more[3]);
+}

@@ -158,6 +158,43 @@ TEST(ArchiveLoad, HostileCountsFailWithoutHugeAllocations) {
     EXPECT_EQ(LoadCause(hugeString, [&](CArchive& ar) { ar >> text; }), CArchiveException::endOfFile);
 }
 
+TEST(ArchiveLoad, NestingDepthIsBounded) {
+    // A chain of nodes, each inside the previous one.
+    auto makeChain = [](int n) {
+        CTestNode* head = new CTestNode;
+        CTestNode* p = head;
+        for (int i = 1; i < n; ++i) p = p->m_pSub = new CTestNode;
+        return head;
+    };
+    int before = g_liveObjects;
+    CTestNode* chain = makeChain(CArchive::kMaxObjectDepth);
+    Bytes bytes = StoreBytes([&](CArchive& ar) { ar << chain; });
+    delete chain;
+
+    // A hostile file nesting one level deeper: the node record of the chain
+    // (class tag, 21 bytes of fields, null sub-node) replaces
+    // the last null, so a reader would recurse once more.
+    CTestNode* loaded = nullptr;
+    EXPECT_EQ(LoadCause(bytes, [&](CArchive& ar) { ar >> loaded; }), -1);
+    delete loaded;
+    Bytes deeper = Cat({Bytes(bytes.begin(), bytes.end() - 2), Bytes(bytes.end() - 2 - 23, bytes.end())});
+    EXPECT_EQ(LoadCause(deeper, [&](CArchive& ar) { ar >> loaded; }), CArchiveException::generic);
+    EXPECT_EQ(g_liveObjects, before);
+
+    // Writing refuses such a graph as well, so no file is made that cannot be read.
+    chain = makeChain(CArchive::kMaxObjectDepth + 1);
+    int cause = -1;
+    try {
+        StoreBytes([&](CArchive& ar) { ar << chain; });
+    } catch (CArchiveException* e) {
+        cause = e->m_cause;
+        e->Delete();
+    }
+    EXPECT_EQ(cause, CArchiveException::generic);
+    delete chain;
+    EXPECT_EQ(g_liveObjects, before);
+}
+
 TEST(ArchiveLoad, ObjectOfAnotherClassThanRequested) {
     CTestOther other;
     Bytes bytes = StoreBytes([&](CArchive& ar) { ar << &other << &other; });

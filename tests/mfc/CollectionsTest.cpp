@@ -58,6 +58,18 @@ TEST(Collections, ListPositions) {
     EXPECT_EQ(list.RemoveTail(), items[3]);
     EXPECT_EQ(list.GetHead(), items[1]);
     EXPECT_EQ(list.GetTail(), items[1]);
+    CObList other;
+    other.AddTail(items[0]);
+    list.AddHead(&other);  // the list form, not the object form
+    list.AddTail(&other);
+    EXPECT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(list.GetHead(), items[0]);
+    EXPECT_EQ(list.GetTail(), items[0]);
+    CObArray array, more;
+    more.Add(items[3]);
+    array.InsertAt(0, &more);
+    ASSERT_EQ(array.GetSize(), 1);
+    EXPECT_EQ(array[0], items[3]);
     list.RemoveAll();
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_EQ(list.GetHeadPosition(), nullptr);

@@ -37,7 +37,13 @@ TEST(String, Operations) {
     const CString abc("abcabc");
     const Case cases[] = {
         {"Format", [] { CString s; s.Format("%s-%03d-%.2f-%c", "x", 7, 1.5, 'q'); return s; }, "x-007-1.50-q"},
-        {"Format long", [] { CString s; s.Format("%s", std::string(1000, 'k').c_str()); return Num(s.GetLength()); }, "1000"},
+        {"Format long",
+         [] {
+             CString s;
+             s.Format("%s", std::string(1000, 'k').c_str());
+             return Num(s.GetLength());
+         },
+         "1000"},
         {"GetLength", [&] { return Num(abc.GetLength()); }, "6"},
         {"IsEmpty", [] { return Num(CString().IsEmpty()); }, "1"},
         {"null pointer is empty", [] { return CString((LPCTSTR)nullptr); }, ""},

@@ -33,7 +33,7 @@ TEST_F(BankTest, FactoryPresetsLoadAndChangeTheSound) {
             if (b >= 20)
                 for (int k = 0; k < kFxBlockSamples; ++k) difference += std::abs(out[k] - in[k]);
         }
-        EXPECT_GT(difference / (40.0 * kFxBlockSamples), 100.0) << path;
+        EXPECT_GT(difference / (40.0 * static_cast<double>(kFxBlockSamples)), 100.0) << path;
         MixerInitPresetLocked(0);
     }
 }

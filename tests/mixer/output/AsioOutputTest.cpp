@@ -49,7 +49,8 @@ protected:
 
     static std::vector<SHORT> Channel(const std::vector<SHORT>& interleaved, int channel) {
         std::vector<SHORT> out;
-        for (size_t i = static_cast<size_t>(channel); i < interleaved.size(); i += 2) out.push_back(interleaved[i]);
+        for (size_t i = static_cast<size_t>(channel); i < interleaved.size(); i += 2)
+            out.push_back(interleaved[i]);
         return out;
     }
 };
@@ -172,7 +173,8 @@ TEST_F(AsioOutputTest, InvalidDriverRateIsReplacedBy44100) {
         LONG setCalls;
         double resulting;
     };
-    const Case cases[] = {{0.0, 1, 44100.0}, {256000.0, 1, 44100.0}, {48000.0, 0, 48000.0}, {192000.0, 0, 192000.0}};
+    const Case cases[] = {
+        {0.0, 1, 44100.0}, {256000.0, 1, 44100.0}, {48000.0, 0, 48000.0}, {192000.0, 0, 192000.0}};
     for (const Case& c : cases) {
         TestAsioDriverConfig config = DefaultAsioConfig();
         config.sampleRate = c.reported;
@@ -180,7 +182,9 @@ TEST_F(AsioOutputTest, InvalidDriverRateIsReplacedBy44100) {
         EXPECT_EQ(MixerError(), MIXER_OK) << c.reported;
         TestAsioDriverReport report = AsioDriver().Report();
         EXPECT_EQ(report.setRateCalls, c.setCalls) << c.reported;
-        if (c.setCalls) EXPECT_EQ(report.lastSetRate, 44100.0);
+        if (c.setCalls) {
+            EXPECT_EQ(report.lastSetRate, 44100.0);
+        }
         EXPECT_EQ(AsioOutputInspect().sampleRate, c.resulting) << c.reported;
         ASIO_MixerCloseDS();
         MixerClose();

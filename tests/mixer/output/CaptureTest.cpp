@@ -27,15 +27,37 @@ std::vector<SHORT> ReadCapture() {
     return samples;
 }
 
+// Interleaved frames without the all-zero ones.
+std::vector<SHORT> WithoutSilentFrames(const std::vector<SHORT>& samples, size_t from) {
+    std::vector<SHORT> out;
+    for (size_t i = from; i + 1 < samples.size(); i += 2)
+        if (samples[i] != 0 || samples[i + 1] != 0) {
+            out.push_back(samples[i]);
+            out.push_back(samples[i + 1]);
+        }
+    return out;
+}
+
 // The played stream holds the reference from some start offset on (the
-// device's own start and the silence before the first block).
-void ExpectPlayed(const std::vector<SHORT>& played, const std::vector<SHORT>& reference, size_t atLeast) {
+// device's own start and the silence before the first block). With
+// `deviceGaps` silent frames are left out of both first: Wine's waveOut
+// plays silence when its queue runs dry for a moment, which is not the
+// mixer's doing (a late buffer of ours would repeat sound, not insert
+// silence).
+void ExpectPlayed(const std::vector<SHORT>& played, const std::vector<SHORT>& reference, size_t atLeast,
+                  bool deviceGaps) {
     long at = outtest::FindStream(played, reference);
     ASSERT_GE(at, 0) << "the scene's first block never reached the device (" << played.size() << " samples)";
-    size_t n = std::min(reference.size(), played.size() - static_cast<size_t>(at));
+    std::vector<SHORT> got(played.begin() + at, played.end());
+    std::vector<SHORT> expected = reference;
+    if (deviceGaps) {
+        got = WithoutSilentFrames(got, 0);
+        expected = WithoutSilentFrames(expected, 0);
+    }
+    size_t n = std::min(expected.size(), got.size());
     ASSERT_GE(n, atLeast);
     for (size_t i = 0; i < n; ++i)
-        ASSERT_EQ(played[static_cast<size_t>(at) + i], reference[i]) << "sample " << i << " after offset " << at;
+        ASSERT_EQ(got[i], expected[i]) << "sample " << i << " after offset " << at;
 }
 
 class CaptureTest : public ::testing::Test {
@@ -46,6 +68,7 @@ protected:
 
 TEST_F(CaptureTest, DirectSoundScene) {
     std::vector<SHORT> reference = outtest::ReferenceBusStream(44100, 400);
+    std::remove(CaptureFile().c_str());
     outtest::OpenMixer(44100, MIXER_TYPE_DIRECTSOUND);
     outtest::StartScene();
     DS_MixerOpenDS(outtest::TestWindow());
@@ -62,16 +85,17 @@ TEST_F(CaptureTest, DirectSoundScene) {
     DS_MixerCloseDS();
     MixerClose();
     Sleep(100);
-    ExpectPlayed(ReadCapture(), reference, 44100 / 4);
+    ExpectPlayed(ReadCapture(), reference, 44100 / 4, false);
 }
 
 TEST_F(CaptureTest, WaveOutScene) {
     for (LONG rate : {44100, 22050}) {
         SCOPED_TRACE(rate);
         std::vector<SHORT> reference = outtest::ReferenceVoiceStream(rate, 400);
+        std::remove(CaptureFile().c_str());
         outtest::OpenMixer(rate, MIXER_TYPE_WAVEOUT);
         outtest::StartScene();
-        WAVE_SetMixerParams(-1, 8, 8, 0);
+        WAVE_SetMixerParams(-1, 16, 16, 0);
         WAVE_MixerOpenDS(outtest::TestWindow());
         ASSERT_EQ(MixerError(), MIXER_OK);
         WAVE_MixerFillDS(20, 20);
@@ -79,7 +103,9 @@ TEST_F(CaptureTest, WaveOutScene) {
         WAVE_MixerCloseDS();
         MixerClose();
         Sleep(100);
-        ExpectPlayed(ReadCapture(), reference, rate / 4);
+        // At most the first silent buffer, when it comes back during the prefill.
+        EXPECT_LE(GetBogusBufferCount(), 1);
+        ExpectPlayed(ReadCapture(), reference, rate / 4, true);
     }
 }
 

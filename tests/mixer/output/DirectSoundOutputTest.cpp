@@ -21,7 +21,7 @@ protected:
     // play cursor it read. (Under Wine with ALSA's null device the cursor
     // runs faster than real time, so no count of blocks per second is
     // assumed.)
-    static LONG FillFor(int ms, LONG (*fill)(LONG, LONG), LONG leadBlocks, bool checkLead) {
+    static LONG FillFor(int ms, LONG(MIXERAPI* fill)(LONG, LONG), LONG leadBlocks, bool checkLead) {
         LONG total = 0;
         DWORD start = GetTickCount();
         for (int i = 0; GetTickCount() - start < static_cast<DWORD>(ms); ++i) {
@@ -30,7 +30,9 @@ protected:
             EXPECT_EQ(MixerError(), MIXER_OK);
             DsOutputView view = DsOutputInspect();
             const LONG blockBytes = g_MixerState.blockBytes;
-            if (blocks > 0 && i > 0) EXPECT_EQ(view.writePos, (before + blocks * blockBytes) % view.bufferBytes);
+            if (blocks > 0 && i > 0) {
+                EXPECT_EQ(view.writePos, (before + blocks * blockBytes) % view.bufferBytes);
+            }
             if (blocks > 0 && checkLead) {
                 LONG ahead = view.writePos - view.lastPlay;
                 if (ahead < 0) ahead += view.bufferBytes;
