@@ -12,6 +12,7 @@
 #include "engine/DeviceHooks.h"
 #include "engine/EngineText.h"
 #include "engine/SoundFormat.h"
+#include "engine/StreamUtil.h"
 
 namespace {
 
@@ -47,9 +48,9 @@ AudioObject* NewMemoryObject(const AudioFormat* format, int32_t* buffer, int fra
 
 FILE* OpenShared(const char* path, const char* mode) {
 #ifdef _WIN32
-    return _fsopen(path, mode, _SH_DENYNO);
+    return WithSampleBuffer(_fsopen(path, mode, _SH_DENYNO));
 #else
-    return std::fopen(path, mode);
+    return WithSampleBuffer(std::fopen(path, mode));
 #endif
 }
 
@@ -212,7 +213,7 @@ AudioObject* AudioObjectCreateFile(const AudioFormat* format, const char* path, 
         object->status = path ? AudioOutOfMemory : AudioFileError;
         return object;
     }
-    object->stream = std::fopen(object->pendingName, "wb");
+    object->stream = WithSampleBuffer(std::fopen(object->pendingName, "wb"));
     if (!object->stream) {
         object->status = AudioFileError;
         return object;
@@ -296,7 +297,7 @@ void AudioObjectClose(AudioObject* object) {
     if (object->type == AudioSocketWriter || object->type == AudioSocketReader) SocketObjectRelease(object);
 #endif
     bool closedCleanly = true;
-    if (object->stream && !IsStandardStream(object->stream)) closedCleanly = std::fclose(object->stream) == 0;
+    if (object->stream && !IsStandardStream(object->stream)) closedCleanly = CloseStream(object->stream);
     SettlePendingFile(object, closedCleanly);
     AudioFormatFree(object->format);
     AudioFree(object->name);

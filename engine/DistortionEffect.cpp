@@ -1,6 +1,7 @@
 #include "engine/DistortionEffect.h"
 
 #include "engine/EffectMath.h"
+#include "engine/OfflineBlock.h"
 
 namespace {
 
@@ -15,30 +16,13 @@ float LimitToFullScale(float v)
     return v;
 }
 
-// Reads the source one sample at a time (full 32-bit scale) and writes
-// shape(sample, frame) for each. The end of the source ends the pass quietly.
+// Writes shape(sample, frame) for each source sample (full 32-bit scale).
 template <typename Shape>
 AudioError ClipPass(AudioObject* src, AudioObject* dst, Shape shape)
 {
     if (!src || !dst || !src->format)
         return AudioCallerError;
-    const int32_t channels = AudioObjectGetChannels(src) > 0 ? AudioObjectGetChannels(src) : 1;
-    const int32_t length = AudioObjectGetLength(src);
-    AudioError status = AudioOk;
-    for (int32_t i = 0; i < length; ++i) {
-        int32_t sample = 0;
-        status = AudioObjectReadOne(src, &sample);
-        if (status != AudioOk)
-            break;
-        const int32_t out = shape(sample, i / channels);
-        status = AudioObjectWriteOne(dst, &out);
-        if (status != AudioOk)
-            break;
-    }
-    if (status == AudioEndOfFile)
-        status = AudioOk;
-    AudioObjectFinishWrite(dst);
-    return status;
+    return OfflineSamplePass(src, dst, shape);
 }
 
 }  // namespace

@@ -193,13 +193,9 @@ EchoState* EchoStateNew(AudioObject* src, float maximumDelay, int16_t channels)
         return nullptr;
     const float rate = AudioObjectGetRate(src);
     const int64_t bytes = LineBytes(channels, LineLength(rate, maximumDelay));
-    if (bytes > 2147483647)
-        return nullptr;
-    void* memory = AudioMalloc(static_cast<size_t>(bytes));
-    EchoState* s = EchoStatePlace(memory, static_cast<size_t>(bytes), maximumDelay, channels, rate);
-    if (!s)
-        AudioFree(memory);
-    return s;
+    return EffectStateNew<EchoState>(bytes, [&](void* memory, size_t size) {
+        return EchoStatePlace(memory, size, maximumDelay, channels, rate);
+    });
 }
 
 void EchoStateReset(EchoState* state)

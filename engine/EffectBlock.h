@@ -33,6 +33,21 @@ AudioError EffectReadBlock(AudioObject* src, int32_t* buffer, int32_t count, int
 // place and writes them.
 AudioError EffectWriteBlock(AudioObject* dst, int32_t* buffer, int32_t count);
 
+// A processor state laid out in one allocation of bytes (at most 2^31 - 1):
+// place(memory, size) builds it there and returns it, or null, in which case
+// the memory is freed. The state is freed with AudioFree.
+template <typename State, typename Place>
+State* EffectStateNew(int64_t bytes, Place place)
+{
+    if (bytes > 2147483647)
+        return nullptr;
+    void* memory = AudioMalloc(static_cast<size_t>(bytes));
+    State* s = place(memory, static_cast<size_t>(bytes));
+    if (!s)
+        AudioFree(memory);
+    return s;
+}
+
 // Source geometry of one call; channels is at least 1 for a usable source.
 struct EffectBlockShape {
     int32_t length;    // samples of all channels

@@ -75,10 +75,11 @@ int MemWrite(AudioObject* object, const int32_t* samples, int count) {
     }
     // Writes append after the length whatever the position.
     unsigned char* bytes = reinterpret_cast<unsigned char*>(object->buffer);
-    EncodeSamples(samples, bytes + static_cast<size_t>(object->length) * size, room, size, style, false);
+    const int start = object->length;
+    EncodeSamples(samples, bytes + static_cast<size_t>(start) * size, room, size, style, false);
     object->length += room;
     // A position left past the end by a byte seek is held to the new end, so
     // that the length never runs beyond the buffer.
-    object->position = object->position + room < object->length ? object->position + room : object->length;
+    object->position = object->position <= start ? object->position + room : object->length;
     return room;
 }

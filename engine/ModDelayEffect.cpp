@@ -117,13 +117,9 @@ ModDelayState* ModDelayNew(AudioObject* src, float depth, float delay)
     if (channels < 1)
         return nullptr;
     const int64_t bytes = BytesFor(CapacityFor(rate, channels, kModDelayMaximum));
-    if (bytes > 2147483647)
-        return nullptr;
-    void* memory = AudioMalloc(static_cast<size_t>(bytes));
-    ModDelayState* s = ModDelayPlace(memory, static_cast<size_t>(bytes), rate, channels, depth, delay, kModDelayMaximum);
-    if (!s)
-        AudioFree(memory);
-    return s;
+    return EffectStateNew<ModDelayState>(bytes, [&](void* memory, size_t size) {
+        return ModDelayPlace(memory, size, rate, channels, depth, delay, kModDelayMaximum);
+    });
 }
 
 void ModDelayReset(ModDelayState* state)

@@ -120,14 +120,9 @@ MultiTapState* MultiTapStateNew(AudioObject* src, int32_t taps, float firstGain,
     if (channels < 1)
         return nullptr;
     const int64_t bytes = BytesFor(rate, channels, taps, firstDelay, delayRatio);
-    if (bytes > 2147483647)
-        return nullptr;
-    void* memory = AudioMalloc(static_cast<size_t>(bytes));
-    MultiTapState* s = MultiTapStatePlace(memory, static_cast<size_t>(bytes), rate, channels, taps, firstGain,
-                                          gainRatio, firstDelay, delayRatio);
-    if (!s)
-        AudioFree(memory);
-    return s;
+    return EffectStateNew<MultiTapState>(bytes, [&](void* memory, size_t size) {
+        return MultiTapStatePlace(memory, size, rate, channels, taps, firstGain, gainRatio, firstDelay, delayRatio);
+    });
 }
 
 void MultiTapStateReset(MultiTapState* state)

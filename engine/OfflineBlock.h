@@ -22,6 +22,33 @@ private:
     int32_t* data_;
 };
 
+// A delay line record (with samples and length members) and its zeroed
+// buffer of length samples, in two allocations; null when either fails.
+// Free it with OfflineLineFree.
+template <typename Line>
+Line* OfflineLineNew(int64_t length)
+{
+    Line* line = static_cast<Line*>(AudioCalloc(1, sizeof(Line)));
+    if (!line)
+        return nullptr;
+    line->samples = static_cast<int32_t*>(AudioCalloc(static_cast<size_t>(length), sizeof(int32_t)));
+    if (!line->samples) {
+        AudioFree(line);
+        return nullptr;
+    }
+    line->length = static_cast<int32_t>(length);
+    return line;
+}
+
+template <typename Line>
+void OfflineLineFree(Line* line)
+{
+    if (!line)
+        return;
+    AudioFree(line->samples);
+    AudioFree(line);
+}
+
 // Reads n samples as they come (32-bit, left-aligned).
 AudioError OfflineRead(AudioObject* src, int32_t* buffer, int32_t n);
 // Reads n samples and shifts them into the working range.
@@ -31,6 +58,32 @@ AudioError OfflineReadWorking(AudioObject* src, int32_t* buffer, int32_t n);
 AudioError OfflineLimitAndWrite(AudioObject* dst, int32_t* buffer, int32_t count);
 // Writes count samples as they are.
 AudioError OfflineWrite(AudioObject* dst, const int32_t* buffer, int32_t count);
+
+// Reads the source one sample at a time (full 32-bit scale) and writes
+// map(sample, frame) for each. The end of the source ends the pass quietly;
+// the destination is finished in every case. The caller has checked src,
+// dst and the source's format.
+template <typename Map>
+AudioError OfflineSamplePass(AudioObject* src, AudioObject* dst, Map map)
+{
+    const int32_t channels = AudioObjectGetChannels(src) > 0 ? AudioObjectGetChannels(src) : 1;
+    const int32_t length = AudioObjectGetLength(src);
+    AudioError status = AudioOk;
+    for (int32_t i = 0; i < length; ++i) {
+        int32_t sample = 0;
+        status = AudioObjectReadOne(src, &sample);
+        if (status != AudioOk)
+            break;
+        const int32_t out = map(sample, i / channels);
+        status = AudioObjectWriteOne(dst, &out);
+        if (status != AudioOk)
+            break;
+    }
+    if (status == AudioEndOfFile)
+        status = AudioOk;
+    AudioObjectFinishWrite(dst);
+    return status;
+}
 
 // The common pass: reads the source's samples into a zeroed buffer of total
 // samples (at least the source's length) in the working range, lets

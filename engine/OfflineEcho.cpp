@@ -60,24 +60,12 @@ EchoLine* EchoLineNew(AudioObject* src, float delay)
     const int64_t length = frames * shape.channels;
     if (length > 0x10000000)
         return nullptr;
-    EchoLine* line = static_cast<EchoLine*>(AudioCalloc(1, sizeof(EchoLine)));
-    if (!line)
-        return nullptr;
-    line->samples = static_cast<int32_t*>(AudioCalloc(static_cast<size_t>(length), sizeof(int32_t)));
-    if (!line->samples) {
-        AudioFree(line);
-        return nullptr;
-    }
-    line->length = static_cast<int32_t>(length);
-    return line;
+    return OfflineLineNew<EchoLine>(length);
 }
 
 void EchoLineFree(EchoLine* line)
 {
-    if (!line)
-        return;
-    AudioFree(line->samples);
-    AudioFree(line);
+    OfflineLineFree(line);
 }
 
 int32_t EchoTailLength(AudioObject* src, EchoLine* line, float feedback, int tail, float threshold, float seconds)

@@ -117,19 +117,7 @@ AudioError OnePoleFilterProcess(AudioObject* src, AudioObject* dst, float cutoff
         return AudioCallerError;
     const float k = OnePoleCoefficient(cutoff, AudioObjectGetRate(src));
     float memory = 0.0f;
-    AudioError status = AudioOk;
-    for (int32_t i = AudioObjectGetLength(src); i > 0; --i) {
-        int32_t sample = 0;
-        status = AudioObjectReadOne(src, &sample);
-        if (status != AudioOk)
-            break;
-        const int32_t out = TruncToInt(OnePoleLowpass(static_cast<float>(sample), &memory, k));
-        status = AudioObjectWriteOne(dst, &out);
-        if (status != AudioOk)
-            break;
-    }
-    if (status == AudioEndOfFile)
-        status = AudioOk;
-    AudioObjectFinishWrite(dst);
-    return status;
+    return OfflineSamplePass(src, dst, [&](int32_t sample, int32_t) {
+        return TruncToInt(OnePoleLowpass(static_cast<float>(sample), &memory, k));
+    });
 }

@@ -61,24 +61,12 @@ DelayBuffer* DelayBufferNew(AudioObject* src, float depth, float delay)
         return nullptr;
     const float frames = shape.rate * delay * (depth + 1.0f) + 1.0f;
     int64_t length = (frames >= 1.0f && frames < 0x10000000 ? static_cast<int64_t>(frames) : 1) * shape.channels;
-    DelayBuffer* line = static_cast<DelayBuffer*>(AudioCalloc(1, sizeof(DelayBuffer)));
-    if (!line)
-        return nullptr;
-    line->samples = static_cast<int32_t*>(AudioCalloc(static_cast<size_t>(length), sizeof(int32_t)));
-    if (!line->samples) {
-        AudioFree(line);
-        return nullptr;
-    }
-    line->length = static_cast<int32_t>(length);
-    return line;
+    return OfflineLineNew<DelayBuffer>(length);
 }
 
 void DelayBufferFree(DelayBuffer* line)
 {
-    if (!line)
-        return;
-    AudioFree(line->samples);
-    AudioFree(line);
+    OfflineLineFree(line);
 }
 
 DelayBuffer* ChorusBufferNew(AudioObject* src, float delay)

@@ -310,6 +310,33 @@ void LengthTwoButterflies(double* x, int n) {
     } while (start < n - 1);
 }
 
+// The rotation pass of a split-radix stage of length len: for each
+// j = 2..len/8, the twiddles of steps (j - 1) and 3(j - 1) and the eight
+// indices of every block of the stage go to butterfly. b is always a
+// multiple of len, so the pass ends as soon as b reaches n.
+template <typename Butterfly>
+void ForEachStageRotation(const FftPlan* plan, int len, Butterfly butterfly) {
+    const int n = plan->n;
+    const int q = len / 4, h = len / 8;
+    for (int j = 2; j <= h; ++j) {
+        const int idx1 = (j - 1) * (n / len);
+        const int idx3 = (3 * idx1) % n;
+        double cc1, ss1, cc3, ss3;
+        Twiddle(plan->twiddles, idx1, cc1, ss1);
+        Twiddle(plan->twiddles, idx3, cc3, ss3);
+        int b = 0, bstep = 2 * len;
+        do {
+            for (; b < n; b += bstep) {
+                const int i1 = b + j - 1, i2 = i1 + q, i3 = i2 + q, i4 = i3 + q;
+                const int i5 = b + q - j + 1, i6 = i5 + q, i7 = i6 + q, i8 = i7 + q;
+                butterfly(i1, i2, i3, i4, i5, i6, i7, i8, cc1, ss1, cc3, ss3);
+            }
+            b = 2 * bstep - len;
+            bstep *= 4;
+        } while (b < n);
+    }
+}
+
 }  // namespace
 
 void FftForwardReal(double* x, const FftPlan* plan) {
@@ -343,42 +370,29 @@ void FftForwardReal(double* x, const FftPlan* plan) {
             i = 2 * step - len;
             step *= 4;
         } while (i < n);
-        for (int j = 2; j <= h; ++j) {
-            const int idx1 = (j - 1) * (n / len);
-            const int idx3 = (3 * idx1) % n;
-            double cc1, ss1, cc3, ss3;
-            Twiddle(plan->twiddles, idx1, cc1, ss1);
-            Twiddle(plan->twiddles, idx3, cc3, ss3);
-            int b = 0, bstep = 2 * len;
-            do {
-                for (; b < n; b += bstep) {
-                    const int i1 = b + j - 1, i2 = i1 + q, i3 = i2 + q, i4 = i3 + q;
-                    const int i5 = b + q - j + 1, i6 = i5 + q, i7 = i6 + q, i8 = i7 + q;
-                    double t1 = x[i3] * cc1 + x[i7] * ss1;
-                    double t2 = x[i7] * cc1 - x[i3] * ss1;
-                    double t3 = x[i4] * cc3 + x[i8] * ss3;
-                    double t4 = x[i8] * cc3 - x[i4] * ss3;
-                    const double t5 = t1 + t3;
-                    const double t6 = t2 + t4;
-                    t3 = t1 - t3;
-                    t4 = t2 - t4;
-                    t2 = x[i6] + t6;
-                    x[i3] = t6 - x[i6];
-                    x[i8] = t2;
-                    t2 = x[i2] - t3;
-                    x[i7] = -x[i2] - t3;
-                    x[i4] = t2;
-                    t1 = x[i1] + t5;
-                    x[i6] = x[i1] - t5;
-                    x[i1] = t1;
-                    t1 = x[i5] + t4;
-                    x[i5] -= t4;
-                    x[i2] = t1;
-                }
-                b = 2 * bstep - len;
-                bstep *= 4;
-            } while (b < n);
-        }
+        ForEachStageRotation(plan, len, [x](int i1, int i2, int i3, int i4, int i5, int i6, int i7, int i8,
+                                            double cc1, double ss1, double cc3, double ss3) {
+            double t1 = x[i3] * cc1 + x[i7] * ss1;
+            double t2 = x[i7] * cc1 - x[i3] * ss1;
+            double t3 = x[i4] * cc3 + x[i8] * ss3;
+            double t4 = x[i8] * cc3 - x[i4] * ss3;
+            const double t5 = t1 + t3;
+            const double t6 = t2 + t4;
+            t3 = t1 - t3;
+            t4 = t2 - t4;
+            t2 = x[i6] + t6;
+            x[i3] = t6 - x[i6];
+            x[i8] = t2;
+            t2 = x[i2] - t3;
+            x[i7] = -x[i2] - t3;
+            x[i4] = t2;
+            t1 = x[i1] + t5;
+            x[i6] = x[i1] - t5;
+            x[i1] = t1;
+            t1 = x[i5] + t4;
+            x[i5] -= t4;
+            x[i2] = t1;
+        });
     }
 }
 
@@ -412,38 +426,25 @@ void FftInverseReal(double* x, const FftPlan* plan) {
             i = 2 * step - len;
             step *= 4;
         } while (i < n - 1);
-        for (int j = 2; j <= h; ++j) {
-            const int idx1 = (j - 1) * (n / len);
-            const int idx3 = (3 * idx1) % n;
-            double cc1, ss1, cc3, ss3;
-            Twiddle(plan->twiddles, idx1, cc1, ss1);
-            Twiddle(plan->twiddles, idx3, cc3, ss3);
-            int b = 0, bstep = 2 * len;
-            do {
-                for (; b < n; b += bstep) {
-                    const int i1 = b + j - 1, i2 = i1 + q, i3 = i2 + q, i4 = i3 + q;
-                    const int i5 = b + q - j + 1, i6 = i5 + q, i7 = i6 + q, i8 = i7 + q;
-                    double t1 = x[i1] - x[i6];
-                    x[i1] += x[i6];
-                    double t2 = x[i5] - x[i2];
-                    x[i5] += x[i2];
-                    double t3 = x[i8] + x[i3];
-                    x[i6] = x[i8] - x[i3];
-                    double t4 = x[i4] + x[i7];
-                    x[i2] = x[i4] - x[i7];
-                    const double t5 = t1 - t4;
-                    t1 += t4;
-                    t4 = t2 - t3;
-                    t2 += t3;
-                    x[i3] = t5 * cc1 + t4 * ss1;
-                    x[i7] = -t4 * cc1 + t5 * ss1;
-                    x[i4] = t1 * cc3 - t2 * ss3;
-                    x[i8] = t2 * cc3 + t1 * ss3;
-                }
-                b = 2 * bstep - len;
-                bstep *= 4;
-            } while (b < n - 1);
-        }
+        ForEachStageRotation(plan, len, [x](int i1, int i2, int i3, int i4, int i5, int i6, int i7, int i8,
+                                            double cc1, double ss1, double cc3, double ss3) {
+            double t1 = x[i1] - x[i6];
+            x[i1] += x[i6];
+            double t2 = x[i5] - x[i2];
+            x[i5] += x[i2];
+            double t3 = x[i8] + x[i3];
+            x[i6] = x[i8] - x[i3];
+            double t4 = x[i4] + x[i7];
+            x[i2] = x[i4] - x[i7];
+            const double t5 = t1 - t4;
+            t1 += t4;
+            t4 = t2 - t3;
+            t2 += t3;
+            x[i3] = t5 * cc1 + t4 * ss1;
+            x[i7] = -t4 * cc1 + t5 * ss1;
+            x[i4] = t1 * cc3 - t2 * ss3;
+            x[i8] = t2 * cc3 + t1 * ss3;
+        });
     }
     LengthTwoButterflies(x, n);
     FftBitReverse(x, plan);

@@ -3,6 +3,67 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+namespace {
+
+const size_t kSampleBufferBytes = 64 * 1024;
+
+// The buffers given to open streams. Never destroyed: streams still open at
+// exit are flushed after static destructors run, and need their buffers.
+struct StreamBuffers {
+    std::mutex lock;
+    std::map<FILE*, char*> byStream;
+};
+
+StreamBuffers& Buffers() {
+    static StreamBuffers* buffers = new StreamBuffers;
+    return *buffers;
+}
+
+// Takes the stream's buffer out of the table; null when it has none.
+char* TakeBuffer(StreamBuffers& buffers, FILE* stream) {
+    auto found = buffers.byStream.find(stream);
+    if (found == buffers.byStream.end()) return nullptr;
+    char* buffer = found->second;
+    buffers.byStream.erase(found);
+    return buffer;
+}
+
+}  // namespace
+
+FILE* WithSampleBuffer(FILE* stream) {
+    if (!stream) return stream;
+    char* buffer = static_cast<char*>(std::malloc(kSampleBufferBytes));
+    // Without memory, or if stdio refuses, the stream keeps its own buffer.
+    if (!buffer || std::setvbuf(stream, buffer, _IOFBF, kSampleBufferBytes) != 0) {
+        std::free(buffer);
+        return stream;
+    }
+    StreamBuffers& buffers = Buffers();
+    std::lock_guard<std::mutex> hold(buffers.lock);
+    // An entry left for this address belongs to a stream closed with plain
+    // fclose, so its buffer is no longer in use.
+    std::free(TakeBuffer(buffers, stream));
+    buffers.byStream[stream] = buffer;
+    return stream;
+}
+
+bool CloseStream(FILE* stream) {
+    if (!stream) return false;
+    char* buffer = nullptr;
+    {
+        StreamBuffers& buffers = Buffers();
+        std::lock_guard<std::mutex> hold(buffers.lock);
+        buffer = TakeBuffer(buffers, stream);
+    }
+    // The buffer is freed only once fclose has flushed it.
+    const bool clean = std::fclose(stream) == 0;
+    std::free(buffer);
+    return clean;
+}
 
 long StreamFileSize(FILE* stream) {
     if (!stream) return -1;

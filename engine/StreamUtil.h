@@ -3,6 +3,15 @@
 #include <cstdint>
 #include <cstdio>
 
+// Gives a stream just opened, before any reading or writing, a 64 KiB
+// buffer so that sample transfers cost few system calls. Returns the stream;
+// a null stream is passed through. Close such a stream with CloseStream.
+FILE* WithSampleBuffer(FILE* stream);
+
+// fclose that also frees a buffer WithSampleBuffer gave the stream; true
+// when the stream closed cleanly.
+bool CloseStream(FILE* stream);
+
 // Size in bytes of the stream's file; -1 when it cannot be learnt.
 long StreamFileSize(FILE* stream);
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "mixer/PoolSystem.h"
+#include "mfc/BoxSeam.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ BOOL EnablePrivilege(HANDLE token, LPCSTR privilege, BOOL enable)
 {
     TOKEN_PRIVILEGES tp = {};
     if (!LookupPrivilegeValueA(nullptr, privilege, &tp.Privileges[0].Luid)) {
-        MessageBoxA(nullptr, "NT LookupPrivilegeValue failed.", "CVGlobal", MB_OK);
+        ShowMessageBox(nullptr, "NT LookupPrivilegeValue failed.", "CVGlobal", MB_OK);
         return FALSE;
     }
     tp.PrivilegeCount = 1;
@@ -28,7 +29,7 @@ BOOL EnablePrivilege(HANDLE token, LPCSTR privilege, BOOL enable)
     if (error != ERROR_SUCCESS) {
         char text[64];
         std::snprintf(text, sizeof text, "AdjustTokenPrivileges failed: %u\n", (unsigned)error);
-        MessageBoxA(nullptr, text, "CVGlobal", MB_OK);
+        ShowMessageBox(nullptr, text, "CVGlobal", MB_OK);
         return FALSE;
     }
     return TRUE;
@@ -107,7 +108,7 @@ public:
 
     void Box(const std::string& text, const std::string& caption) override
     {
-        MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK);
+        ShowMessageBox(nullptr, text.c_str(), caption.c_str(), MB_OK);
     }
 };
 

@@ -129,6 +129,18 @@ void UpdateMatchingVoices(LONG handle, LONG track, Change change)
     });
 }
 
+// A query of the voices that match: answer(v, result) for each match until it
+// returns false; result starts at 0, and stays 0 when the mixer is closed.
+template <typename Answer>
+LONG AnswerFromMatchingVoices(LONG handle, LONG track, Answer answer)
+{
+    if (!CheckOpen())
+        return 0;
+    LONG result = 0;
+    ForEachMatchingVoice(handle, track, [&](MixerVoice& v) { return answer(v, result); });
+    return result;
+}
+
 LONG LowWordLevel(LONG value)
 {
     return static_cast<SHORT>(value & 0xFFFF) * MIXER_LEVEL_SCALE;
@@ -276,10 +288,7 @@ MixerVoiceHandle MIXERAPI MixerPlaySample(const MixerPlayDescriptor* descriptor,
 
 LONG MIXERAPI MixerStopSample(LONG handle, LONG track)
 {
-    if (!CheckOpen())
-        return 0;
-    LONG remaining = 0;
-    ForEachMatchingVoice(handle, track, [&](MixerVoice& v) {
+    return AnswerFromMatchingVoices(handle, track, [](MixerVoice& v, LONG& remaining) {
         if (v.loopMode == MIXER_LOOP_UNTIL_STOP) {
             v.currentEnd = static_cast<LONG>(v.endAddress);
             v.oneShot = 1;
@@ -288,32 +297,23 @@ LONG MIXERAPI MixerStopSample(LONG handle, LONG track)
         remaining = Remaining(v);
         return true;
     });
-    return remaining;
 }
 
 LONG MIXERAPI MixerKillSample(LONG handle, LONG track)
 {
-    if (!CheckOpen())
-        return 0;
-    LONG remaining = 0;
-    ForEachMatchingVoice(handle, track, [&](MixerVoice& v) {
+    return AnswerFromMatchingVoices(handle, track, [](MixerVoice& v, LONG& remaining) {
         remaining = Remaining(v);
         v.track.Release(0);
         return true;
     });
-    return remaining;
 }
 
 LONG MIXERAPI MixerGetSamplePosition(LONG handle, LONG track)
 {
-    if (!CheckOpen())
-        return 0;
-    LONG position = 0;
-    ForEachMatchingVoice(handle, track, [&](MixerVoice& v) {
+    return AnswerFromMatchingVoices(handle, track, [](MixerVoice& v, LONG& position) {
         position = v.loopLength - Remaining(v);
         return false;  // the first match answers
     });
-    return position;
 }
 
 void MIXERAPI MixerUpdateSamplePitch(LONG handle, LONG track, DWORD step)

@@ -52,8 +52,10 @@ void Report(benchmark::State& state, int voices, double seconds)
     state.SetItemsProcessed(state.iterations());
 }
 
-// The waveOut/ASIO path: all voices through the interpolating loop.
-void BM_SynthesizeVoicesInterpolated(benchmark::State& state)
+// Starts state.range(0) voices, times render(block) once per iteration and
+// reports the rate.
+template <typename Render>
+void RunVoices(benchmark::State& state, Render render)
 {
     const int voices = static_cast<int>(state.range(0));
     const std::vector<SHORT> data = MakeSample(1 << 18);
@@ -61,27 +63,23 @@ void BM_SynthesizeVoicesInterpolated(benchmark::State& state)
     SHORT block[MIXER_BLOCK_SAMPLES];
     bench::Stopwatch watch;
     for (auto _ : state) {
-        SynthesizeVoicesMMX(block, MIXER_BLOCK_BYTES, nullptr);
+        render(block);
         benchmark::DoNotOptimize(block[0]);
     }
     Report(state, voices, watch.Seconds());
     MixerClose();
 }
 
+// The waveOut/ASIO path: all voices through the interpolating loop.
+void BM_SynthesizeVoicesInterpolated(benchmark::State& state)
+{
+    RunVoices(state, [](SHORT* block) { SynthesizeVoicesMMX(block, MIXER_BLOCK_BYTES, nullptr); });
+}
+
 // The DirectSound/export path: two buses, faders, master gain, peaks.
 void BM_RenderBlock(benchmark::State& state)
 {
-    const int voices = static_cast<int>(state.range(0));
-    const std::vector<SHORT> data = MakeSample(1 << 18);
-    StartVoices(voices, data);
-    SHORT block[MIXER_BLOCK_SAMPLES];
-    bench::Stopwatch watch;
-    for (auto _ : state) {
-        MixerSynthesizeBlock(block);
-        benchmark::DoNotOptimize(block[0]);
-    }
-    Report(state, voices, watch.Seconds());
-    MixerClose();
+    RunVoices(state, [](SHORT* block) { MixerSynthesizeBlock(block); });
 }
 
 }  // namespace
