@@ -22,11 +22,14 @@ run_ctest() {  # <dir>
 }
 
 configure_and_build host || exit 1
-configure_and_build win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" || exit 1
 if can_run_32bit; then
+    configure_and_build win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" -DVELMARO_BUILD_TESTS=ON || exit 1
     windir=win32
 else
+    # The 32-bit deliverables and libraries are still built; their tests
+    # run as 64-bit programs under wine64.
     echo "test: this kernel cannot run 32-bit code; running the Windows tests as 64-bit programs under wine64"
+    configure_and_build win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" -DVELMARO_BUILD_TESTS=OFF || exit 1
     configure_and_build win64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" || exit 1
     windir=win64
 fi
