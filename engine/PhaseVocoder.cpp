@@ -10,12 +10,12 @@
 #include <cmath>
 
 #include "engine/FastTrig.h"
+#include "engine/SampleBlockWriter.h"
 
 namespace {
 
 const double kPi = 3.14159265358979323846;
 const double kTwoPi = 2.0 * kPi;
-const int kOutBlock = 1024;
 
 inline long long Mod(long long a, long long n) {
     const long long r = a % n;
@@ -33,8 +33,7 @@ struct Vocoder {
     double *binA, *binB;                   // per-bin scratch, max(N, NO)/2 + 1 each
     FftPlan *anaPlan, *synPlan;
     int32_t* inBlock;                      // raw samples of one read
-    int32_t* outBlock;                     // samples waiting to be written
-    int outCount;
+    SampleBlockWriter* out;                // samples waiting to be written
 };
 
 void Release(Vocoder& v) {
@@ -49,12 +48,12 @@ void Release(Vocoder& v) {
     AudioFree(v.binA);
     AudioFree(v.binB);
     AudioFree(v.inBlock);
-    AudioFree(v.outBlock);
+    AudioFree(v.out);
     FftDestroy(v.anaPlan);
     FftDestroy(v.synPlan);
 }
 
-AudioError Allocate(Vocoder& v) {
+AudioError Allocate(Vocoder& v, AudioObject* dst) {
     double scale = 0.0;
     AudioError status = PvAnalysisWindow(&v.anaWindow, &v.anaBase, v.M, v.N, &scale, &v.Mf);
     if (status == AudioOk) status = PvSynthesisWindow(&v.synWindow, &v.synBase, v.L, v.IO, scale, &v.Lf);
@@ -67,39 +66,30 @@ AudioError Allocate(Vocoder& v) {
     if (status == AudioOk) status = PvAllocDoubles(&v.binB, bins);
     if (status != AudioOk) return status;
     v.inBlock = static_cast<int32_t*>(AudioMalloc(sizeof(int32_t) * (v.D > v.Mf ? v.D : v.Mf + 1)));
-    v.outBlock = static_cast<int32_t*>(AudioMalloc(sizeof(int32_t) * kOutBlock));
-    return v.inBlock && v.outBlock ? AudioOk : AudioOutOfMemory;
+    v.out = SampleBlockWriterNew(dst);
+    return v.inBlock && v.out ? AudioOk : AudioOutOfMemory;
 }
 
-AudioError FlushOutput(Vocoder& v, AudioObject* dst) {
-    if (v.outCount == 0) return AudioOk;
-    int written = 0;
-    const AudioError status = AudioObjectWrite(dst, v.outBlock, v.outCount, &written);
-    v.outCount = 0;
-    return status;
-}
-
-AudioError PutSample(Vocoder& v, AudioObject* dst, double value) {
+AudioError PutSample(Vocoder& v, double value) {
     if (value > 1.0) value = 1.0;
     if (value < -1.0) value = -1.0;
-    v.outBlock[v.outCount++] = static_cast<int32_t>(value * 2147483647.0);
-    return v.outCount == kOutBlock ? FlushOutput(v, dst) : AudioOk;
+    return SampleBlockPut(*v.out, static_cast<int32_t>(value * 2147483647.0));
 }
 
 // Analysis of the frame centred on time nI into amplitude (index i) and
 // frequency (index NO - i) in the synthesis spectrum.
 void Analyse(Vocoder& v, long long nI) {
     const int N = v.N, NO = v.NO, fourM = 4 * v.M;
-    double* spec = v.anaSpectrum;
-    for (int i = 0; i < N + 2; ++i) spec[i] = 0.0;
+    double* spectrum = v.anaSpectrum;
+    for (int i = 0; i < N + 2; ++i) spectrum[i] = 0.0;
     int s = static_cast<int>(Mod(nI - v.Mf, N));
     int r = static_cast<int>(Mod(nI - v.Mf, fourM));
     for (int j = -v.Mf; j <= v.Mf; ++j) {
-        spec[s] += v.anaWindow[j] * v.input[r];
+        spectrum[s] += v.anaWindow[j] * v.input[r];
         if (++s == N) s = 0;
         if (++r == fourM) r = 0;
     }
-    FftForwardReal(spec, v.anaPlan);
+    FftForwardReal(spectrum, v.anaPlan);
 
     double* syn = v.synSpectrum;
     const int last = N / 2 < NO / 2 ? N / 2 : NO / 2;
@@ -109,8 +99,8 @@ void Analyse(Vocoder& v, long long nI) {
     double* amplitude = v.binA;
     double* phase = v.binB;
     for (int i = 0; i <= last; ++i) {
-        const double re = spec[i];
-        const double im = (i == 0 || i == N / 2) ? 0.0 : spec[N - i];
+        const double re = spectrum[i];
+        const double im = (i == 0 || i == N / 2) ? 0.0 : spectrum[N - i];
         amplitude[i] = std::sqrt(re * re + im * im);
         phase[i] = fasttrig::Atan2(im, re);
     }
@@ -293,7 +283,7 @@ AudioError PhaseVocoder(PhaseVocoderParams params) {
     v.rate = src->format->rate;
     if (v.NO < 4 || v.IO < 1 || !(v.rate > 0.0)) return AudioCallerError;
 
-    AudioError status = Allocate(v);
+    AudioError status = Allocate(v, dst);
     const double ratio = v.T / v.P;
     const int fourM = 4 * v.M, fourL = 4 * v.L;
     long long nI = -static_cast<long long>(v.Mf / v.D) * v.D;
@@ -332,7 +322,7 @@ AudioError PhaseVocoder(PhaseVocoderParams params) {
         const long long limit = static_cast<long long>(ratio * static_cast<double>(samplesRead) + 0.5);
         const long long emit = static_cast<long long>(static_cast<double>(Ii) / v.P);
         for (long long k = 0; k < emit && written <= limit && status == AudioOk; ++k) {
-            status = PutSample(v, dst, v.output[outRead]);
+            status = PutSample(v, v.output[outRead]);
             v.output[outRead] = 0.0;
             if (++outRead == fourL) outRead = 0;
             ++written;
@@ -364,13 +354,13 @@ AudioError PhaseVocoder(PhaseVocoderParams params) {
     // Flush what remains up to the expected length.
     const long long limit = static_cast<long long>(ratio * static_cast<double>(samplesRead) + 0.5);
     while (status == AudioOk && written <= limit) {
-        status = PutSample(v, dst, v.output[outRead]);
+        status = PutSample(v, v.output[outRead]);
         v.output[outRead] = 0.0;
         if (++outRead == fourL) outRead = 0;
         ++written;
     }
-    if (v.outBlock) {
-        const AudioError flushed = FlushOutput(v, dst);
+    if (v.out) {
+        const AudioError flushed = SampleBlockFlush(*v.out);
         if (status == AudioOk) status = flushed;
     }
     Release(v);

@@ -220,7 +220,7 @@ void GeneralForward(double* x, const FftPlan* plan) {
 void GeneralInverse(double* x, const FftPlan* plan) {
     const FftComplexPlan* p = plan->general;
     const int n = plan->n, h = p->h;
-    double* spec = p->half;
+    double* spectrum = p->half;
     for (int k = 0; k < h; ++k) {
         const double ar = x[k], ai = (k == 0) ? 0.0 : x[n - k];
         // X(k + h) = conj X(h - k).
@@ -231,10 +231,10 @@ void GeneralInverse(double* x, const FftPlan* plan) {
         const double dr = 0.5 * (ar - br), di = 0.5 * (ai - bi);
         const double orr = dr * c - di * s, oi = dr * s + di * c;
         // Z = Xe + i Xo, conjugated for the inverse through the forward DFT.
-        spec[2 * k] = er - oi;
-        spec[2 * k + 1] = -(ei + orr);
+        spectrum[2 * k] = er - oi;
+        spectrum[2 * k + 1] = -(ei + orr);
     }
-    BluesteinDft(spec, x, p);
+    BluesteinDft(spectrum, x, p);
     for (int k = 0; k < n; ++k) x[k] = (k & 1 ? -x[k] : x[k]) / h;
 }
 

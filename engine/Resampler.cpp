@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/AudioPosition.h"
+#include "engine/SampleBlockWriter.h"
 #include "engine/SoundFormat.h"
 
 namespace {
@@ -15,7 +16,6 @@ const int kRingMask = kRingFrames - 1;
 const int kRefillFrames = 512;
 const int kPhaseOne = ResamplePhases * 65536;  // 0x780000
 const int kMaxTapsPerSide = 250;  // the taps must fit in half a ring
-const int kWriteBlock = 1024;
 
 // Modified Bessel function of order 0, summed in single precision.
 float BesselI0(float x) {
@@ -96,24 +96,8 @@ AudioError Refill(InputRings& in) {
     return AudioOk;
 }
 
-// Output frames collected for block writes.
-struct OutputBlock {
-    AudioObject* dst;
-    int32_t samples[kWriteBlock];
-    int count;
-};
-
-AudioError Flush(OutputBlock& out) {
-    if (out.count == 0) return AudioOk;
-    int written = 0;
-    const AudioError status = AudioObjectWrite(out.dst, out.samples, out.count, &written);
-    out.count = 0;
-    return status;
-}
-
-AudioError Put(OutputBlock& out, int value) {
-    out.samples[out.count++] = static_cast<int32_t>(static_cast<unsigned>(value) << 16);
-    return out.count == kWriteBlock ? Flush(out) : AudioOk;
+AudioError Put(SampleBlockWriter& out, int value) {
+    return SampleBlockPut(out, static_cast<int32_t>(static_cast<unsigned>(value) << 16));
 }
 
 // Filter sizes for a phase step: Lx, length n and taps per side hz. False
@@ -207,13 +191,9 @@ AudioError ResampleAudioObject(AudioObject* src, AudioObject* dst, float lengthF
     in.ring[0] = static_cast<int*>(AudioCalloc(kRingFrames, sizeof(int)));
     in.ring[1] = static_cast<int*>(AudioCalloc(kRingFrames, sizeof(int)));
     in.block = static_cast<int32_t*>(AudioMalloc(sizeof(int32_t) * kRefillFrames * srcChannels));
-    OutputBlock* out = static_cast<OutputBlock*>(AudioMalloc(sizeof(OutputBlock)));
+    SampleBlockWriter* out = SampleBlockWriterNew(dst);
     AudioError status = AudioOk;
     if (!in.ring[0] || !in.ring[1] || !in.block || !out) status = AudioOutOfMemory;
-    if (status == AudioOk) {
-        out->dst = dst;
-        out->count = 0;
-    }
 
     const int* table = filter->table + filter->span;
     const long long totalFrames = srcChannels > 0 ? src->length / srcChannels : 0;
@@ -271,7 +251,7 @@ AudioError ResampleAudioObject(AudioObject* src, AudioObject* dst, float lengthF
         }
         if (dst->abort) break;
     }
-    if (out && status == AudioOk) status = Flush(*out);
+    if (out && status == AudioOk) status = SampleBlockFlush(*out);
 
     AudioFree(out);
     AudioFree(in.block);

@@ -8,42 +8,28 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/SampleBlockWriter.h"
+
 namespace {
 
 const double kPi = 3.14159265358979323846;
 const int kReadBlockFrames = 512;
-const int kWriteBlock = 1024;
 
 int SourceFrames(const AudioObject* src) {
     const int channels = src->format->channels;
     return channels > 0 ? src->length / channels : 0;
 }
 
-// Output samples collected for block writes.
-struct SolaOutput {
-    AudioObject* dst;
-    int32_t samples[kWriteBlock];
-    int count;
-};
-
-AudioError FlushOutput(SolaOutput& out) {
-    if (out.count == 0) return AudioOk;
-    int written = 0;
-    const AudioError status = AudioObjectWrite(out.dst, out.samples, out.count, &written);
-    out.count = 0;
-    return status;
-}
 
 // One output sample in 16-bit units, faded over the last 100 frames,
 // truncated and left-aligned.
-AudioError PutSample(SolaOutput& out, float value, int target, int written) {
+AudioError PutSample(SampleBlockWriter& out, float value, int target, int written) {
     value *= SolaFadeGain(target, written);
     const int v = static_cast<int>(value);
-    out.samples[out.count++] = static_cast<int32_t>(static_cast<uint32_t>(v) << 16);
-    return out.count == kWriteBlock ? FlushOutput(out) : AudioOk;
+    return SampleBlockPut(out, static_cast<int32_t>(static_cast<uint32_t>(v) << 16));
 }
 
-AudioError PutFrame(SolaOutput& out, float left, float right, bool stereo, int target, int written) {
+AudioError PutFrame(SampleBlockWriter& out, float left, float right, bool stereo, int target, int written) {
     AudioError status = PutSample(out, left, target, written);
     if (status == AudioOk && stereo) status = PutSample(out, right, target, written);
     return status;
@@ -234,10 +220,8 @@ AudioError SolaTimeStretch(AudioObject* src, AudioObject* dst, float factor, int
     SolaBuffer buffer = {};
     int framesRead = 0;
     const int size = SolaBufferSize(s, factor);
-    SolaOutput* out = static_cast<SolaOutput*>(AudioMalloc(sizeof(SolaOutput)));
+    SampleBlockWriter* out = SampleBlockWriterNew(dst);
     if (!out) return AudioOutOfMemory;
-    out->dst = dst;
-    out->count = 0;
     AudioError status = SolaBufferNew(&buffer, size, stereo, src, &framesRead) == 0 ? AudioOk : AudioFailure;
     if (buffer.left == nullptr && status == AudioOk) status = AudioFailure;
 
@@ -284,7 +268,7 @@ AudioError SolaTimeStretch(AudioObject* src, AudioObject* dst, float factor, int
         pos = half;
         status = SolaBufferShift(&buffer, ideal + drift, stereo, src, &framesRead);
     }
-    const AudioError flushed = FlushOutput(*out);
+    const AudioError flushed = SampleBlockFlush(*out);
     if (status == AudioOk) status = flushed;
     AudioFree(out);
     SolaBufferFree(&buffer);

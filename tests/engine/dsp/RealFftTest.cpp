@@ -47,8 +47,8 @@ std::vector<double> Forward(std::vector<double> x) {
 TEST(RealFft, ImpulseGivesFlatSpectrum) {
     std::vector<double> x = {1, 0, 0, 0, 0, 0, 0, 0};
     const std::vector<double> expected = {1, 1, 1, 1, 1, 0, 0, 0};
-    const std::vector<double> spec = Forward(x);
-    for (int i = 0; i < 8; ++i) EXPECT_NEAR(spec[i], expected[i], 1e-12) << i;
+    const std::vector<double> spectrum = Forward(x);
+    for (int i = 0; i < 8; ++i) EXPECT_NEAR(spectrum[i], expected[i], 1e-12) << i;
 }
 
 TEST(RealFft, CosineAndSineLandOnBinOne) {
@@ -70,8 +70,8 @@ TEST(RealFft, MatchesDirectDftInPackedLayout) {
     for (int n : {4, 8, 16, 32, 64, 256, 1024, 2, 6, 10, 862, 1000}) {
         const std::vector<double> x = RandomSignal(n, static_cast<unsigned>(n));
         const std::vector<double> expected = NaiveSpectrum(x);
-        const std::vector<double> spec = Forward(x);
-        for (int i = 0; i < n; ++i) ASSERT_NEAR(spec[i], expected[i], 1e-9 * n) << "n=" << n << " i=" << i;
+        const std::vector<double> spectrum = Forward(x);
+        for (int i = 0; i < n; ++i) ASSERT_NEAR(spectrum[i], expected[i], 1e-9 * n) << "n=" << n << " i=" << i;
     }
 }
 
