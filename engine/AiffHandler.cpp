@@ -1,7 +1,9 @@
 // AIFF files and uncompressed AIFC files (big-endian 8, 16 and 24-bit).
 #include <cstring>
+#include <new>
 
 #include "engine/HeaderLimits.h"
+#include "engine/HeaderRewrite.h"
 #include "engine/SoundFormat.h"
 #include "engine/SoundHandlers.h"
 #include "engine/StreamUtil.h"
@@ -18,7 +20,21 @@ struct AiffChunks {
     long dataStart = 0;
     uint32_t dataLength = 0;
     uint32_t offset = 0, blockSize = 0;
+    long framesAt = -1;    // offset of COMM's frame count
+    long ssndSizeAt = -1;  // offset of SSND's length
 };
+
+// Where an existing file keeps its sizes, kept in the object's handler area.
+struct AiffSizes {
+    uint32_t formBytes;
+    long framesAt;
+    long ssndSizeAt;
+    uint32_t dataOffset;  // SSND's offset field
+    long fileBytes;       // the file's size when it was opened
+};
+static_assert(sizeof(AiffSizes) <= AudioHandlerAreaSize, "aiff sizes must fit the handler area");
+
+AiffSizes* SizesOf(AudioObject* object) { return std::launder(reinterpret_cast<AiffSizes*>(object->handlerArea)); }
 
 // Moves to the end of a chunk whose body starts at `start`, with the pad
 // byte after an odd length.
@@ -34,6 +50,7 @@ AudioError ReadComm(AudioObject* object, AiffChunks* c) {
     long start = std::ftell(object->stream);
     if (c->aifc && size != 18 && size != 38) return AudioMalformedInput;
     c->channels = static_cast<int16_t>(ReadBe16(object));
+    c->framesAt = std::ftell(object->stream);
     ReadBe32(object);  // frames: the data chunk decides
     c->bits = static_cast<int16_t>(ReadBe16(object));
     c->rate = ReadIeeeExtended(object);
@@ -53,12 +70,14 @@ AudioError ReadComm(AudioObject* object, AiffChunks* c) {
 }
 
 void ReadSsnd(AudioObject* object, AiffChunks* c) {
+    long sizeAt = std::ftell(object->stream);
     uint32_t size = ReadBe32(object);
     c->offset = ReadBe32(object);
     c->blockSize = ReadBe32(object);
     if (std::feof(object->stream)) return;
     c->dataLength = size >= 8 ? size - 8 : 0;
     c->dataStart = std::ftell(object->stream);
+    c->ssndSizeAt = sizeAt;
     c->haveData = true;
     SkipStreamBytes(object->stream, c->dataLength + (c->dataLength & 1));
 }
@@ -144,8 +163,10 @@ AudioError ApplyComm(AudioObject* object, const AiffChunks& c) {
 AudioError AiffStartRead(AudioObject* object) {
     object->length = 0;
     char id[4];
+    AiffSizes* sizes = new (object->handlerArea) AiffSizes{};
+    sizes->fileBytes = StreamFileSize(object->stream);
     if (!ReadStreamBytes(object->stream, id, 4) || std::memcmp(id, "FORM", 4) != 0) return AudioMalformedInput;
-    ReadBe32(object);  // FORM size
+    sizes->formBytes = ReadBe32(object);
     AiffChunks c;
     if (!ReadStreamBytes(object->stream, id, 4)) return AudioMalformedInput;
     if (std::memcmp(id, "AIFC", 4) == 0) {
@@ -157,6 +178,9 @@ AudioError AiffStartRead(AudioObject* object) {
     AudioError status = WalkChunks(object, &c);
     if (status != AudioOk) return status;
     if (!c.haveData) return AudioNoSoundData;
+    sizes->framesAt = c.framesAt;
+    sizes->ssndSizeAt = c.ssndSizeAt;
+    sizes->dataOffset = c.offset;
     std::clearerr(object->stream);
     if (std::fseek(object->stream, c.dataStart, SEEK_SET) != 0) return AudioFileError;
     if (c.blockSize != 0) return AudioFileError;
@@ -212,12 +236,28 @@ AudioError AiffWriteHeader(AudioObject* object, uint32_t frames) {
     return object->status;
 }
 
-AudioError AiffStopWrite(AudioObject* object) {
-    if (std::fflush(object->stream) != 0 || std::fseek(object->stream, 0, SEEK_SET) != 0) {
-        return object->status = AudioFileError;
-    }
+namespace {
+
+uint32_t Frames(const AudioObject* object) {
     int channels = object->format->channels > 0 ? object->format->channels : 1;
-    AudioError status = AiffWriteHeader(object, static_cast<uint32_t>(object->length / channels));
-    if (status == AudioOk && std::fflush(object->stream) != 0) status = object->status = AudioFileError;
-    return status;
+    return static_cast<uint32_t>(object->length / channels);
+}
+
+AudioError WriteFinalHeader(AudioObject* object) { return AiffWriteHeader(object, Frames(object)); }
+
+// An existing file keeps its chunks: only the frame count and the SSND and
+// FORM lengths change.
+AudioError PatchSizes(AudioObject* object) {
+    const AiffSizes* sizes = SizesOf(object);
+    uint32_t dataBytes = static_cast<uint32_t>(object->length) * static_cast<uint32_t>(object->format->size);
+    if (sizes->framesAt >= 0) PatchBe32(object, sizes->framesAt, Frames(object));
+    PatchBe32(object, sizes->ssndSizeAt, 8 + sizes->dataOffset + dataBytes);
+    PatchBe32(object, 4, GrownSize(sizes->formBytes, sizes->fileBytes, StreamFileSize(object->stream)));
+    return object->status;
+}
+
+}  // namespace
+
+AudioError AiffStopWrite(AudioObject* object) {
+    return FinishFileHeader(object, object->updating ? PatchSizes : WriteFinalHeader);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/G72x.h"
 #include "engine/HeaderLimits.h"
+#include "engine/HeaderRewrite.h"
 #include "engine/SoundFormat.h"
 #include "engine/SoundHandlers.h"
 #include "engine/StreamUtil.h"
@@ -21,9 +22,12 @@ enum : uint32_t {
     kEncodingALaw = 27,
 };
 
+const uint32_t kUnknownDataBytes = 0xFFFFFFFFu;
+
 // Private state kept in the object's handler area.
 struct AuState {
-    uint32_t dataBytes;  // bytes written so far
+    uint32_t headerDataBytes;  // the data size an existing file's header gives
+    bool littleEndian;         // the file's header words are little-endian
     G72xState codec;
     G72xDecoder decoder;
     int32_t codeWidth;
@@ -69,13 +73,15 @@ AudioError AuStartRead(AudioObject* object) {
         return AudioMalformedInput;
     }
     uint32_t headerSize = ReadSample32(object);
-    ReadSample32(object);  // data size: the file's size decides
+    uint32_t headerDataBytes = ReadSample32(object);  // the file's size decides
     uint32_t encoding = ReadSample32(object);
     uint32_t rate = ReadSample32(object);
     uint32_t channels = ReadSample32(object);
     if (std::feof(object->stream) || headerSize < 24) return AudioMalformedInput;
 
     AuState* state = ResetState(object);
+    state->headerDataBytes = headerDataBytes;
+    state->littleEndian = magic[0] != '.';
     if (!TakeEncoding(object, state, encoding)) return AudioMalformedInput;
     if (!PlausibleHeaderShape(static_cast<long>(channels > 0x7FFFFFFF ? 0 : channels), rate)) return AudioMalformedInput;
     object->actualKind = SoundKindAu;
@@ -132,24 +138,47 @@ int AuRead(AudioObject* object, int32_t* samples, int count) {
 
 AudioError AuStartWrite(AudioObject* object) {
     ResetState(object);
-    AudioError status = AuWriteHeader(object, 0xFFFFFFFFu);
+    AudioError status = AuWriteHeader(object, kUnknownDataBytes);
+    object->length = 0;
     object->swap = MachineIsLittleEndian() ? 1 : 0;
     return status;
 }
 
 int AuWrite(AudioObject* object, const int32_t* samples, int count) {
-    int written = RawWrite(object, samples, count);
-    StateOf(object)->dataBytes += static_cast<uint32_t>(written) * static_cast<uint32_t>(object->format->size);
-    return written;
+    // ADPCM data is only decoded: linear samples written into it would
+    // make noise of the rest of the file.
+    if (StateOf(object)->decoder) {
+        object->status = AudioUnsupportedFormat;
+        return 0;
+    }
+    return RawWrite(object, samples, count);
 }
 
-AudioError AuStopWrite(AudioObject* object) {
-    if (std::fflush(object->stream) != 0 || std::fseek(object->stream, 0, SEEK_SET) != 0) {
-        return object->status = AudioFileError;
+namespace {
+
+uint32_t DataBytes(const AudioObject* object) {
+    return static_cast<uint32_t>(object->length) * static_cast<uint32_t>(object->format->size);
+}
+
+AudioError WriteFinalHeader(AudioObject* object) { return AuWriteHeader(object, DataBytes(object)); }
+
+// An existing file keeps its header and annotation; only a data size the
+// header states is brought up to date.
+AudioError PatchSizes(AudioObject* object) {
+    const AuState* state = StateOf(object);
+    if (state->decoder || state->headerDataBytes == kUnknownDataBytes) return AudioOk;
+    if (state->littleEndian) {
+        PatchLe32(object, 8, DataBytes(object));
+    } else {
+        PatchBe32(object, 8, DataBytes(object));
     }
-    AudioError status = AuWriteHeader(object, StateOf(object)->dataBytes);
-    if (status == AudioOk && std::fflush(object->stream) != 0) status = object->status = AudioFileError;
-    return status;
+    return object->status;
+}
+
+}  // namespace
+
+AudioError AuStopWrite(AudioObject* object) {
+    return FinishFileHeader(object, object->updating ? PatchSizes : WriteFinalHeader);
 }
 
 AudioError AuWriteHeader(AudioObject* object, uint32_t dataBytes) {
@@ -173,6 +202,5 @@ AudioError AuWriteHeader(AudioObject* object, uint32_t dataBytes) {
     WriteBe32(object, encoding);
     WriteBe32(object, static_cast<uint32_t>(format->rate));
     WriteBe32(object, static_cast<uint32_t>(format->channels));
-    object->length = static_cast<int32_t>(dataBytes / static_cast<uint32_t>(format->size) & 0x7FFFFFFF);
     return object->status;
 }

@@ -79,15 +79,18 @@ bool IsStandardStream(FILE* stream) { return stream == stdin || stream == stdout
 
 const char kPendingSuffix[] = ".part";
 
-// Moves a finished new file over its target, or drops it when a write failed.
-void SettlePendingFile(AudioObject* object, bool closedCleanly) {
-    if (!object->pendingName) return;
+// Moves a finished new file over its target, or drops it when a write or
+// the header failed (other failures, such as a refused seek, lose nothing).
+// Returns 0 when the file took its place.
+AudioError SettlePendingFile(AudioObject* object, bool closedCleanly) {
+    if (!object->pendingName) return AudioOk;
     std::error_code ec;
-    if (closedCleanly && object->status == AudioOk && object->open) {
+    if (closedCleanly && !object->writeFailed && object->open) {
         std::filesystem::rename(object->pendingName, object->name, ec);
-        if (!ec) return;
+        if (!ec) return AudioOk;
     }
     std::filesystem::remove(object->pendingName, ec);
+    return AudioFileError;
 }
 
 // Au files of more than one byte per sample are always signed linear.
@@ -128,6 +131,16 @@ AudioError SetupFileRead(AudioObject* object) {
     if (status != AudioOk) return status;
     object->dataOffset = static_cast<int32_t>(std::ftell(object->stream));
     SettleAuStyle(object);
+    return AudioOk;
+}
+
+// A stream that was read must be positioned before it is written, or the C
+// library may drop the writes; the first write lands on the first sample.
+AudioError SetupFileUpdate(AudioObject* object) {
+    object->updating = 1;
+    AudioError status = SetupFileRead(object);
+    if (status != AudioOk) return status;
+    if (std::fseek(object->stream, object->dataOffset, SEEK_SET) != 0) return AudioFileError;
     return AudioOk;
 }
 
@@ -260,6 +273,7 @@ AudioError AudioObjectSetup(AudioObject* object) {
     object->gateCoefficient = -1.0f;
     object->gateEnvelope = -1.0f;
     object->handler = nullptr;
+    object->updating = 0;
 
     AudioError status;
     switch (object->type) {
@@ -268,7 +282,7 @@ AudioError AudioObjectSetup(AudioObject* object) {
             break;
         case AudioFileUpdate:
             object->type = AudioFileWrite;
-            status = SetupFileRead(object);
+            status = SetupFileUpdate(object);
             break;
         case AudioFileRead:
             status = SetupFileRead(object);
@@ -283,22 +297,22 @@ AudioError AudioObjectSetup(AudioObject* object) {
 
 AudioError AudioObjectFinishWrite(AudioObject* object) {
     if (!object) return AudioCallerError;
-    if (object->type == AudioFileWrite && object->handler && object->handler->stopWrite) {
-        object->handler->stopWrite(object);
-    }
-    return AudioOk;
+    if (object->type != AudioFileWrite) return AudioOk;
+    if (object->handler && object->handler->stopWrite) object->handler->stopWrite(object);
+    return object->writeFailed ? AudioFileError : AudioOk;
 }
 
-void AudioObjectClose(AudioObject* object) {
-    if (!object) return;
-    if (object->open) AudioObjectFinishWrite(object);
+AudioError AudioObjectClose(AudioObject* object) {
+    if (!object) return AudioOk;
+    AudioError status = object->open ? AudioObjectFinishWrite(object) : AudioOk;
 #ifdef _WIN32
     if (object->type == AudioDeviceOutput || object->type == AudioDeviceInput) DeviceObjectRelease(object);
     if (object->type == AudioSocketWriter || object->type == AudioSocketReader) SocketObjectRelease(object);
 #endif
     bool closedCleanly = true;
     if (object->stream && !IsStandardStream(object->stream)) closedCleanly = CloseStream(object->stream);
-    SettlePendingFile(object, closedCleanly);
+    if (!closedCleanly && object->type == AudioFileWrite) status = AudioFileError;
+    if (SettlePendingFile(object, closedCleanly) != AudioOk && object->open) status = AudioFileError;
     AudioFormatFree(object->format);
     AudioFree(object->name);
     AudioFree(object->annotation);
@@ -306,4 +320,5 @@ void AudioObjectClose(AudioObject* object) {
     AudioFree(object->pendingName);
     if (object->bufferOwned) AudioFree(object->buffer);
     AudioFree(object);
+    return status;
 }

@@ -91,6 +91,13 @@ struct AudioObject {
     // place at close only when every write succeeded, so a failed save never
     // destroys the previous file.
     char* pendingName;
+    // Set when a sample or header write failed: the save has failed and a
+    // new file is dropped at close. Other failures (a refused seek, a short
+    // read) leave it clear.
+    int32_t writeFailed;
+    // An existing file opened for update: finishing the write patches its
+    // size fields and leaves every other byte as it was.
+    int32_t updating;
 };
 
 // Heap wrappers: every record and buffer the engine makes comes from these,
@@ -129,8 +136,11 @@ AudioError AudioObjectRead(AudioObject* object, int32_t* buffer, int count, int*
 AudioError AudioObjectReadOne(AudioObject* object, int32_t* sample);
 AudioError AudioObjectWrite(AudioObject* object, const int32_t* samples, int count, int* written);
 AudioError AudioObjectWriteOne(AudioObject* object, const int32_t* sample);
+// Both return 0, or the failure that makes the file's content unsound: a
+// failed sample write or header, or a new file that could not be moved into
+// place. A new file is then dropped and the previous one keeps its place.
 AudioError AudioObjectFinishWrite(AudioObject* object);
-void AudioObjectClose(AudioObject* object);
+AudioError AudioObjectClose(AudioObject* object);
 AudioError AudioObjectSetup(AudioObject* object);
 AudioError AudioObjectSetLevelGate(AudioObject* object, float timeSeconds, float thresholdDb, float levelDb);
 

@@ -49,6 +49,7 @@ AudioError HandlerWrite(AudioObject* object, const int32_t* samples, int count, 
         return AudioOk;
     }
     if (object->status == AudioOk) object->status = AudioFileError;
+    object->writeFailed = 1;
     return object->status;
 }
 

@@ -5,22 +5,15 @@
 
 namespace {
 
-const char kWriteFailText[] = "Error writing sample file.  You are probably out of disk space.";
-
 // Reads n bytes; bytes past the end of the stream read as zero.
 void ReadBytes(AudioObject* object, unsigned char* bytes, size_t n) {
     size_t got = std::fread(bytes, 1, n, object->stream);
     if (got < n) std::memset(bytes + got, 0, n - got);
 }
 
-void NoteWriteFailure(AudioObject* object) {
-    SoundFail(kWriteFailText);
-    object->status = AudioFileError;
-}
-
 void PutBytes(AudioObject* object, const unsigned char* bytes, size_t n) {
     for (size_t i = 0; i < n; ++i) std::fputc(bytes[i], object->stream);
-    if (std::ferror(object->stream)) NoteWriteFailure(object);
+    if (std::ferror(object->stream)) SoundWriteFailed(object);
 }
 
 // One item in machine order, reversed when the object's swap flag is set.
@@ -28,7 +21,7 @@ void PutSwapped(AudioObject* object, const void* value, int n) {
     unsigned char bytes[8];
     std::memcpy(bytes, value, static_cast<size_t>(n));
     if (object->swap) ReverseBytes(bytes, n);
-    if (std::fwrite(bytes, static_cast<size_t>(n), 1, object->stream) != 1) NoteWriteFailure(object);
+    if (std::fwrite(bytes, static_cast<size_t>(n), 1, object->stream) != 1) SoundWriteFailed(object);
 }
 
 void GetSwapped(AudioObject* object, void* value, int n) {
@@ -39,6 +32,12 @@ void GetSwapped(AudioObject* object, void* value, int n) {
 }
 
 }  // namespace
+
+AudioError SoundWriteFailed(AudioObject* object) {
+    SoundFail("Error writing sample file.  You are probably out of disk space.");
+    object->writeFailed = 1;
+    return object->status = AudioFileError;
+}
 
 bool MachineIsLittleEndian() {
     const uint16_t probe = 1;
@@ -116,7 +115,7 @@ void WriteSample24(AudioObject* object, int32_t value) {
     unsigned char b[3] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
                           static_cast<unsigned char>(v >> 16)};
     if (object->swap) ReverseBytes(b, 3);
-    if (std::fwrite(b, 3, 1, object->stream) != 1) NoteWriteFailure(object);
+    if (std::fwrite(b, 3, 1, object->stream) != 1) SoundWriteFailed(object);
 }
 
 void WriteSample32(AudioObject* object, int32_t value) { PutSwapped(object, &value, 4); }

@@ -282,7 +282,12 @@ int G72xDecodeWith(const G72xRate& rate, int code, int outCoding, G72xState* sta
     switch (outCoding) {
         case G72xULaw: return G72xTandemAdjustULaw(sr, e.se, y, code, rate.sign, rate.decisions);
         case G72xALaw: return G72xTandemAdjustALaw(sr, e.se, y, code, rate.sign, rate.decisions);
-        case G72xLinear: return sr << 2;
+        case G72xLinear: {
+            // The reconstructed signal can pass the 14-bit range; saturate
+            // rather than let a 16-bit sample change sign.
+            int linear = sr * 4;
+            return linear > 32767 ? 32767 : linear < -32768 ? -32768 : linear;
+        }
         default: return -1;
     }
 }

@@ -89,8 +89,5 @@ double ReadIeeeExtended(AudioObject* object) {
 void WriteIeeeExtended(AudioObject* object, double value) {
     unsigned char bytes[10];
     DoubleToIeeeExtended(value, bytes);
-    if (std::fwrite(bytes, 1, 10, object->stream) != 10) {
-        SoundFail("Error writing sample file.  You are probably out of disk space.");
-        object->status = AudioFileError;
-    }
+    if (std::fwrite(bytes, 1, 10, object->stream) != 10) SoundWriteFailed(object);
 }

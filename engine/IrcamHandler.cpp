@@ -96,9 +96,6 @@ AudioError IrcamStartWrite(AudioObject* object) {
     PutWord(header + 20, kCodeEnd);
     PutWord(header + 22, 4);
     object->swap = 0;
-    if (std::fwrite(header, 1, kHeaderBytes, object->stream) != kHeaderBytes) {
-        SoundFail("Error writing sample file.  You are probably out of disk space.");
-        return object->status = AudioFileError;
-    }
+    if (std::fwrite(header, 1, kHeaderBytes, object->stream) != kHeaderBytes) return SoundWriteFailed(object);
     return AudioOk;
 }

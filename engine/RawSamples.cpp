@@ -1,4 +1,5 @@
 // The sample reader and writer shared by the file handlers.
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/SampleCodec.h"
@@ -43,6 +44,10 @@ int RawWrite(AudioObject* object, const int32_t* samples, int count) {
         object->status = AudioInternalError;
         return 0;
     }
+    // Positions count samples in an int: a write that would pass its range
+    // writes what fits and fails.
+    bool tooLong = object->position < 0 || count > INT32_MAX - object->position;
+    if (tooLong) count = object->position < 0 ? 0 : INT32_MAX - object->position;
     unsigned char bytes[kChunkBytes];
     const int perChunk = kChunkBytes / size;
     int written = 0;
@@ -53,12 +58,15 @@ int RawWrite(AudioObject* object, const int32_t* samples, int count) {
         int put = static_cast<int>(std::fwrite(bytes, static_cast<size_t>(size), static_cast<size_t>(want), object->stream));
         written += put;
         if (put < want) {
-            SoundFail("Error writing sample file.  You are probably out of disk space.");
-            object->status = AudioFileError;
+            SoundWriteFailed(object);
             break;
         }
     }
     object->position += written;
     if (object->position > object->length) object->length = object->position;
+    if (tooLong && object->status == AudioOk) {
+        object->status = AudioFileError;
+        object->writeFailed = 1;
+    }
     return written;
 }

@@ -68,5 +68,9 @@ void SoundReport(const char* message);
 void SoundWarn(const char* message);
 void SoundFail(const char* message);
 
+// A sample or header write that did not reach the file: reports the
+// disk-full text, sets status 6, marks the save failed and returns 6.
+AudioError SoundWriteFailed(AudioObject* object);
+
 // True on a little-endian machine.
 bool MachineIsLittleEndian();

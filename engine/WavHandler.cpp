@@ -1,7 +1,9 @@
 // RIFF WAVE files: PCM (8, 16, 24 and 32-bit), u-law and A-law.
 #include <cstring>
+#include <new>
 
 #include "engine/HeaderLimits.h"
+#include "engine/HeaderRewrite.h"
 #include "engine/SoundFormat.h"
 #include "engine/SoundHandlers.h"
 #include "engine/StreamUtil.h"
@@ -10,6 +12,17 @@ namespace {
 
 const uint32_t kPlaceholderDataBytes = 0x7FFFFFDB;
 const uint16_t kTagPcm = 1, kTagALaw = 6, kTagULaw = 7, kTagExtensible = 0xFFFE;
+
+// Where an existing file keeps its sizes, noted while its header is read
+// and kept in the object's handler area.
+struct WavSizes {
+    uint32_t riffBytes;
+    long dataSizeAt;  // offset of the data chunk's length field
+    long fileBytes;   // the file's size when it was opened
+};
+static_assert(sizeof(WavSizes) <= AudioHandlerAreaSize, "wav sizes must fit the handler area");
+
+WavSizes* SizesOf(AudioObject* object) { return std::launder(reinterpret_cast<WavSizes*>(object->handlerArea)); }
 
 struct WavFmt {
     uint16_t tag;
@@ -163,9 +176,11 @@ AudioError WavStartRead(AudioObject* object) {
     object->length = 0;
     object->swap = MachineIsLittleEndian() ? 0 : 1;
 
+    WavSizes* sizes = new (object->handlerArea) WavSizes{};
+    sizes->fileBytes = StreamFileSize(object->stream);
     char id[4];
     if (!ReadStreamBytes(object->stream, id, 4) || std::memcmp(id, "RIFF", 4) != 0) return AudioUnsupportedFormat;
-    ReadLe32(object);  // RIFF size
+    sizes->riffBytes = ReadLe32(object);
     if (!ReadStreamBytes(object->stream, id, 4) || std::memcmp(id, "WAVE", 4) != 0) return AudioFileError;
 
     uint32_t length = 0;
@@ -184,6 +199,7 @@ AudioError WavStartRead(AudioObject* object) {
         if (std::memcmp(id, "data", 4) == 0) break;
         SkipChunk(object, length);
     }
+    sizes->dataSizeAt = std::ftell(object->stream) - 4;
     object->length = DataChunkSamples(object->stream, length, object->format->size);
     object->position = 0;
     object->actualKind = SoundKindWav;
@@ -221,12 +237,25 @@ AudioError WavWriteHeader(AudioObject* object, uint32_t dataBytes, bool quiet) {
     return object->status;
 }
 
+namespace {
+
+uint32_t DataBytes(const AudioObject* object) {
+    return static_cast<uint32_t>(object->format->size) * static_cast<uint32_t>(object->length);
+}
+
+AudioError WriteFinalHeader(AudioObject* object) { return WavWriteHeader(object, DataBytes(object), true); }
+
+// An existing file keeps its chunks: only the data length and the RIFF
+// length (grown by what the file grew) change.
+AudioError PatchSizes(AudioObject* object) {
+    const WavSizes* sizes = SizesOf(object);
+    PatchLe32(object, sizes->dataSizeAt, DataBytes(object));
+    PatchLe32(object, 4, GrownSize(sizes->riffBytes, sizes->fileBytes, StreamFileSize(object->stream)));
+    return object->status;
+}
+
+}  // namespace
+
 AudioError WavStopWrite(AudioObject* object) {
-    if (std::fflush(object->stream) != 0 || std::fseek(object->stream, 0, SEEK_SET) != 0) {
-        return object->status = AudioFileError;
-    }
-    uint32_t dataBytes = static_cast<uint32_t>(object->format->size) * static_cast<uint32_t>(object->length);
-    AudioError status = WavWriteHeader(object, dataBytes, true);
-    if (status == AudioOk && std::fflush(object->stream) != 0) status = object->status = AudioFileError;
-    return status;
+    return FinishFileHeader(object, object->updating ? PatchSizes : WriteFinalHeader);
 }

@@ -1,7 +1,9 @@
 // The Sun/NeXT au handler (with ADPCM data) and the IRCAM handler.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -95,8 +97,40 @@ TEST(AuHandlerTest, G721FileDecodesLikeTheCodec) {
     AudioObject* o = OpenAu(path, AuHeader(23, 8000, 1).Append(Pack(codes, 4)).v);
     ASSERT_EQ(AudioObjectGetError(o), AudioOk);
     EXPECT_EQ(AudioObjectGetSampleSize(o), 2);
-    EXPECT_EQ(iotest::ReadSamples(o, 77), want);
+    std::vector<int32_t> got = iotest::ReadSamples(o, 77);
+    EXPECT_EQ(got, want);
     AudioObjectClose(o);
+#ifndef _WIN32
+    // An independent decoder reads the same file to the same samples.
+    if (!iotest::SoxAvailable()) GTEST_SKIP() << "sox not installed";
+    std::string raw = path + ".s32";
+    std::string command = "sox -D '" + path + "' -t raw -e signed -b 32 -L '" + raw + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(got, iotest::ReadRawS32(raw));
+#endif
+}
+
+// A run of the largest positive code drives the decoder past 16 bits: the
+// samples saturate at full scale instead of wrapping to negative values.
+TEST(AuHandlerTest, LoudAdpcmSaturatesInsteadOfWrapping) {
+    std::string path = testsupport::ScratchDir("engine-io-au-loud") + "/x.au";
+    struct Case {
+        uint32_t encoding;
+        int bits, code;
+    } cases[] = {{23, 4, 7}, {25, 3, 3}, {26, 5, 15}};
+    for (const Case& c : cases) {
+        AudioObject* o = OpenAu(path, AuHeader(c.encoding, 8000, 1).Append(Pack(std::vector<int>(400, c.code), c.bits)).v);
+        ASSERT_EQ(AudioObjectGetError(o), AudioOk);
+        std::vector<int32_t> got = iotest::ReadSamples(o);
+        AudioObjectClose(o);
+        ASSERT_GE(got.size(), 300u) << c.encoding;
+        int32_t peak = 0;
+        for (size_t i = 0; i < got.size(); ++i) {
+            ASSERT_GE(got[i], 0) << c.encoding << " sample " << i;
+            peak = std::max(peak, got[i]);
+        }
+        EXPECT_EQ(peak, 32767 * 65536) << c.encoding;
+    }
 }
 
 TEST(AuHandlerTest, WriterKeepsTheRateAndPicksTheEncoding) {
