@@ -164,8 +164,9 @@ AudioError SocketObjectRead(AudioObject* object, int32_t* buffer, int count, int
 }
 
 void SocketObjectRelease(AudioObject* object) {
-    if (object->connected && !object->listening && object->carryCount > 0) {
-        // Finish the last sample before the stream closes.
+    if (object->type == AudioSocketWriter && object->connected && object->carryCount > 0) {
+        // Finish the last sample before the stream closes. (A reader's carry
+        // is half a sample received, not owed to the peer.)
         u_long blocking = 0;
         ioctlsocket(AsSocket(object->dataSocket), FIONBIO, &blocking);
         send(AsSocket(object->dataSocket), reinterpret_cast<const char*>(object->carry), object->carryCount, 0);

@@ -17,6 +17,16 @@ AudioError QueueBuffer(WaveInRecorder* recorder, int i) {
     return AudioOk;
 }
 
+// Takes every buffer back from the device; the next start counts its
+// buffers from the first again.
+void UnprepareAll(WaveInRecorder* recorder) {
+    for (int i = 0; i < WaveDeviceBuffers; ++i) {
+        WAVEHDR* header = recorder->headers[i];
+        if (header && IsPrepared(header)) waveInUnprepareHeader(recorder->device, header, sizeof(WAVEHDR));
+    }
+    recorder->prepared = 0;
+}
+
 void FreeRecorder(WaveInRecorder* recorder) {
     WaveReleaseBlocks(recorder->dataBlocks, recorder->headerBlocks, recorder->data, recorder->headers);
     AudioFormatFree(recorder->format);
@@ -55,6 +65,8 @@ AudioError WaveInRecorderNew(WaveInRecorder** out, const AudioFormat* format, fl
 
 AudioError WaveInRecorderStart(WaveInRecorder* recorder) {
     if (!recorder || !recorder->open || !recorder->setUp) return AudioCallerError;
+    if (recorder->recording) waveInReset(recorder->device);
+    UnprepareAll(recorder);
     for (int i = 0; i < WaveDeviceBuffers; ++i) {
         AudioError status = QueueBuffer(recorder, i);
         if (status != AudioOk) return status;
@@ -113,6 +125,7 @@ AudioError WaveInRecorderStop(WaveInRecorder* recorder) {
     if (!recorder || !recorder->recording) return AudioCallerError;
     if (!recorder->setUp || !recorder->open) return AudioInternalError;
     if (waveInReset(recorder->device) != MMSYSERR_NOERROR) return AudioFileError;
+    UnprepareAll(recorder);
     recorder->recording = 0;
     return AudioOk;
 }
@@ -124,10 +137,7 @@ AudioError WaveInRecorderClose(WaveInRecorder* recorder) {
         return AudioOk;
     }
     if (recorder->recording) waveInReset(recorder->device);
-    for (int i = 0; i < WaveDeviceBuffers; ++i) {
-        WAVEHDR* header = recorder->headers[i];
-        if (header && IsPrepared(header)) waveInUnprepareHeader(recorder->device, header, sizeof(WAVEHDR));
-    }
+    UnprepareAll(recorder);
     if (waveInClose(recorder->device) != MMSYSERR_NOERROR) return AudioFileError;
     recorder->open = 0;
     bool released = WaveReleaseBlocks(recorder->dataBlocks, recorder->headerBlocks, recorder->data, recorder->headers);

@@ -53,7 +53,18 @@ bool StillSounding(const WaveOutPlayer* player) {
     return false;
 }
 
+// Takes every buffer back from the device; the next start counts its
+// buffers from the first again.
+void UnprepareAll(WaveOutPlayer* player) {
+    for (int i = 0; i < WaveDeviceBuffers; ++i) {
+        WAVEHDR* header = player->headers[i];
+        if (header && IsPrepared(header)) waveOutUnprepareHeader(player->device, header, sizeof(WAVEHDR));
+    }
+    player->prepared = 0;
+}
+
 AudioError StartPlaying(WaveOutPlayer* player, int* queued) {
+    UnprepareAll(player);
     int filled = 0;
     for (int i = 0; i < WaveDeviceBuffers; ++i) {
         int count = 0;
@@ -194,6 +205,7 @@ AudioError WaveOutPlayerStop(WaveOutPlayer* player) {
         AudioObjectSeekFrame(source, position / channels);
     }
     if (waveOutReset(player->device) != MMSYSERR_NOERROR) return AudioHardwareError;
+    UnprepareAll(player);
     player->playing = 0;
     return AudioOk;
 }
@@ -206,13 +218,6 @@ AudioError WaveOutPlayerPause(WaveOutPlayer* player) {
 AudioError WaveOutPlayerResume(WaveOutPlayer* player) {
     if (!player || !player->setUp || !player->open) return AudioInternalError;
     return waveOutRestart(player->device) == MMSYSERR_NOERROR ? AudioOk : AudioHardwareError;
-}
-
-static void UnprepareAll(WaveOutPlayer* player) {
-    for (int i = 0; i < WaveDeviceBuffers; ++i) {
-        WAVEHDR* header = player->headers[i];
-        if (header && IsPrepared(header)) waveOutUnprepareHeader(player->device, header, sizeof(WAVEHDR));
-    }
 }
 
 AudioError WaveOutPlayerClose(WaveOutPlayer* player) {

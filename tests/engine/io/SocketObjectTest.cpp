@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <winsock2.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/AudioObject.h"
@@ -80,6 +81,87 @@ TEST(SocketObjectTest, ASampleSplitAcrossSendsArrivesWhole) {
     closesocket(client);
     AudioObjectClose(reader);
     AudioFree(port);
+}
+
+SOCKET ListenOnLoopback(int* port) {
+    SOCKET server = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof address;
+    EXPECT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    EXPECT_EQ(listen(server, 1), 0);
+    *port = ntohs(address.sin_port);
+    return server;
+}
+
+// Everything the peer sends until it closes.
+std::vector<char> ReceiveAll(SOCKET s) {
+    DWORD timeout = 2000;
+    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+    std::vector<char> all;
+    char chunk[64];
+    for (int got; (got = recv(s, chunk, sizeof chunk, 0)) > 0;) all.insert(all.end(), chunk, chunk + got);
+    return all;
+}
+
+// At close only a writer finishes a cut sample: a connecting reader keeps
+// the half sample it received to itself, and a listening writer sends the
+// rest of its last sample like a connecting one.
+TEST(SocketObjectTest, OnlyAWriterFinishesACutSampleAtClose) {
+    AudioFormat f = Words();
+    WSADATA data;
+    ASSERT_EQ(WSAStartup(MAKEWORD(2, 0), &data), 0);
+
+    int serverPort = 0;
+    SOCKET server = ListenOnLoopback(&serverPort);
+    int* port = static_cast<int*>(AudioCalloc(1, sizeof(int)));
+    *port = serverPort;
+    AudioObject* reader = AudioObjectNewSocketReader(&port, &f);
+    ASSERT_EQ(AudioObjectGetError(reader), AudioOk);
+    int32_t buffer[4];
+    int read = 0;
+    ASSERT_EQ(AudioObjectRead(reader, buffer, 4, &read), AudioOk);  // connects
+    SOCKET peer = accept(server, nullptr, nullptr);
+    ASSERT_NE(peer, INVALID_SOCKET);
+    const char six[6] = {1, 2, 3, 4, 5, 6};
+    ASSERT_EQ(send(peer, six, 6, 0), 6);
+    for (int tries = 0; tries < 200 && read == 0; ++tries, Sleep(2)) {
+        ASSERT_EQ(AudioObjectRead(reader, buffer, 4, &read), AudioOk);
+    }
+    EXPECT_EQ(read, 1);
+    EXPECT_EQ(reader->carryCount, 2);
+    AudioObjectClose(reader);
+    EXPECT_TRUE(ReceiveAll(peer).empty());
+    closesocket(peer);
+    closesocket(server);
+    AudioFree(port);
+
+    port = nullptr;
+    AudioObject* writer = AudioObjectNewSocketWriter(&port, &f);
+    ASSERT_EQ(AudioObjectGetError(writer), AudioOk);
+    SOCKET client = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<u_short>(*port));
+    ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const int32_t sample = 0x0A0B0C0D;
+    int written = 0;
+    ASSERT_EQ(AudioObjectWrite(writer, &sample, 1, &written), AudioOk);  // accepts
+    // As a send that the socket cut after the first byte of the next sample
+    // would leave it.
+    const unsigned char rest[3] = {0x21, 0x22, 0x23};
+    std::memcpy(writer->carry, rest, 3);
+    writer->carryCount = 3;
+    AudioObjectClose(writer);
+    std::vector<char> got = ReceiveAll(client);
+    ASSERT_EQ(got.size(), 7u);
+    EXPECT_EQ(std::memcmp(got.data() + 4, rest, 3), 0);
+    closesocket(client);
+    AudioFree(port);
+    WSACleanup();
 }
 
 TEST(SocketObjectTest, OnlyWordSamplesAreAccepted) {
