@@ -28,6 +28,18 @@ std::vector<int32_t> ReadUntil(AudioObject* reader, size_t count) {
     return got;
 }
 
+// A plain client connected to a port on 127.0.0.1; INVALID_SOCKET on failure.
+SOCKET ConnectToLoopback(int port) {
+    SOCKET client = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    peer.sin_port = htons(static_cast<u_short>(port));
+    if (connect(client, reinterpret_cast<sockaddr*>(&peer), sizeof peer) == 0) return client;
+    closesocket(client);
+    return INVALID_SOCKET;
+}
+
 TEST(SocketObjectTest, WriterToReaderRoundTrip) {
     AudioFormat f = Words();
     int* port = nullptr;
@@ -56,12 +68,8 @@ TEST(SocketObjectTest, ASampleSplitAcrossSendsArrivesWhole) {
     ASSERT_EQ(AudioObjectGetError(reader), AudioOk);
 
     // A plain client that cuts samples at odd byte counts.
-    SOCKET client = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    peer.sin_port = htons(static_cast<u_short>(*port));
-    ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&peer), sizeof peer), 0);
+    SOCKET client = ConnectToLoopback(*port);
+    ASSERT_NE(client, INVALID_SOCKET);
     const int32_t samples[3] = {0x11223344, -0x55667788, 0x01020304};
     const char* bytes = reinterpret_cast<const char*>(samples);
     ASSERT_EQ(send(client, bytes, 6, 0), 6);
@@ -141,12 +149,8 @@ TEST(SocketObjectTest, OnlyAWriterFinishesACutSampleAtClose) {
     port = nullptr;
     AudioObject* writer = AudioObjectNewSocketWriter(&port, &f);
     ASSERT_EQ(AudioObjectGetError(writer), AudioOk);
-    SOCKET client = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<u_short>(*port));
-    ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    SOCKET client = ConnectToLoopback(*port);
+    ASSERT_NE(client, INVALID_SOCKET);
     const int32_t sample = 0x0A0B0C0D;
     int written = 0;
     ASSERT_EQ(AudioObjectWrite(writer, &sample, 1, &written), AudioOk);  // accepts
