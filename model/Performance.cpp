@@ -1,0 +1,107 @@
+#include "model/Performance.h"
+
+#include "mfc/Archive.h"
+#include "model/PerformanceSwitches.h"
+
+IMPLEMENT_SERIAL(CPerformance, CObject, 9)
+
+PerformanceSwitches g_PerformanceSwitches;
+CPerformance* g_pPerformance = nullptr;
+
+void CPerformance::ApplyToEngine() const {
+    PerformanceSwitches& s = g_PerformanceSwitches;
+    s.fillMin = WORD(m_fillMin);
+    s.fillNormal = WORD(m_fillNormal);
+    s.fillMax = WORD(m_fillMax);
+    s.editorFill = WORD(m_editorFill);
+    s.maxVoices = m_maxVoices;
+    for (int i = 0; i < 5; ++i) s.displayFlags[i] = m_displayFlags[i];
+    s.pumpWhileDrawing = m_pumpWhileDrawing;
+    s.pumpWhileDispatching = m_pumpWhileDispatching;
+    s.useMmx = m_useMmx;
+    s.highSampleRate = m_highSampleRate;
+    s.lockSprites = m_lockSprites;
+    s.muteExtraTrackAtStart = m_muteExtraTrackAtStart;
+    s.outputType = WORD(m_outputType);
+    s.outputDevice = WORD(m_outputDevice);
+}
+
+void CPerformance::ReadFromEngine() {
+    const PerformanceSwitches& s = g_PerformanceSwitches;
+    m_fillMin = s.fillMin;
+    m_fillNormal = s.fillNormal;
+    m_fillMax = s.fillMax;
+    m_editorFill = s.editorFill;
+    m_maxVoices = s.maxVoices;
+    for (int i = 0; i < 5; ++i) m_displayFlags[i] = s.displayFlags[i];
+    m_pumpWhileDrawing = s.pumpWhileDrawing;
+    m_pumpWhileDispatching = s.pumpWhileDispatching;
+    m_useMmx = s.useMmx;
+    m_highSampleRate = s.highSampleRate;
+    m_lockSprites = s.lockSprites;
+    m_muteExtraTrackAtStart = s.muteExtraTrackAtStart;
+    m_outputType = SHORT(s.outputType);
+    m_outputDevice = SHORT(s.outputDevice);
+}
+
+void CPerformance::CopyFrom(const CPerformance& other) {
+    m_fillMin = other.m_fillMin;
+    m_fillNormal = other.m_fillNormal;
+    m_fillMax = other.m_fillMax;
+    m_editorFill = other.m_editorFill;
+    m_maxVoices = other.m_maxVoices;
+    for (int i = 0; i < 5; ++i) m_displayFlags[i] = other.m_displayFlags[i];
+    m_pumpWhileDrawing = other.m_pumpWhileDrawing;
+    m_pumpWhileDispatching = other.m_pumpWhileDispatching;
+    m_useMmx = other.m_useMmx;
+    m_highSampleRate = other.m_highSampleRate;
+    m_gainTargetLevel = other.m_gainTargetLevel;
+    m_silenceThresholdLevel = other.m_silenceThresholdLevel;
+    if (m_version > 1) m_muteExtraTrackAtStart = other.m_muteExtraTrackAtStart;
+    if (m_version > 2) {
+        m_useDisplayCardRam = other.m_useDisplayCardRam;
+        m_lockSprites = other.m_lockSprites;
+    }
+    if (m_version > 3) {
+        m_silencePreTime = other.m_silencePreTime;
+        m_silencePostTime = other.m_silencePostTime;
+        m_trimSilence = other.m_trimSilence;
+        m_adjustGain = other.m_adjustGain;
+        m_recordOptions[0] = other.m_recordOptions[0];
+        m_recordOptions[1] = other.m_recordOptions[1];
+    }
+    if (m_version > 5) {
+        m_outputType = other.m_outputType;
+        m_outputDevice = other.m_outputDevice;
+    }
+}
+
+void CPerformance::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        m_version = 7;
+        ar << m_version << m_fillMin << m_fillNormal << m_fillMax << m_maxVoices;
+        for (int flag : m_displayFlags) ar << flag;
+        ar << m_pumpWhileDrawing << m_pumpWhileDispatching << m_useMmx << m_highSampleRate;
+        ar << m_gainTargetLevel << m_silenceThresholdLevel;
+        ar << m_muteExtraTrackAtStart << m_useDisplayCardRam << m_lockSprites;
+        ar << m_silencePreTime << m_silencePostTime << m_trimSilence << m_adjustGain << m_recordOptions[0]
+           << m_recordOptions[1];
+        ar << m_editorFill << m_outputType << m_outputDevice;
+        return;
+    }
+    ar >> m_version >> m_fillMin >> m_fillNormal >> m_fillMax >> m_maxVoices;
+    for (int& flag : m_displayFlags) ar >> flag;
+    ar >> m_pumpWhileDrawing >> m_pumpWhileDispatching >> m_useMmx >> m_highSampleRate;
+    ar >> m_gainTargetLevel >> m_silenceThresholdLevel;
+    if (m_version >= 2) ar >> m_muteExtraTrackAtStart;
+    if (m_version >= 3) {
+        m_muteExtraTrackAtStart = 0;  // later versions drop the value read
+        ar >> m_useDisplayCardRam >> m_lockSprites;
+    }
+    if (m_version == 4) ar >> m_outputType >> m_outputDevice;
+    if (m_version >= 5)
+        ar >> m_silencePreTime >> m_silencePostTime >> m_trimSilence >> m_adjustGain >> m_recordOptions[0] >>
+            m_recordOptions[1];
+    if (m_version >= 6) ar >> m_editorFill;
+    if (m_version >= 7) ar >> m_outputType >> m_outputDevice;
+}
