@@ -1,0 +1,415 @@
+// The trigger part's answer to each clock step: the note modes (at once or
+// on the grid, single notes or chords), the phrase modes and the straight
+// modes, each with its partner handling.
+#include "model/DirectionTrack.h"
+
+#include "model/MidiFileVarLen.h"
+
+#include <cstring>
+
+namespace {
+
+BOOL IsNoteOn(const BYTE* message) { return (message[0] & 0xF0) == 0x90; }
+BOOL IsNoteOff(const BYTE* message) { return (message[0] & 0xF0) == 0x80; }
+
+}  // namespace
+
+// The caller's buffer: messages are appended while the length is at most
+// maxBytes, and nothing goes past maxBytes + 3.
+struct CDirectionTrack::Output {
+    BYTE* buffer;
+    short maxBytes;
+    short& length;
+    short count;
+
+    int Capacity() const { return maxBytes + 3; }
+    BOOL Full() const { return length > maxBytes; }
+    void Append(const BYTE* bytes, short byteCount)
+    {
+        std::memcpy(buffer + length, bytes, size_t(byteCount));
+        length = short(length + byteCount);
+        count = short(count + byteCount / 3);
+    }
+};
+
+short CDirectionTrack::GetEvents(DWORD songTick, BYTE* buffer, short maxBytes, short& outLength, CTrack* partner,
+                                 CTrack* phrase)
+{
+    outLength = 0;
+    if (!OffsetTick(songTick))
+        return 0;
+    if (m_ended == 1) {
+        m_playState = TrackIdle;
+        return -1;
+    }
+    Output out{buffer, maxBytes, outLength, 0};
+    if (m_playState == TrackStopPending)
+        return StopNow(out, partner, phrase);
+    if (m_directionMode >= 1 && m_directionMode <= 4)
+        return NoteModes(songTick, out, partner);
+    if (m_directionMode >= 5 && m_directionMode <= 8)
+        return PhraseModes(songTick, out, partner, phrase);
+    return StraightModes(songTick, out, partner);
+}
+
+short CDirectionTrack::StopNow(Output& out, CTrack* partner, CTrack* phrase)
+{
+    m_playState = TrackIdle;
+    out.count = short(out.count + FlushNotes(out.length, out.buffer, out.Capacity()));
+    if (m_held)
+        AppendRelease(out);
+    if (m_partnerMode != 0 && partner)
+        out.count = short(out.count + partner->FlushNotes(out.length, out.buffer, out.Capacity()));
+    if ((m_directionMode == 5 || m_directionMode == 6) && phrase)
+        phrase->SetPlayState(TrackStopPending);
+    const BYTE velocity = m_stopLetsRing == 1 ? kRingingNoteOff : 64;
+    for (short i = 2; i < out.length; i += 3)
+        out.buffer[i] = velocity;
+    return ResultByCount(out.count);
+}
+
+void CDirectionTrack::AppendRelease(Output& out)
+{
+    out.count = short(out.count + ReleaseHeldNotes(out.buffer, out.length, out.Capacity()));
+    m_held = 0;
+}
+
+// The re-attacked notes keep the pattern back: within the re-attack window
+// events only feed the held notes; after it, due note-offs are skipped and
+// the first other message releases the held notes. FALSE while still held.
+BOOL CDirectionTrack::HeldHandling(DWORD songTick, Output& out)
+{
+    if (!m_held)
+        return TRUE;
+    if (songTick - m_triggerTick < m_reattackWindow) {
+        AdvanceRecording(songTick);
+    } else if (IsNoteOff(m_message)) {
+        NextEvent();
+    } else {
+        AppendRelease(out);
+    }
+    return !m_held;
+}
+
+void CDirectionTrack::ForceTrackChannel()
+{
+    m_message[0] = BYTE((m_message[0] & 0xF0) | (m_channel & 0x0F));
+}
+
+void CDirectionTrack::AppendOwn(Output& out)
+{
+    TrackNote(m_message);
+    out.Append(m_message, 3);
+}
+
+void CDirectionTrack::PlayOwnEvents(DWORD songTick, Output& out, BOOL recording)
+{
+    while (m_nextTick <= songTick && m_ended != 1) {
+        if (!HeldHandling(songTick, out))
+            return;
+        ForceTrackChannel();
+        if (out.Full())
+            return;
+        AppendOwn(out);
+        if (recording && IsNoteOn(m_message))
+            RecordNote(songTick);
+        NextEvent();
+    }
+}
+
+void CDirectionTrack::AdvanceRecording(DWORD songTick)
+{
+    while (m_nextTick <= songTick && m_ended != 1) {
+        ForceTrackChannel();
+        if (IsNoteOn(m_message))
+            RecordNote(songTick);
+        NextEvent();
+    }
+}
+
+void CDirectionTrack::PartnerSilent(DWORD songTick, CTrack* partner)
+{
+    if (!partner)
+        return;
+    partner->SetPlayState(TrackIdle);
+    BYTE scratch[kMessageBufferBytes];
+    short length = 0;
+    partner->GetEvents(songTick, scratch, kMessageLimit, length);
+}
+
+short CDirectionTrack::PartnerAudible(DWORD songTick, CTrack* partner, Output& out, BOOL heldHandling,
+                                      BOOL* fitted)
+{
+    if (fitted)
+        *fitted = TRUE;
+    if (!partner)
+        return 0;
+    partner->SetPlayState(TrackRunning);
+    BYTE scratch[kMessageBufferBytes];
+    short length = 0;
+    const short answer = partner->GetEvents(songTick, scratch, kMessageLimit, length);
+    if (answer != 1 && answer != 2)
+        return answer;
+    if (heldHandling && m_held)
+        AppendRelease(out);
+    if (out.length + length > out.maxBytes) {
+        if (fitted)
+            *fitted = FALSE;
+        return 0;
+    }
+    TrackNote(scratch);
+    out.Append(scratch, length);
+    return answer;
+}
+
+short CDirectionTrack::FireTrigger(DWORD songTick, Output& out)
+{
+    m_triggerTick = songTick;
+    out.count = short(out.count + EmitHeldNotes(out.buffer, out.length, out.Capacity()));
+    m_held = 1;
+    AdvanceSilently(songTick);
+    m_playState = m_partnerMode == 4 ? TrackPartnerFirst : TrackRunning;
+    return ResultByCount(out.count);
+}
+
+short CDirectionTrack::NoteModes(DWORD songTick, Output& out, CTrack* partner)
+{
+    const DWORD grid = m_grid ? m_grid : 240;
+    if (m_playState == TrackTriggerPending) {
+        if (m_held)
+            return 0;
+        if (m_directionMode == 1 || m_directionMode == 3)
+            return FireTrigger(songTick, out);
+        const DWORD remainder = grid - songTick % grid;
+        if (m_waiting) {
+            if (remainder < m_waitRemainder)
+                return 0;
+            m_waiting = 0;
+            return FireTrigger(songTick, out);
+        }
+        if (GetNextNoteTick() - m_nextTick <= remainder) {
+            // The pattern's own next note comes before the grid point.
+            m_playState = TrackRunning;
+            return 0;
+        }
+        if (m_partnerMode == 1 || m_partnerMode == 4) {
+            if (partner && partner->GetNextNoteTick() - m_nextTick <= remainder) {
+                m_playState = TrackPartnerFirst;
+                return 0;
+            }
+            return FireTrigger(songTick, out);
+        }
+        if (remainder != grid) {
+            m_waiting = 1;
+            m_waitRemainder = remainder;
+            return 0;
+        }
+        return FireTrigger(songTick, out);
+    }
+    if (m_playState == TrackRunning || m_playState == TrackPartnerFirst) {
+        switch (m_partnerMode) {
+        case 0:
+            PlayOwnEvents(songTick, out, TRUE);
+            break;
+        case 1:
+            PlayOwnEvents(songTick, out, FALSE);
+            if (IsLatched())
+                PartnerSilent(songTick, partner);
+            else
+                PartnerAudible(songTick, partner, out, TRUE, nullptr);
+            break;
+        case 2:
+            LatchedPartnerOrOwn(songTick, out, partner);
+            break;
+        default:
+            if (m_playState == TrackPartnerFirst) {
+                PartnerInFront(songTick, out, partner);
+            } else {
+                PlayOwnEvents(songTick, out, FALSE);
+                PartnerSilent(songTick, partner);
+            }
+            break;
+        }
+        return ResultByCount(out.count);
+    }
+    AdvanceRecording(songTick);
+    if (m_partnerMode != 0)
+        PartnerSilent(songTick, partner);
+    return ResultByCount(out.count);
+}
+
+// Partner mode 2: a latched deck hands the sound to its partner and lets its
+// own pattern run silently; otherwise it plays itself and keeps the partner quiet.
+void CDirectionTrack::LatchedPartnerOrOwn(DWORD songTick, Output& out, CTrack* partner)
+{
+    if (IsLatched()) {
+        BOOL fitted = TRUE;
+        PartnerAudible(songTick, partner, out, FALSE, &fitted);
+        if (fitted)
+            AdvanceSilently(songTick);
+        return;
+    }
+    PlayOwnEvents(songTick, out, FALSE);
+    PartnerSilent(songTick, partner);
+}
+
+// The partner sounded first: the deck's own first message silences it.
+void CDirectionTrack::PartnerInFront(DWORD songTick, Output& out, CTrack* partner)
+{
+    while (m_nextTick <= songTick && m_ended != 1) {
+        if (!HeldHandling(songTick, out))
+            break;
+        if (partner)
+            out.count = short(out.count + partner->FlushNotes(out.length, out.buffer, out.Capacity()));
+        m_playState = TrackRunning;
+        ForceTrackChannel();
+        if (out.Full())
+            break;
+        AppendOwn(out);
+        NextEvent();
+    }
+    if (m_playState != TrackRunning)
+        PartnerAudible(songTick, partner, out, TRUE, nullptr);
+}
+
+short CDirectionTrack::PhraseModes(DWORD songTick, Output& out, CTrack* partner, CTrack* phrase)
+{
+    if ((m_recapture || songTick >= m_nextTick) && phrase)
+        CapturePhrase(songTick, *phrase);
+    if (m_partnerMode != 0 && !IsLatched())
+        PartnerSilent(songTick, partner);
+    if (m_playState == TrackTriggerPending) {
+        if (!phrase)
+            return 0;
+        if (m_directionMode == 6 || m_directionMode == 8) {
+            const DWORD grid = m_grid ? m_grid : 240;
+            const DWORD remainder = grid - songTick % grid;
+            if (!m_waiting) {
+                m_waiting = 1;
+                m_waitRemainder = remainder;
+                return 0;
+            }
+            if (remainder <= m_waitRemainder)
+                return 0;
+            m_waiting = 0;
+        }
+        const BOOL toggles = m_directionMode == 7 || m_directionMode == 8;
+        if (toggles && m_stopLetsRing == 0 && phrase->GetPlayState() == TrackRunning) {
+            phrase->SetPlayState(TrackStopPending);
+            return 3;
+        }
+        phrase->SetPlayState(TrackRunning);
+        phrase->Start(songTick);
+        if (m_directionMode == 5 || m_directionMode == 7)
+            m_playState = TrackRunning;
+        return 3;
+    }
+    if (m_playState == TrackRunning) {
+        if (!IsLatched() || m_partnerMode == 0)
+            return 3;
+        return PartnerAudible(songTick, partner, out, TRUE, nullptr);
+    }
+    return 0;
+}
+
+// Cuts the next phrase (the events up to a gap of at least the phrase gap)
+// into the phrase player's pattern. A phrase never spans more than one pass
+// of a looping pattern, so a pattern without such a gap still ends its
+// phrase, and it ends where the phrase player's pattern has no more room.
+void CDirectionTrack::CapturePhrase(DWORD songTick, CTrack& phrase)
+{
+    m_recapture = 0;
+    m_phrasePrevious = m_phraseStart = m_nextTick;
+    CMemMidiFile* pattern = phrase.GetPattern();
+    if (!pattern)
+        return;
+    pattern->SeekToBegin();
+    if (!pattern->HasRoom(4))
+        return;
+    phrase.ClearPattern();
+    const DWORD onePass = m_loopLength;
+    while (m_ended != 1 && m_nextTick - m_phrasePrevious < m_phraseGap) {
+        if (onePass > 0 && m_nextTick - m_phraseStart >= onePass)
+            break;
+        if (!pattern->HasRoom(kMaxEventBytes))
+            break;
+        ForceTrackChannel();
+        pattern->WriteEvent(m_nextTick - m_phraseStart, m_message);
+        m_phrasePrevious = m_nextTick;
+        NextEvent();
+    }
+    pattern->FinishTrack();
+    phrase.SetLoopLength(m_phrasePrevious - m_phraseStart);
+    if (m_playState == TrackRunning) {
+        phrase.SetLoopStart(songTick);
+        m_playState = TrackTriggerPending;
+    }
+}
+
+short CDirectionTrack::StraightModes(DWORD songTick, Output& out, CTrack* partner)
+{
+    if (m_playState == TrackIdle) {
+        AdvanceSilently(songTick);
+        PartnerSilent(songTick, partner);
+        return 0;
+    }
+    switch (m_partnerMode) {
+    case 0:
+        PlayStraight(songTick, out, nullptr);
+        break;
+    case 1:
+        PlayStraight(songTick, out, nullptr);
+        if (!IsLatched())
+            PartnerAudible(songTick, partner, out, FALSE, nullptr);
+        break;
+    case 2:
+        LatchedPartnerOrOwn(songTick, out, partner);
+        break;
+    case 4:
+    case 5:
+        PlayStraight(songTick, out, partner);
+        StraightPartner(songTick, out, partner);
+        break;
+    default:
+        break;
+    }
+    return ResultByCount(out.count);
+}
+
+// Plays due messages as they come; with a partner in front (play state 6)
+// each message silences the partner first.
+void CDirectionTrack::PlayStraight(DWORD songTick, Output& out, CTrack* partner)
+{
+    while (m_nextTick <= songTick && m_ended != 1) {
+        if (out.Full())
+            break;
+        ForceTrackChannel();
+        AppendOwn(out);
+        if (m_playState == TrackTriggerPending)
+            m_playState = TrackRunning;
+        if (partner && m_playState == TrackPartnerFirst) {
+            partner->SetPlayState(TrackIdle);
+            out.count = short(out.count + partner->FlushNotes(out.length, out.buffer, out.Capacity()));
+            m_playState = TrackRunning;
+        }
+        NextEvent();
+    }
+}
+
+// Partner modes 4 and 5: a deck that played nothing yet lets its partner sound.
+void CDirectionTrack::StraightPartner(DWORD songTick, Output& out, CTrack* partner)
+{
+    if (!partner)
+        return;
+    if (m_playState == TrackTriggerPending) {
+        m_playState = TrackPartnerFirst;
+        partner->SetPlayState(TrackRunning);
+    } else {
+        partner->SetPlayState(TrackIdle);
+    }
+    BYTE scratch[kMessageBufferBytes];
+    short length = 0;
+    const short answer = partner->GetEvents(songTick, scratch, kMessageLimit, length);
+    if (m_playState == TrackPartnerFirst && (answer == 1 || answer == 2) && out.length + length <= out.Capacity())
+        out.Append(scratch, length);
+}

@@ -1,0 +1,239 @@
+// The pattern player: starting, loading events, handing out messages and
+// keeping the sounding notes.
+#include "model/Track.h"
+
+#include <algorithm>
+
+IMPLEMENT_SERIAL(CTrack, CObject, 9)
+
+namespace {
+
+// Tick of an ended pattern (a 27-bit value, so that song ticks stay below it).
+constexpr DWORD kEndedTick = 0x7FFFFFF;
+
+BOOL IsNoteOn(const BYTE message[3]) { return (message[0] & 0xF0) == 0x90; }
+BOOL IsNoteOff(const BYTE message[3]) { return (message[0] & 0xF0) == 0x80; }
+
+}  // namespace
+
+CTrack::CTrack() : m_pattern(new CMemMidiFile)
+{
+    for (NoteSlot& slot : m_notes)
+        slot = {kFreeSlot, 0};
+    ForgetSwungNotes();
+}
+
+CTrack::~CTrack()
+{
+    delete m_pattern;
+}
+
+void CTrack::SetPattern(CMemMidiFile* pattern)
+{
+    if (pattern == m_pattern)
+        return;
+    delete m_pattern;
+    m_pattern = pattern;
+}
+
+void CTrack::Start(DWORD songTick)
+{
+    m_loopStart = songTick;
+    for (NoteSlot& slot : m_notes)
+        slot.key = kFreeSlot;
+    m_activeNotes = 0;
+    ForgetSwungNotes();
+    if (!m_pattern || m_pattern->Rewind() != 0) {
+        m_loop = 0;
+        m_ended = 1;
+        return;
+    }
+    m_ended = 0;
+    NextEvent();
+}
+
+void CTrack::Restart()
+{
+    Start(0);
+    m_nextTick = 0;
+}
+
+void CTrack::NextEvent()
+{
+    DWORD tick = 0;
+    if (!m_pattern || m_pattern->ReadEventBytes(tick, m_message) != 0) {
+        // A loop of length 0 would hand out the same pass forever: it ends
+        // like a pattern that does not loop.
+        const BOOL wraps = m_pattern && m_loop == 1 && m_loopLength > 0 && m_pattern->Rewind() == 0 &&
+                           m_pattern->ReadEventBytes(tick, m_message) == 0;
+        if (!wraps) {
+            m_nextTick = kEndedTick;
+            m_ended = 1;
+            return;
+        }
+        m_loopStart += m_loopLength;
+    }
+    const DWORD swung = IsNoteOn(m_message) ? ApplySwing(tick, m_swing) : tick;
+    m_nextTick = swung + m_loopStart;
+    FinishMessage();
+    if (IsNoteOn(m_message) && swung > tick) {
+        m_swung[m_nextSwungSlot] = {m_message[1], m_nextTick};
+        m_nextSwungSlot = BYTE((m_nextSwungSlot + 1) % kNoteSlots);
+    } else if (IsNoteOff(m_message)) {
+        KeepAfterSwungNoteOn(m_nextTick);
+    }
+}
+
+void CTrack::FinishMessage()
+{
+    if (m_message[2] > 127)
+        m_message[2] = 127;
+    if (m_noteOffsRing == 1 && IsNoteOff(m_message))
+        m_message[2] = kRingingNoteOff;
+}
+
+void CTrack::ForgetSwungNotes()
+{
+    for (SwungNote& note : m_swung)
+        note = {kFreeSlot, 0};
+    m_nextSwungSlot = 0;
+}
+
+void CTrack::KeepAfterSwungNoteOn(DWORD& tick)
+{
+    for (SwungNote& note : m_swung) {
+        if (note.key != m_message[1])
+            continue;
+        if (tick <= note.tick)
+            tick = note.tick + 1;
+        note.key = kFreeSlot;
+        return;
+    }
+}
+
+BOOL CTrack::OffsetTick(DWORD& songTick) const
+{
+    if (m_timeOffset < 0 && (long long)songTick < -(long long)m_timeOffset)
+        return FALSE;
+    songTick += DWORD(m_timeOffset);
+    return TRUE;
+}
+
+void CTrack::ForceChannel()
+{
+    if (m_channelOverride == 1)
+        m_message[0] = BYTE((m_message[0] & 0xF0) | (m_channel & 0x0F));
+}
+
+BOOL CTrack::AppendCurrent(BYTE* buffer, short maxBytes, short& outLength, short& count)
+{
+    if (outLength > maxBytes)
+        return FALSE;
+    ForceChannel();
+    std::copy(m_message, m_message + 3, buffer + outLength);
+    outLength = short(outLength + 3);
+    ++count;
+    TrackNote(m_message);
+    return TRUE;
+}
+
+void CTrack::AdvanceSilently(DWORD songTick)
+{
+    while (m_nextTick <= songTick && m_ended != 1)
+        NextEvent();
+}
+
+short CTrack::GetEvents(DWORD songTick, BYTE* buffer, short maxBytes, short& outLength)
+{
+    outLength = 0;
+    if (!OffsetTick(songTick))
+        return 0;
+    if (m_ended == 1) {
+        m_playState = TrackIdle;
+        return -1;
+    }
+    short count = 0;
+    if (m_playState == TrackStopPending) {
+        m_playState = TrackIdle;
+        count = FlushNotes(outLength, buffer, maxBytes + 3);
+        if (m_stopLetsRing == 1) {
+            for (short i = 2; i < outLength; i += 3)
+                buffer[i] = kRingingNoteOff;
+        }
+        return ResultByCount(count);
+    }
+    while (m_nextTick <= songTick && m_ended != 1) {
+        if (m_playState != TrackIdle && !AppendCurrent(buffer, maxBytes, outLength, count))
+            break;
+        NextEvent();
+    }
+    return ResultByCount(count);
+}
+
+DWORD CTrack::GetNextNoteTick()
+{
+    if (IsNoteOn(m_message))
+        return m_nextTick;
+    return (m_pattern ? m_pattern->GetFirstNoteTime() : 0) + m_loopStart;
+}
+
+void CTrack::TrackNote(const BYTE message[3])
+{
+    const BYTE key = message[1];
+    if (key >= kFreeSlot)
+        return;
+    if (IsNoteOn(message)) {
+        for (NoteSlot& slot : m_notes) {
+            if (slot.key == kFreeSlot) {
+                slot = {key, BYTE(message[0] & 0x0F)};
+                ++m_activeNotes;
+                return;
+            }
+        }
+    } else if (IsNoteOff(message)) {
+        for (NoteSlot& slot : m_notes) {
+            if (slot.key == key) {
+                slot.key = kFreeSlot;
+                --m_activeNotes;
+                return;
+            }
+        }
+    }
+}
+
+short CTrack::FlushNotes(short& outLength, BYTE* buffer, int capacity)
+{
+    short count = 0;
+    for (NoteSlot& slot : m_notes) {
+        if (slot.key == kFreeSlot)
+            continue;
+        if (outLength + 3 <= capacity) {
+            BYTE* out = buffer + outLength;
+            out[0] = BYTE(0x80 | slot.channel);
+            out[1] = slot.key;
+            out[2] = 64;
+            outLength = short(outLength + 3);
+            ++count;
+        }
+        slot.key = kFreeSlot;
+    }
+    m_activeNotes = 0;
+    return count;
+}
+
+DWORD CTrack::ApplySwing(DWORD patternTick, WORD amount) const
+{
+    if (amount == 50 || amount == 0)
+        return patternTick;
+    const int beats = BarBeats();
+    const DWORD bar = DWORD(beats) * TICKS_PER_BEAT;
+    const long long p = patternTick % bar;
+    const long long half = bar / (2 * beats);
+    const long long shift = (long long)((amount - 50) / 50.0 * double(half / 2));
+    for (int i = 0; i < beats; ++i) {
+        const long long centre = half + (long long)i * TICKS_PER_BEAT;
+        if (centre - half / 2 < p && p < centre + half / 2)
+            return DWORD((long long)patternTick + shift);
+    }
+    return patternTick;
+}
