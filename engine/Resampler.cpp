@@ -176,11 +176,14 @@ AudioError ResampleAudioObject(AudioObject* src, AudioObject* dst, float lengthF
     if (srcChannels < 1 || srcChannels > 2 || dstChannels < 1 || !(newRate > 0.0f)) return AudioCallerError;
 
     const float step = 120.0f * src->format->rate / newRate;
+    int lx = 0, n = 0, hz = 0;
+    // The ratio is checked before any conversion to int: a huge step must
+    // be refused, not converted out of range.
+    if (!FilterSizes(lengthFactor, step, &lx, &n, &hz) || !(step * 65536.0 < 2147483648.0)) return AudioCallerError;
     const int lp = static_cast<int>(step);
     const bool integerPath = static_cast<float>(lp) == step;
     const int stepFixed = static_cast<int>(step * 65536.0f);
-    int lx = 0, n = 0, hz = 0;
-    if (!FilterSizes(lengthFactor, step, &lx, &n, &hz) || stepFixed <= 0) return AudioCallerError;
+    if (stepFixed <= 0) return AudioCallerError;
 
     ResampleFilter* filter = ResampleFilterNew(lengthFactor, cutoff, step);
     if (!filter) return AudioOutOfMemory;

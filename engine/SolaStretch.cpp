@@ -47,9 +47,20 @@ SolaSizes SolaSizesForRate(float rate) {
     return s;
 }
 
+namespace {
+
+// Truncation of a non-negative double; -1 when it passes the int range.
+int FramesOrNone(double frames) { return frames < 2147483648.0 ? static_cast<int>(frames) : -1; }
+
+}  // namespace
+
 int SolaBufferSize(const SolaSizes& s, float factor) {
-    if (factor < 1.0f) return static_cast<int>(static_cast<float>(s.hop) / factor + 4 * s.search + s.window);
+    if (factor < 1.0f) return FramesOrNone(static_cast<double>(s.hop) / factor + 4.0 * s.search + s.window);
     return s.hop + 2 * s.search + s.window;
+}
+
+int SolaTargetFrames(int sourceFrames, float factor) {
+    return FramesOrNone(static_cast<double>(sourceFrames) * static_cast<double>(factor) + 0.5);
 }
 
 float SolaFadeGain(int target, int written) {
@@ -213,13 +224,14 @@ AudioError SolaTimeStretch(AudioObject* src, AudioObject* dst, float factor, int
     const SolaSizes s = SolaSizesForRate(src->format->rate);
     if (s.window < 2) return AudioCallerError;
     const int sourceFrames = SourceFrames(src);
-    const int target = static_cast<int>(static_cast<float>(sourceFrames) * factor + 0.5f);
+    const int target = SolaTargetFrames(sourceFrames, factor);
     const int direction = factor < 1.0f ? 1 : 0;
     const int half = s.window / 2;
+    const int size = SolaBufferSize(s, factor);
+    if (target < 0 || size < 0) return AudioCallerError;
 
     SolaBuffer buffer = {};
     int framesRead = 0;
-    const int size = SolaBufferSize(s, factor);
     SampleBlockWriter* out = SampleBlockWriterNew(dst);
     if (!out) return AudioOutOfMemory;
     AudioError status = SolaBufferNew(&buffer, size, stereo, src, &framesRead) == 0 ? AudioOk : AudioFailure;
@@ -236,12 +248,18 @@ AudioError SolaTimeStretch(AudioObject* src, AudioObject* dst, float factor, int
         }
         if (status != AudioOk || written >= target) break;
 
-        // Splice point.
-        const int ideal = static_cast<int>(static_cast<float>(s.hop) / factor - static_cast<float>(drift));
+        // Splice point. The shift below is ideal + drift, and the drift is
+        // measured from the ideal search start (ideal - N/2), so the shift
+        // is always splice + N/2: the frame after the crossfade lands exactly
+        // at pos. Measuring it from a start held inside the buffer (which
+        // happens above a factor of 4, where the ideal point lies before the
+        // buffer's start) would break that and jump at every join.
+        const int ideal = static_cast<int>(static_cast<double>(s.hop) / factor - drift);
+        const int idealStart = ideal - half;
         // Keep every candidate inside the buffer (a long run without jumps
         // can carry the drift past it).
         const int range = direction == 0 ? s.search / 2 : s.search;
-        int searchStart = ideal - half;
+        int searchStart = idealStart;
         if (searchStart > size - s.search - range) searchStart = size - s.search - range;
         if (searchStart < 0) searchStart = 0;
         int off = useCorrelation ? SolaSearchCorrelation(&buffer, s.search, direction, pos, searchStart, 1)
@@ -249,7 +267,7 @@ AudioError SolaTimeStretch(AudioObject* src, AudioObject* dst, float factor, int
         if (off < 0) off = 0;
         if (off + s.window > size) off = size - s.window;
         if (factor > 1.0f && (sourceFrames - framesRead) + (buffer.fill - off) > target - written) off = pos;
-        drift = off - searchStart;
+        drift = off - idealStart;
 
         // Crossfade into the splice point.
         const float span = static_cast<float>(s.crossfadeEnd - s.crossfadeStart);

@@ -24,8 +24,12 @@ struct SolaSizes {
     int window, search, hop, crossfadeStart, crossfadeEnd;
 };
 SolaSizes SolaSizesForRate(float rate);
-// Buffer frames for a factor: 4N / factor + 4S + N below 1, else 4N + 2S + N.
+// Buffer frames for a factor: 4N / factor + 4S + N below 1, else 4N + 2S + N;
+// -1 when that passes the int range.
 int SolaBufferSize(const SolaSizes& sizes, float factor);
+// Output frames: round(source frames x factor), in double precision so that a
+// factor of 1 keeps any length exactly; -1 when that passes the int range.
+int SolaTargetFrames(int sourceFrames, float factor);
 
 int SolaBufferNew(SolaBuffer* buffer, int size, int stereo, AudioObject* src, int* framesRead);
 void SolaBufferFree(SolaBuffer* buffer);

@@ -1,6 +1,8 @@
 // Resampler: filter sizes, paths, frequency response, clamping and errors.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "DspTestSupport.h"
 #include "engine/Resampler.h"
 
@@ -131,6 +133,10 @@ TEST(Resampler, RejectsBadArguments) {
     EXPECT_EQ(ResampleAudioObject(src.object, nullptr, 1, 1, 44100, 1, nullptr), AudioCallerError);
     // Down-conversion by a factor the rings cannot hold.
     EXPECT_EQ(ResampleAudioObject(src.object, dst.object, 1, 1, 441, 1, nullptr), AudioCallerError);
+    // Ratios whose step is far outside the int range, and non-numbers.
+    for (float rate : {0.001f, 1e-30f, std::numeric_limits<float>::quiet_NaN(), -44100.0f}) {
+        EXPECT_EQ(ResampleAudioObject(src.object, dst.object, 1, 1, rate, 1, nullptr), AudioCallerError) << rate;
+    }
     EXPECT_EQ(AudioObjectResampleTo(src.object, nullptr, 22050), AudioNotImplemented);
     // A readable memory object is no destination.
     EXPECT_EQ(AudioObjectResampleTo(src.object, src.object, 22050), AudioCallerError);
@@ -143,6 +149,43 @@ TEST(Resampler, ResampleToRewindsTheSource) {
     AudioObjectReadOne(src.object, &first);
     ASSERT_EQ(AudioObjectResampleTo(src.object, dst.object, 22050), AudioOk);
     EXPECT_EQ(AudioObjectGetLength(dst.object), 2205);
+}
+
+std::vector<float> g_progress;
+void NoteProgress(float fraction, int32_t unused) {
+    EXPECT_EQ(unused, 0);
+    g_progress.push_back(fraction);
+}
+
+AudioObject* g_abortTarget = nullptr;
+void AbortAtThreeTenths(float fraction, int32_t) {
+    g_progress.push_back(fraction);
+    if (fraction >= 0.3f) AudioObjectSetAbort(g_abortTarget, 1);
+}
+
+// The destination hears of every 1,000 source frames consumed, as a
+// fraction of the whole; its abort flag ends the conversion early with
+// success and what was written so far.
+TEST(Resampler, ReportsProgressAndStopsOnAbort) {
+    Source src(Sine(500, 44100, 10000, 0.5), 44100, 1);
+    Sink dst(22050, 1);
+    AudioObjectSetProgress(dst.object, NoteProgress);
+    g_progress.clear();
+    ASSERT_EQ(ResampleAudioObject(src.object, dst.object, 1, 1, 22050, 1, nullptr), AudioOk);
+    std::vector<float> want;
+    for (int k = 1; k <= 10; ++k) want.push_back(k / 10.0f);
+    ASSERT_EQ(g_progress.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_FLOAT_EQ(g_progress[i], want[i]) << i;
+
+    Source again(Sine(500, 44100, 10000, 0.5), 44100, 1);
+    Sink part(22050, 1);
+    g_abortTarget = part.object;
+    AudioObjectSetProgress(part.object, AbortAtThreeTenths);
+    g_progress.clear();
+    ASSERT_EQ(ResampleAudioObject(again.object, part.object, 1, 1, 22050, 1, nullptr), AudioOk);
+    EXPECT_EQ(g_progress.size(), 3u);
+    // One output frame per two source frames: 3,000 consumed, 1,500 out.
+    EXPECT_EQ(AudioObjectGetLength(part.object), 1500);
 }
 
 TEST(Resampler, StopsOnAWriteFailure) {

@@ -1,6 +1,9 @@
 // SOLA time stretch: sizes, output lengths, the direct part, the final fade.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "DspTestSupport.h"
 #include "engine/SolaStretch.h"
 
@@ -37,6 +40,54 @@ TEST(SolaStretch, OutputHasTheTargetLength) {
                 EXPECT_EQ(AudioObjectGetFrames(dst.object), static_cast<int>(frames * factor + 0.5f))
                     << factor << " x" << channels << " correlation " << correlation;
             }
+        }
+    }
+}
+
+// The output length is computed in double precision: a factor of 1 keeps
+// every frame count, also beyond the 24 bits a float holds exactly.
+TEST(SolaStretch, TargetFramesAreExact) {
+    struct Case {
+        int frames;
+        float factor;
+        int target;
+    } cases[] = {
+        {16777217, 1.0f, 16777217}, {2147483647, 1.0f, 2147483647}, {123456789, 1.0f, 123456789},
+        {3, 0.5f, 2},               {30001, 2.0f, 60002},           {1000, 1.25f, 1250},
+        {0, 7.0f, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SolaTargetFrames(c.frames, c.factor), c.target) << c.frames << " x" << c.factor;
+    // Beyond the int range there is no target.
+    EXPECT_EQ(SolaTargetFrames(2000000000, 2.0f), -1);
+}
+
+// Above a factor of 4 the ideal splice point lies so early that the search
+// start is held at the buffer's start. The drift is measured from the ideal
+// point all the same, so every join continues the sound: on a sine no step
+// between output frames is larger than the sine's own steepest step (plus
+// the crossfade's small mismatch), at every factor up to 10.
+TEST(SolaStretch, JoinsStaySmoothAtLargeFactors) {
+    const double amplitude = 0.5;
+    const double freq = 441.0;
+    const double steepest = amplitude * 32767.0 * 2 * kPi * freq / 44100.0;
+    const int frames = 8000;
+    for (float factor : {4.0f, 4.5f, 6.0f, 8.0f, 10.0f}) {
+        for (int correlation : {0, 1}) {
+            Source src(Sine(freq, 44100, frames, amplitude), 44100, 1);
+            Sink dst(44100, 1);
+            ASSERT_EQ(SolaTimeStretch(src.object, dst.object, factor, correlation), AudioOk);
+            const std::vector<int32_t> out = dst.Samples();
+            ASSERT_EQ(out.size(), static_cast<size_t>(SolaTargetFrames(frames, factor)));
+            // Up to where the source runs out (the zeros after it may begin
+            // anywhere in a cycle) and before the final fade.
+            const size_t judged = std::min(out.size() - 100, static_cast<size_t>(frames * std::min(factor, 7.0f)));
+            double worst = 0;
+            size_t at = 0;
+            for (size_t i = 1; i < judged; ++i) {
+                const double step = std::abs((out[i] >> 16) - (out[i - 1] >> 16));
+                if (step > worst) worst = step, at = i;
+            }
+            EXPECT_LT(worst, 1.5 * steepest) << "factor " << factor << " correlation " << correlation << " at " << at;
         }
     }
 }
@@ -114,6 +165,8 @@ TEST(SolaStretch, FailuresAreReturned) {
 
     Sink sink(44100, 1);
     EXPECT_EQ(SolaTimeStretch(src.object, sink.object, 0.0f, 1), AudioCallerError);
+    // A factor so small that the buffer would pass the int range.
+    EXPECT_EQ(SolaTimeStretch(src.object, sink.object, 1e-6f, 1), AudioCallerError);
     EXPECT_EQ(SolaTimeStretch(nullptr, sink.object, 1.0f, 1), AudioCallerError);
 }
 
