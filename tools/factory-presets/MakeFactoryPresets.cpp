@@ -12,18 +12,15 @@
 #include "render/SongUI.h"
 #include "rooms/XYPad.h"
 
-// No screen, pad or synthesizer in this tool: the presets only reach them
-// through these null globals.
+// No screen or pad in this tool (and no synthesizer: g_pSynth stays null):
+// the presets only reach them through these null globals.
 CSongUI* g_pSongUI = nullptr;
-CSynth* g_pSynth = nullptr;
 int CSongUI::DrawTitleText(LPCTSTR) { return 0; }
 void CSongUI::DrawTitleTextCentered(LPCTSTR) {}
 void CSongUI::SelectFxPreset(short) {}
 void CXYPad::SetPlaybackSource(void*) {}
 void CXYPad::SetActive(int) {}
 void CXYPad::SetPosition(int, int) {}
-void CSynth::ResetLoadStats() {}
-BOOL CSynth::IsExporting() const { return FALSE; }
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -84,7 +84,7 @@ TEST_F(BankTest, SelectionClampsToTheBank) {
     EXPECT_EQ(g_FxChain.currentPreset, 11);
     bank->SelectPreset(-3);
     EXPECT_EQ(bank->GetCurrentIndex(), 0);
-    EXPECT_GT(g_Services.loadStatResets, 0);
+    EXPECT_NE(g_FakeSynth.GetLoadStartTime(), 0u);  // the load statistics were reset
 
     CRealTimeDSPPresets* empty = NewBank(false);
     empty->SelectPreset(3);

@@ -5,7 +5,6 @@ CSongUI g_FakeSongUI;
 CXYPad g_FakeXYPad;
 CSynth g_FakeSynth;
 CSongUI* g_pSongUI = nullptr;
-CSynth* g_pSynth = nullptr;
 
 int CSongUI::DrawTitleText(LPCTSTR) { return 0; }
 void CSongUI::DrawTitleTextCentered(LPCTSTR) {}
@@ -17,13 +16,12 @@ void CXYPad::SetPosition(int x, int y) {
     g_Services.padCalls.push_back("position " + std::to_string(x) + "," + std::to_string(y));
 }
 
-void CSynth::ResetLoadStats() { ++g_Services.loadStatResets; }
-BOOL CSynth::IsExporting() const { return g_Services.exporting ? TRUE : FALSE; }
 
 void AttachFakeServices() {
     g_Services.Clear();
     g_FakeSongUI.m_pXYPad = &g_FakeXYPad;
     g_pSongUI = &g_FakeSongUI;
+    g_FakeSynth = CSynth();
     g_pSynth = &g_FakeSynth;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Recording stand-ins for the screen renderer, the XY pad and the
-// synthesizer that the effect bank calls.
+// Recording stand-ins for the screen renderer and the XY pad that the effect
+// bank calls, and a real synthesizer (g_FakeSynth, fresh for every attach).
 #include <string>
 #include <vector>
 
@@ -11,8 +11,6 @@
 struct ServiceLog {
     std::vector<short> selectedButtons;   // CSongUI::SelectFxPreset
     std::vector<std::string> padCalls;    // "source 1", "active 0", "position 10,20"
-    int loadStatResets = 0;
-    bool exporting = false;
     void Clear() { *this = ServiceLog{}; }
 };
 

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "mfc/Arrays.h"
+#include "mixer/MixerApi.h"
+#include "mixer/Synth.h"
+#include "model/Sample.h"
+#include "model/SampleTables.h"
+
+namespace {
+
+class SynthTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_pool.ReserveMemoryPool(4 << 20));
+        m_previous = g_pCurrentPool;
+        g_pCurrentPool = &m_pool;
+        BuildSampleTables();
+        MixerClose();
+        MixerForceSetFader(1.0, 1.0);
+        MixerSetMasterGain(1.0);
+        MixerOpen(32, 44100);
+        ASSERT_EQ(MixerError(), MIXER_OK);
+    }
+    void TearDown() override
+    {
+        MixerClose();
+        for (int i = 0; i < m_samples.GetSize(); ++i)
+            delete static_cast<CSample*>(m_samples[i]);
+        g_pCurrentPool = m_previous;
+        m_pool.FreeMemoryPool();
+    }
+
+    // A mono sample of count values on synth channel `channel` for keys low..high.
+    CSample* AddSample(int channel, BYTE low, BYTE high, DWORD count = 4410, SHORT value = 8000)
+    {
+        CSample* sample = new CSample;
+        std::vector<SHORT> pcm(count, value);
+        EXPECT_TRUE(sample->SetPcm16(pcm.data(), count, 44100));
+        sample->SetSynthChannel(static_cast<BYTE>(channel));
+        sample->SetKeyRange(low, high);
+        sample->SetPan(64);
+        m_samples.Add(sample);
+        return sample;
+    }
+
+    static bool VoiceOnTrack(MixerVoiceHandle handle, LONG track)
+    {
+        MixerGetSamplePosition(handle, track);
+        return MixerError() == MIXER_OK;
+    }
+
+    static std::vector<SHORT> Render(int blocks)
+    {
+        std::vector<SHORT> out(blocks * MIXER_BLOCK_SAMPLES);
+        for (int b = 0; b < blocks; ++b)
+            MixerSynthesizeBlock(out.data() + b * MIXER_BLOCK_SAMPLES);
+        return out;
+    }
+
+    CVGlobal m_pool;
+    CVGlobal* m_previous = nullptr;
+    CObArray m_samples;
+    CSynth m_synth;
+};
+
+TEST_F(SynthTest, MapKeepsTheFirstSampleOfAKeyAndSkipsEmptyOnes)
+{
+    CSample* first = AddSample(2, 36, 40);
+    CSample* second = AddSample(2, 38, 45);
+    CSample* other = AddSample(5, 36, 36);
+    CSample* empty = new CSample;
+    empty->SetSynthChannel(2);
+    empty->SetKeyRange(0, 127);
+    m_samples.Add(empty);
+    m_synth.MapSamples(m_samples);
+
+    EXPECT_EQ(m_synth.GetSample(2, 38), first);
+    EXPECT_EQ(m_synth.GetSample(2, 41), second);
+    EXPECT_EQ(m_synth.GetSample(2, 35), nullptr);
+    EXPECT_EQ(m_synth.GetSample(5, 36), other);
+    EXPECT_EQ(m_synth.GetSample(5, 37), nullptr);
+    EXPECT_EQ(m_synth.GetSample(16, 36), nullptr);
+    EXPECT_EQ(m_synth.GetSample(2, 128), nullptr);
+
+    // A new map starts empty.
+    CObArray none;
+    m_synth.MapSamples(none);
+    EXPECT_EQ(m_synth.GetSample(2, 38), nullptr);
+}
+
+TEST_F(SynthTest, NotesPlayOnTheDecksMixerTrack)
+{
+    CSample* sample = AddSample(3, 60, 60);
+    m_synth.MapSamples(m_samples);
+
+    m_synth.NoteOn(3, 61, 1.0, 1.0, 0, 0);  // unmapped key
+    EXPECT_EQ(m_synth.ActiveVoices(), 0);
+
+    m_synth.NoteOn(3, 60, 1.0, 1.0, 0, 0);
+    ASSERT_EQ(m_synth.ActiveVoices(), 1);
+    ASSERT_EQ(sample->m_activeVoices, 1);
+    const MixerVoiceHandle handle = sample->m_slots[0].handle;
+    EXPECT_EQ(sample->m_slots[0].key, 60);
+    EXPECT_TRUE(VoiceOnTrack(handle, 4));  // deck 3 = mixer track 4
+    EXPECT_FALSE(VoiceOnTrack(handle, 3));
+}
+
+TEST_F(SynthTest, NoteOffWithVelocity0x80LetsTheSampleRing)
+{
+    AddSample(0, 60, 60, 44100);
+    AddSample(1, 60, 60, 44100);
+    m_synth.MapSamples(m_samples);
+    m_synth.NoteOn(0, 60, 1.0, 1.0, 0, 0);
+    m_synth.NoteOn(1, 60, 1.0, 1.0, 0, 0);
+    ASSERT_EQ(m_synth.ActiveVoices(), 2);
+
+    m_synth.NoteOff(0, 60, 0x80);  // rings to its end
+    m_synth.NoteOff(1, 60, 0x40);  // released
+    EXPECT_EQ(m_synth.GetSample(0, 60)->m_activeVoices, 0);
+    EXPECT_EQ(m_synth.GetSample(1, 60)->m_activeVoices, 0);
+    Render(100);
+    EXPECT_EQ(m_synth.ActiveVoices(), 1);
+    Render(700);  // past the sample's one second
+    EXPECT_EQ(m_synth.ActiveVoices(), 0);
+}
+
+TEST_F(SynthTest, StopAllReleasesEveryVoice)
+{
+    AddSample(0, 0, 127, 44100);
+    m_synth.MapSamples(m_samples);
+    for (BYTE key = 60; key < 63; ++key)
+        m_synth.NoteOn(0, key, 1.0, 1.0, 0, 0);
+    ASSERT_EQ(m_synth.ActiveVoices(), 3);
+    m_synth.StopAll();
+    Render(100);
+    EXPECT_EQ(m_synth.ActiveVoices(), 0);
+}
+
+// The rendered note is the sample itself: the same output as the voice
+// played directly with unity gains, centred.
+TEST_F(SynthTest, ANoteRendersTheSamplesPcm)
+{
+    std::vector<SHORT> pcm(2000);
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = static_cast<SHORT>(std::lround(12000 * std::sin(i * 0.05)));
+    CSample* sample = new CSample;
+    ASSERT_TRUE(sample->SetPcm16(pcm.data(), static_cast<DWORD>(pcm.size()), 44100));
+    sample->SetKeyRange(60, 60);
+    sample->SetPan(64);
+    m_samples.Add(sample);
+    m_synth.MapSamples(m_samples);
+    m_synth.NoteOn(0, 60, 1.0, 1.0, 0, 0);
+    const std::vector<SHORT> viaSynth = Render(40);
+
+    MixerClose();
+    MixerOpen(32, 44100);
+    MixerPlayDescriptor direct{};
+    direct.data = pcm.data();
+    direct.kind = MIXER_SAMPLE_PCM16;
+    direct.end = direct.loopEnd = static_cast<LONG>(pcm.size());
+    direct.pitchStep = static_cast<DWORD>(static_cast<WORD>(65535));
+    direct.releaseRate = 4096;
+    direct.releaseLevel = -16384;
+    MixerPlaySample(&direct, 1);
+    const std::vector<SHORT> expected = Render(40);
+
+    EXPECT_EQ(viaSynth, expected);
+    // Sound while the sample lasts (2000 frames), silence after it.
+    int loud = 0;
+    for (size_t i = 0; i < 2000 * 2; ++i)
+        loud += viaSynth[i] != 0;
+    EXPECT_GT(loud, 3000);
+    for (size_t i = 2100 * 2; i < viaSynth.size(); ++i)
+        ASSERT_EQ(viaSynth[i], 0) << i;
+}
+
+TEST_F(SynthTest, TablesAndChannelTranspose)
+{
+    EXPECT_EQ(m_synth.UpTable()[0], 1.0f);
+    EXPECT_EQ(m_synth.UpTable()[12], 2.0f);
+    EXPECT_EQ(m_synth.DownTable()[12], 0.5f);
+
+    // +12 semitones at 44,100 Hz: step trunc(88200 / 44100 x 65535) = 131070,
+    // which advances a voice two samples a frame.
+    AddSample(0, 60, 60, 44100);
+    m_synth.MapSamples(m_samples);
+    m_synth.NoteOn(0, 60, 1.0, 1.0, 0, 0);
+    const MixerVoiceHandle handle = m_synth.GetSample(0, 60)->m_slots[0].handle;
+    m_synth.SetChannelTranspose(1, 12, 44100, 0.0);
+    const LONG before = MixerGetSamplePosition(handle, 1);
+    Render(10);
+    const LONG moved = MixerGetSamplePosition(handle, 1) - before;
+    EXPECT_NEAR(moved, 2 * 640, 2);
+}
+
+TEST_F(SynthTest, MasterLevelIsClamped)
+{
+    struct Case {
+        float level, stored;
+        LONG value;
+    } cases[] = {{1.5f, 1.0f, 256}, {-0.2f, 0.0f, 0}, {0.5f, 0.5f, 128}, {NAN, 0.0f, 0}, {0.25f, 0.25f, 64}};
+    for (const Case& c : cases) {
+        m_synth.SetMasterLevel(c.level);
+        EXPECT_EQ(m_synth.GetMasterLevel(), c.stored) << c.level;
+        EXPECT_EQ(m_synth.GetMasterLevelValue(), c.value) << c.level;
+    }
+}
+
+// A beat-synced note starts where the beat is inside the sample and fades
+// in; on a latched deck it starts at the beginning at full level.
+TEST_F(SynthTest, LatchedDeckPlaysFromTheStart)
+{
+    std::vector<SHORT> ramp(44100);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = static_cast<SHORT>(i % 20000);
+    CSample* sample = new CSample;
+    ASSERT_TRUE(sample->SetPcm16(ramp.data(), static_cast<DWORD>(ramp.size()), 44100));
+    sample->SetKeyRange(60, 60);
+    sample->SetPan(64);
+    sample->m_beatSync = 1;
+    sample->m_loopTicks = 1920;
+    sample->m_tempo = 120.0f;
+    m_samples.Add(sample);
+    m_synth.MapSamples(m_samples);
+
+    m_synth.SetLatchedDeckQuery([](int deck) { return deck == 0; });
+    m_synth.NoteOn(0, 60, 1.0, 1.0, 0, 2000);
+    EXPECT_EQ(sample->m_beatSync, 1);  // restored after the note
+    const std::vector<SHORT> latched = Render(20);
+    m_synth.StopAll();
+    Render(200);
+
+    m_synth.SetLatchedDeckQuery(nullptr);
+    m_synth.NoteOn(0, 60, 1.0, 1.0, 0, 2000);
+    const std::vector<SHORT> synced = Render(20);
+    // The ramp's first values are small; the synced voice reads 3675
+    // samples (7350 bytes) further on, once its fade-in has ended.
+    EXPECT_LT(std::abs(latched[0]), 100);
+    const size_t late = 19 * MIXER_BLOCK_SAMPLES;
+    EXPECT_NEAR(synced[late] - latched[late], 3675, 50);
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "TrackTestSupport.h"
+#include "model/Sample.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+using tracktest::LoadCause;
+using tracktest::Stored;
+
+class SampleTest : public tracktest::PoolTest {
+protected:
+    static std::vector<SHORT> Tone(size_t count)
+    {
+        std::vector<SHORT> pcm(count);
+        for (size_t i = 0; i < count; ++i)
+            pcm[i] = static_cast<SHORT>(std::lround(9000 * std::sin(i * 0.01)) + static_cast<int>(i % 7));
+        return pcm;
+    }
+    static std::vector<SHORT> Pcm(const CSample& s)
+    {
+        const SHORT* p = reinterpret_cast<const SHORT*>(s.GetData());
+        return std::vector<SHORT>(p, p + s.GetSampleCount());
+    }
+    static std::vector<BYTE> Record(CSample& s)
+    {
+        return Stored([&](CArchive& ar) { s.Serialize(ar); });
+    }
+};
+
+constexpr size_t kRecordHeader = 190;  // the fields before the data block
+
+TEST_F(SampleTest, RecordRoundTripKeepsThePcmPlainAndScrambled)
+{
+    for (BYTE scramble : {0, 1}) {
+        const std::vector<SHORT> pcm = Tone(1001);
+        CSample sample;
+        ASSERT_TRUE(sample.SetPcm16(pcm.data(), 1001, 44100));
+        sample.m_basePan = 198;
+        sample.m_pan = 127;  // loading derives it from the base pan
+        sample.m_rootKey = 48;
+        sample.SetKeyRange(36, 40);
+        std::strcpy(sample.m_name, "kick");
+        sample.m_scramble = scramble;
+        const std::vector<BYTE> bytes = Record(sample);
+        ASSERT_EQ(bytes.size(), kRecordHeader + 300 + 2002);
+        EXPECT_EQ(bytes[8], 0xFF);
+        EXPECT_EQ(bytes[9], 0xFF);
+        EXPECT_EQ(bytes[19], scramble);
+        const bool plainPcm = std::memcmp(bytes.data() + kRecordHeader + 300, pcm.data(), 2002) == 0;
+        EXPECT_EQ(plainPcm, scramble == 0);
+
+        // Loading twice in a row: the length never grows.
+        std::vector<BYTE> again = bytes;
+        for (int round = 0; round < 2; ++round) {
+            CSample loaded;
+            ASSERT_EQ(LoadCause(again, [&](CArchive& ar) { loaded.Serialize(ar); }), -1);
+            ASSERT_TRUE(loaded.HasData());
+            EXPECT_EQ(Pcm(loaded), pcm);
+            EXPECT_EQ(loaded.m_scramble, 0);
+            EXPECT_EQ(loaded.m_pan, 127);  // base pan 198 on the 0..127 scale
+            EXPECT_EQ(loaded.m_rootKey, 48);
+            EXPECT_EQ(loaded.GetKeyLow(), 36);
+            EXPECT_STREQ(loaded.m_name, "kick");
+            EXPECT_EQ(loaded.GetRate(), 44100u);
+            loaded.m_scramble = scramble;
+            again = Record(loaded);
+        }
+        EXPECT_EQ(again, bytes);
+    }
+}
+
+TEST_F(SampleTest, EmptySampleStoresTheMarkerAndNoData)
+{
+    CSample empty;
+    empty.m_marker = 0;
+    const std::vector<BYTE> bytes = Record(empty);
+    ASSERT_EQ(bytes.size(), kRecordHeader);
+    EXPECT_EQ(bytes[0] | bytes[1] | bytes[2] | bytes[3], 0);
+    EXPECT_EQ(bytes[8], 0xFF);
+    EXPECT_EQ(bytes[9], 0xFF);
+    CSample loaded;
+    ASSERT_EQ(LoadCause(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }), -1);
+    EXPECT_FALSE(loaded.HasData());
+}
+
+TEST_F(SampleTest, BadRecordsFailCleanly)
+{
+    const std::vector<SHORT> pcm = Tone(300);
+    CSample sample;
+    ASSERT_TRUE(sample.SetPcm16(pcm.data(), 300, 44100));
+    const std::vector<BYTE> bytes = Record(sample);
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        std::vector<BYTE> part(bytes.begin(), bytes.begin() + cut);
+        CSample loaded;
+        ASSERT_EQ(LoadCause(part, [&](CArchive& ar) { loaded.Serialize(ar); }), CArchiveException::endOfFile) << cut;
+    }
+
+    struct Case {
+        DWORD blockBytes;
+        int cause;
+    } cases[] = {
+        {0xFFFFFFF0u, CArchiveException::endOfFile},  // far more than the file holds
+        {100, CArchiveException::generic},            // no room for the header
+        {299, CArchiveException::generic},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> hostile = bytes;
+        std::memcpy(hostile.data(), &c.blockBytes, 4);
+        CSample loaded;
+        EXPECT_EQ(LoadCause(hostile, [&](CArchive& ar) { loaded.Serialize(ar); }), c.cause) << c.blockBytes;
+    }
+
+    // A PCM length past the block is cut to the block.
+    std::vector<BYTE> longer = bytes;
+    const DWORD claimed = 1 << 30;
+    std::memcpy(longer.data() + kRecordHeader + 16, &claimed, 4);
+    CSample loaded;
+    ASSERT_EQ(LoadCause(longer, [&](CArchive& ar) { loaded.Serialize(ar); }), -1);
+    EXPECT_EQ(loaded.GetDataSize(), 600u);
+
+    // A pool without room raises the memory exception.
+    CVGlobal tiny;
+    ASSERT_TRUE(tiny.ReserveMemoryPool(4096));
+    tiny.SetQuiet(1);
+    g_pCurrentPool = &tiny;
+    std::vector<BYTE> big(kRecordHeader, 0);
+    std::memcpy(big.data(), bytes.data(), kRecordHeader);
+    const DWORD bigBlock = 8192;
+    std::memcpy(big.data(), &bigBlock, 4);
+    big.resize(kRecordHeader + bigBlock);
+    CSample starved;
+    EXPECT_EQ(LoadCause(big, [&](CArchive& ar) { starved.Serialize(ar); }), 100);
+    g_pCurrentPool = &m_pool;
+    tiny.FreeMemoryPool();
+}
+
+TEST_F(SampleTest, PitchFollowsTheKeyOrTheOffset)
+{
+    float up[128], down[128];
+    for (int n = 0; n < 128; ++n) {
+        up[n] = static_cast<float>(std::pow(1.059463094, n));
+        down[n] = 1.0f / up[n];
+    }
+    struct Case {
+        BYTE tracking;
+        BYTE key;
+        int offset;
+        DWORD rate, ticks;
+    } cases[] = {
+        {0, 60, 0, 44100, 960},     // base values
+        {0, 60, 12, 88199, 480},    // up an octave: trunc(44100 x 1.99999...)
+        {0, 60, -12, 22050, 1919},  // down an octave
+        {1, 72, 0, 88199, 480},     // key tracking: root 60, key 72
+        {1, 48, 0, 22050, 1919},
+        {1, 100, 0, 88199, 480},    // the key is clamped to the range 48..72 first
+        {1, 60, 0, 44100, 960},
+    };
+    CSample sample;
+    const std::vector<SHORT> pcm = Tone(100);
+    ASSERT_TRUE(sample.SetPcm16(pcm.data(), 100, 44100));
+    sample.SetKeyRange(48, 72);
+    sample.m_rootKey = 60;
+    sample.m_basePlayTicks = 960;
+    for (const Case& c : cases) {
+        sample.m_keyTracking = c.tracking;
+        sample.SetPitch(c.key, c.offset, up, down);
+        EXPECT_NEAR(sample.GetRate(), c.rate, 1) << int(c.key) << " " << c.offset;
+        EXPECT_NEAR(sample.m_playTicks, c.ticks, 1) << int(c.key) << " " << c.offset;
+    }
+}
+
+TEST_F(SampleTest, TempoDurationAndEdits)
+{
+    std::vector<SHORT> pcm(44100, 1000);
+    CSample sample;
+    ASSERT_TRUE(sample.SetPcm16(pcm.data(), 44100, 44100));
+    EXPECT_DOUBLE_EQ(sample.GetDuration(), 1.0);
+    sample.SetTempo(120.0f, 480, 1);  // one second at 120 bpm: two beats
+    EXPECT_EQ(sample.m_playTicks, 960u);
+    EXPECT_EQ(sample.m_basePlayTicks, 960u);
+
+    sample.ScaleSamples(0.5);
+    EXPECT_EQ(Pcm(sample)[0], 500);
+
+    sample.FadeOutTail(4);
+    const std::vector<SHORT> faded = Pcm(sample);
+    for (size_t i = faded.size() - 96; i < faded.size(); ++i)
+        ASSERT_EQ(faded[i], 0);
+    // The four before the silent tail: 1/4 next to it up to 4/4.
+    const size_t t = faded.size() - 96;
+    EXPECT_EQ(faded[t - 1], 125);
+    EXPECT_EQ(faded[t - 2], 250);
+    EXPECT_EQ(faded[t - 3], 375);
+    EXPECT_EQ(faded[t - 4], 500);
+    EXPECT_EQ(faded[t - 5], 500);
+
+    // Fading a sample shorter than the tail stays inside it.
+    CSample tiny;
+    std::vector<SHORT> few(10, 700);
+    ASSERT_TRUE(tiny.SetPcm16(few.data(), 10, 44100));
+    tiny.FadeOutTail(50);
+    EXPECT_EQ(Pcm(tiny), std::vector<SHORT>(10, 0));
+}
+
+TEST_F(SampleTest, CloneCopiesSettingsAndData)
+{
+    const std::vector<SHORT> pcm = Tone(500);
+    CSample sample;
+    ASSERT_TRUE(sample.SetPcm16(pcm.data(), 500, 48000));
+    sample.SetKeyRange(10, 20);
+    sample.m_stereo = 1;
+    sample.m_pPartner = &sample;
+    CSample* clone = sample.Clone(nullptr, 0, 0);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(Pcm(*clone), pcm);
+    EXPECT_NE(clone->GetData(), sample.GetData());
+    EXPECT_EQ(clone->GetRate(), 48000u);
+    EXPECT_EQ(clone->GetKeyHigh(), 20);
+    EXPECT_EQ(clone->m_pPartner, nullptr);
+    delete clone;
+
+    // A part of the PCM only.
+    CSample* part = sample.Clone(sample.GetData() + 200, 100, 0);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(Pcm(*part), std::vector<SHORT>(pcm.begin() + 100, pcm.begin() + 150));
+    delete part;
+}
+
+TEST_F(SampleTest, SeventhVoicePlaysButCannotBeStopped)
+{
+    MixerClose();
+    MixerOpen(32, 44100);
+    std::vector<SHORT> pcm(44100, 1000);
+    CSample sample;
+    ASSERT_TRUE(sample.SetPcm16(pcm.data(), 44100, 44100));
+    for (int i = 0; i < 7; ++i)
+        sample.Play(60, 0, 1, 1.0, 1.0);
+    EXPECT_EQ(MixerActiveVoices(), 7);
+    EXPECT_EQ(sample.m_activeVoices, 6);
+    for (int i = 0; i < 7; ++i)
+        sample.Stop(60, 0, 0);
+    EXPECT_EQ(sample.m_activeVoices, 0);
+    std::vector<SHORT> block(MIXER_BLOCK_SAMPLES);
+    for (int b = 0; b < 100; ++b)
+        MixerSynthesizeBlock(block.data());
+    EXPECT_EQ(MixerActiveVoices(), 1);
+
+    // A beat offset past the data starts nothing.
+    sample.m_beatSync = 1;
+    sample.m_loopTicks = 1 << 30;
+    sample.m_tempo = 1.0f;
+    sample.Play(60, 1 << 29, 1, 1.0, 1.0);
+    EXPECT_EQ(MixerActiveVoices(), 1);
+    MixerClose();
+}
+
+}  // namespace
