@@ -52,12 +52,39 @@ FilterElement* FilterStatePlace(void* memory, size_t bytes, int32_t channels)
         reinterpret_cast<uintptr_t>(memory) % alignof(FilterElement) != 0)
         return nullptr;
     std::memset(memory, 0, static_cast<size_t>(FilterStateSize(channels)));
-    return static_cast<FilterElement*>(memory);
+    // The state records how many elements it has, so that a source with
+    // more channels is refused rather than run past the caller's memory.
+    FilterElement* elements = static_cast<FilterElement*>(memory);
+    for (int32_t j = 0; j < channels; ++j)
+        elements[j].channels = channels;
+    return elements;
 }
 
 void FilterStateFree(FilterElement* state)
 {
     AudioFree(state);
+}
+
+AudioError FilterStatePrepare(FilterElement** state, int32_t channels, int design, float frequency,
+                              float resonance, float gain, float rate, int32_t blockLength)
+{
+    if (!*state) {
+        *state = static_cast<FilterElement*>(AudioCalloc(static_cast<size_t>(channels), sizeof(FilterElement)));
+        if (!*state)
+            return AudioOutOfMemory;
+    }
+    FilterElement* elements = *state;
+    const int32_t held = elements[0].channels;
+    if (held != 0 && held != channels)
+        return AudioCallerError;
+    if (!elements[0].configured) {
+        FilterSectionUseSse(DetectSSE());
+        for (int32_t j = 0; j < channels; ++j)
+            Configure(elements[j], channels, design, frequency, resonance, gain, rate, blockLength);
+    }
+    for (int32_t j = 0; j < channels; ++j)
+        UpdateElement(elements[j], design, frequency, resonance, gain, rate);
+    return AudioOk;
 }
 
 AudioError FilterEffectProcess(AudioObject* src, AudioObject* dst, int design, float frequency, float resonance,
@@ -68,30 +95,21 @@ AudioError FilterEffectProcess(AudioObject* src, AudioObject* dst, int design, f
     if (!state || !dst || !EffectShapeOf(src, &shape))
         return AudioCallerError;
     const int32_t c = shape.channels;
-    if (!*state) {
-        *state = static_cast<FilterElement*>(AudioCalloc(static_cast<size_t>(c), sizeof(FilterElement)));
-        if (!*state)
-            return AudioOutOfMemory;
+    const bool creating = !*state;
+    AudioError status = FilterStatePrepare(state, c, design, frequency, resonance, gain, shape.rate, shape.length);
+    if (status != AudioOk) {
+        if (!creating)
+            AudioObjectFinishWrite(dst);
+        return status;
     }
     FilterElement* elements = *state;
-    if (!elements[0].configured) {
-        FilterSectionUseSse(DetectSSE());
-        for (int32_t j = 0; j < c; ++j)
-            Configure(elements[j], c, design, frequency, resonance, gain, shape.rate, shape.length);
-    }
-    if (elements[0].channels != c) {
-        AudioObjectFinishWrite(dst);
-        return AudioCallerError;
-    }
-    for (int32_t j = 0; j < c; ++j)
-        UpdateElement(elements[j], design, frequency, resonance, gain, shape.rate);
 
     EffectWorkBuffer work(scratch, shape.length, shape.length);
     if (!work.ok())
         return AudioOutOfMemory;
     int32_t* buf = work.data();
     int32_t got = 0;
-    AudioError status = EffectReadBlock(src, buf, shape.length, &got);
+    status = EffectReadBlock(src, buf, shape.length, &got);
     if (status == AudioOk && got == shape.length) {
         for (int32_t j = 0; j < c; ++j) {
             FilterSection* section = &elements[j].section;

@@ -10,6 +10,7 @@
 namespace {
 
 const int kMaxVoices = 10;
+const float kChorusDepth = 1.0f;  // the chorus always sweeps the whole delay
 
 // (2 x rate x maximum delay + 1) frames, never fewer than two.
 int64_t CapacityFor(float rate, int32_t channels, float maximumDelay)
@@ -193,4 +194,28 @@ AudioError FlangeEffectProcess(ModDelayState** state, AudioObject* src, AudioObj
 {
     return ModDelayEffectProcess(state, src, dst, 2, feedback, depth, delay, 0.0f, lfoRate, lfoPhase, lfoShape,
                                  ignored, scratch);
+}
+
+AudioError FlangeEffectProcessNoScratch(ModDelayState** state, AudioObject* src, AudioObject* dst, float feedback,
+                                        float depth, float delay, float lfoRate, float* lfoPhase, int lfoShape)
+{
+    return FlangeEffectProcess(state, src, dst, feedback, depth, delay, lfoRate, lfoPhase, lfoShape, 0, nullptr);
+}
+
+AudioError ChorusEffectProcess(ModDelayState** state, AudioObject* src, AudioObject* dst, int voices,
+                               float feedback, float delay, float ignored, float lfoRate, int lfoShape, int ignored2,
+                               int32_t* scratch)
+{
+    return ModDelayEffectProcess(state, src, dst, voices, feedback, kChorusDepth, delay, ignored, lfoRate, nullptr,
+                                 lfoShape, ignored2, scratch);
+}
+
+ModDelayState* ChorusStateNew(AudioObject* src, float delay)
+{
+    return ModDelayNew(src, kChorusDepth, delay);
+}
+
+void ChorusStateFree(ModDelayState* state)
+{
+    ModDelayFree(state);
 }

@@ -51,3 +51,18 @@ AudioError ModDelayEffectProcess(ModDelayState** state, AudioObject* src, AudioO
 AudioError FlangeEffectProcess(ModDelayState** state, AudioObject* src, AudioObject* dst, float feedback,
                                float depth, float delay, float lfoRate, float* lfoPhase, int lfoShape, int ignored,
                                int32_t* scratch);
+
+// The flange without a scratch buffer (the work buffer is allocated for the
+// call).
+AudioError FlangeEffectProcessNoScratch(ModDelayState** state, AudioObject* src, AudioObject* dst, float feedback,
+                                        float depth, float delay, float lfoRate, float* lfoPhase, int lfoShape);
+
+// The chorus: the modulated delay with a free voice count (clamped to 10),
+// depth 1 and no phase carried between states. Only LFO record 1 moves the
+// delay, so every voice count from 2 up sounds the same.
+AudioError ChorusEffectProcess(ModDelayState** state, AudioObject* src, AudioObject* dst, int voices,
+                               float feedback, float delay, float ignored, float lfoRate, int lfoShape, int ignored2,
+                               int32_t* scratch);
+// A chorus state: ModDelayNew with depth 1; freed with ChorusStateFree.
+ModDelayState* ChorusStateNew(AudioObject* src, float delay);
+void ChorusStateFree(ModDelayState* state);
