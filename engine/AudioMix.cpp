@@ -109,6 +109,16 @@ void CloseTails(PtrList* tails)
     PtrListFree(tails);
 }
 
+// Once every kept sample has been mixed the tails go: the next call may
+// bring any number of inputs.
+void DropTails(MixBufState* state)
+{
+    for (int32_t k = PtrListCount(state->tails) - 1; k >= 0; --k) {
+        AudioObjectClose(static_cast<AudioObject*>(PtrListGet(state->tails, k)));
+        PtrListRemoveAt(state->tails, k);
+    }
+}
+
 // After a pass: every input's unmixed samples (the rest of its old tail, then
 // the rest of the input) become its new tail, so nothing is dropped.
 AudioError KeepTails(MixBufState* state, PtrList* inputs)
@@ -183,7 +193,10 @@ AudioError MixPieces(PtrList* inputs, AudioObject* dst, MixSum& mix, MixBufState
     if (status != AudioOk)
         return status;
     state->written = mixed;
-    return AnyRest(state, inputs) ? KeepTails(state, inputs) : AudioOk;
+    if (AnyRest(state, inputs))
+        return KeepTails(state, inputs);
+    DropTails(state);
+    return AudioOk;
 }
 
 AudioError FlushTails(AudioObject* dst, MixSum& mix, MixBufState* state)
@@ -208,8 +221,10 @@ AudioError FlushTails(AudioObject* dst, MixSum& mix, MixBufState* state)
         out[static_cast<size_t>(i)] = mix.Convert(sum);
     }
     const AudioError status = WriteAll(dst, out);
-    if (status == AudioOk)
+    if (status == AudioOk) {
         state->written = longest;
+        DropTails(state);
+    }
     return status;
 }
 

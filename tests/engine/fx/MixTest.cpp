@@ -173,6 +173,27 @@ TEST(AudioObjectMixBuf, MixesAsFarAsEveryInputReachesAndKeepsTheRest)
     EXPECT_EQ(50, state->written);
     EXPECT_EQ(250, AudioObjectGetLength(dst));
     EXPECT_EQ(AudioCallerError, AudioObjectMixBuf(nullptr, dst, 1.0f, nullptr, nullptr, &state, 0));
+
+    // Nothing is kept now: the next stream may have another number of inputs.
+    {
+        Inputs third;
+        third.Add(std::vector<int32_t>(10, 3 << 16));
+        third.Add(std::vector<int32_t>(10, 4 << 16));
+        third.Add(std::vector<int32_t>(10, 5 << 16));
+        ASSERT_EQ(0, AudioObjectMixBuf(third.list, dst, 1.0f, nullptr, nullptr, &state, 0));
+        EXPECT_EQ(10, state->written);
+        EXPECT_EQ(0, PtrListCount(state->tails));
+    }
+    {
+        Inputs fourth;
+        fourth.Add(std::vector<int32_t>(5, 7 << 16));
+        ASSERT_EQ(0, AudioObjectMixBuf(fourth.list, dst, 1.0f, nullptr, nullptr, &state, 1));
+        EXPECT_EQ(5, state->written);
+    }
+    out = Contents(dst);
+    ASSERT_EQ(265u, out.size());
+    EXPECT_NEAR(12 << 16, out[250], 1);
+    EXPECT_NEAR(7 << 16, out[264], 1);
     MixBufStateFree(state);
     AudioObjectClose(dst);
     AudioFormatFree(format);
