@@ -38,3 +38,37 @@ std::string Text(const CSessionList& list) {
 }
 
 }  // namespace list_text
+
+#include <algorithm>
+#include <vector>
+
+namespace list_text {
+
+std::string Only(const CSessionList& list, const std::string& types, int deck) {
+    OwnedList picked;
+    const std::string wanted = "," + types + ",";
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        const CKorvelEvent* e = static_cast<const CKorvelEvent*>(list.GetNext(pos));
+        if (wanted.find("," + std::to_string(e->GetType()) + ",") == std::string::npos) continue;
+        if (deck >= 0 && e->GetDeck() != deck) continue;
+        picked.AddTail(new CKorvelEvent(*e));
+    }
+    return Text(picked);
+}
+
+std::string Canon(const CSessionList& list) {
+    std::vector<const CKorvelEvent*> events;
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        events.push_back(static_cast<const CKorvelEvent*>(list.GetNext(pos)));
+    std::stable_sort(events.begin(), events.end(), [](const CKorvelEvent* a, const CKorvelEvent* b) {
+        if (a->GetTime() != b->GetTime()) return a->GetTime() < b->GetTime();
+        if (a->GetType() != b->GetType()) return a->GetType() < b->GetType();
+        if (a->GetDeck() != b->GetDeck()) return a->GetDeck() < b->GetDeck();
+        return a->GetState() < b->GetState();
+    });
+    OwnedList sorted;
+    for (const CKorvelEvent* e : events) sorted.AddTail(new CKorvelEvent(*e));
+    return Text(sorted);
+}
+
+}  // namespace list_text

@@ -17,3 +17,13 @@ struct OwnedList : CSessionList {
 };
 
 }  // namespace list_text
+
+namespace list_text {
+
+// Only the events of the given types ("1,3" ...) and, when deck >= 0, with that deck field.
+std::string Only(const CSessionList& list, const std::string& types, int deck = -1);
+// The events sorted by tick, type, deck and state: for passes whose order
+// within a tick does not matter.
+std::string Canon(const CSessionList& list);
+
+}  // namespace list_text
