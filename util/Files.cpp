@@ -80,13 +80,15 @@ CString FindFileFullPath(const char* name) {
 int DirectoryExists(const char* path) {
     if (!path || !*path) return 0;
     CString folder(path);
-    if (folder[folder.GetLength() - 1] == '\\') folder = folder.Left(folder.GetLength() - 1);
-    WIN32_FIND_DATAA entry;
-    HANDLE search = ::FindFirstFileA(folder, &entry);
-    if (search == INVALID_HANDLE_VALUE) return 0;
-    ::FindClose(search);
-    if (!std::strcmp(entry.cFileName, ".") || !std::strcmp(entry.cFileName, "..")) return 0;
-    return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
+    if (folder.GetLength() > 1 && folder[folder.GetLength() - 1] == '\\') folder = folder.Left(folder.GetLength() - 1);
+    // The entries "." and ".." never count, and a pattern names no folder.
+    const CString last = PathFileName(folder);
+    if (last == "." || last == ".." || folder.FindOneOf("*?") >= 0) return 0;
+    // A drive root has no entry of its own for a directory search to find:
+    // its attributes answer for it (and for every other folder alike).
+    if (folder.GetLength() == 2 && folder[1] == ':') folder += "\\";
+    const DWORD attributes = ::GetFileAttributesA(folder);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
 }
 
 int IsExistingFolder(const char* path) { return DirectoryExists(path); }

@@ -100,8 +100,16 @@ void CUSBController::Close() {
     if (ExitTrevo) ExitTrevo();
 }
 
+// Boxes open inside dialogs, so suspensions nest: each (1) is matched by a
+// (0), and the buttons come back only when the outermost one ends.
 void CUSBController::SuspendMessaging(int on) {
-    suspended = on;
+    const bool wasSuspended = suspended > 0;
+    if (on)
+        ++suspended;
+    else if (suspended > 0)
+        --suspended;
+    if (on && wasSuspended) return;  // the driver is quiet already
+    if (!on && suspended > 0) return;  // an outer box or dialog is still open
     if (connected && EnableMessaging) EnableMessaging(on ? 0 : 1);
 }
 

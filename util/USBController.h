@@ -69,7 +69,7 @@ public:
     UINT msgUnplugged = 0;
     UINT msgScratchRings = 0;
 
-    int suspended = 0;
+    int suspended = 0;  // nesting depth of SuspendMessaging(1); 0 lets buttons through
     int lastEventKind = kControllerNoEvent;
     int lastButton = kNoButton;
     int ringDelta1 = 0;

@@ -44,6 +44,14 @@ TEST_F(Files, ExistenceOfFilesAndFolders) {
         {dir + "\\missing.wav", 0, 0},
         {dir + "\\missing\\", 0, 0},
         {"", 0, 0},
+        // Drive roots exist as folders, with or without their separator.
+        {"C:\\", 0, 1},
+        {"C:", 0, 1},
+        {"Z:\\", 0, 1},
+        // "." and ".." entries and patterns never count.
+        {dir + "\\Music\\.", 0, 0},
+        {dir + "\\Music\\..", 0, 0},
+        {dir + "\\Mu*", 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FileExists(c.path.c_str()), c.file) << c.path;
@@ -82,6 +90,9 @@ TEST_F(Files, WholeFolderPathsAreCreated) {
     // Existing levels are fine; a trailing "\" too.
     EXPECT_EQ(EnsureDirectory((deep + "\\D\\").c_str()), 1);
     EXPECT_EQ(EnsureDirectory(deep.c_str()), 1);
+    // A root is there already: nothing to create, and no failure.
+    EXPECT_EQ(EnsureDirectory("C:\\"), 1);
+    EXPECT_EQ(MakeDirectoryPath("C:\\"), 1);
     // A file in the way makes it fail.
     std::string file = Make("plain");
     EXPECT_EQ(MakeDirectoryPath((file + "\\Sub").c_str()), 0);

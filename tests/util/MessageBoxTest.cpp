@@ -38,6 +38,16 @@ TEST_F(MessageBoxes, EveryBoxSuspendsTheController) {
     EXPECT_EQ(g_USBController.suspended, 0);
 }
 
+TEST_F(MessageBoxes, ABoxInsideADialogLeavesTheDialogSuspended) {
+    g_USBController.SuspendMessaging(1);  // as an open dialog holds it
+    MessageBoxById(IDS_LOADING_TRACK);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].controllerSuspended, 2);
+    EXPECT_EQ(g_USBController.suspended, 1);
+    g_USBController.SuspendMessaging(0);
+    EXPECT_EQ(g_USBController.suspended, 0);
+}
+
 TEST_F(MessageBoxes, YesNoAnswersOneOnlyForYes) {
     answers = {IDYES, IDNO, IDCANCEL};
     EXPECT_EQ(AskYesNoById(IDS_BROWSE_FOR_EFFECTS), 1);

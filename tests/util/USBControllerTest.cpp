@@ -136,6 +136,30 @@ TEST_F(Controller, BoxesSuspendAnOpenController) {
     EXPECT_EQ(std::strcmp(s.callOrder + std::strlen(s.callOrder) - 2, "EE"), 0);
 }
 
+// A box inside a dialog: closing the box leaves the dialog's suspension in
+// force; only the dialog's end lets the buttons through again.
+TEST_F(Controller, SuspensionsNest) {
+    OpenQuietly();
+    bridge.SuspendMessaging(1);  // the dialog
+    bridge.SuspendMessaging(1);  // a box inside it
+    EXPECT_EQ(bridge.suspended, 2);
+    bridge.SuspendMessaging(0);  // the box closes
+    EXPECT_EQ(bridge.suspended, 1);
+    EXPECT_EQ(driver.State().messagingEnabled, 0);
+    EXPECT_EQ(::SendMessageA(window.hwnd(), bridge.msgKeyDown, 5, 0), 0);
+    EXPECT_TRUE(window.keys.empty());
+
+    bridge.SuspendMessaging(0);  // the dialog closes
+    EXPECT_EQ(bridge.suspended, 0);
+    EXPECT_EQ(driver.State().messagingEnabled, 1);
+    driver.PostButton(5, 1);
+    window.Pump();
+    ASSERT_EQ(window.keys.size(), 1u);
+    // An unmatched end does not go below zero.
+    bridge.SuspendMessaging(0);
+    EXPECT_EQ(bridge.suspended, 0);
+}
+
 TEST_F(Controller, RingsArriveAsTwoSignedDeltas) {
     OpenQuietly();
     driver.PostRings(-1, 1, 77);
