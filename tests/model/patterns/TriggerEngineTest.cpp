@@ -1,0 +1,419 @@
+// The trigger engine: the deck state operations, the grid wait, re-attack
+// and release, chords by song tick, the partner modes, the phrase modes with
+// bounded capture, and stopping.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "PatternSupport.h"
+#include "model/DirectionTrack.h"
+
+namespace {
+
+using Messages_ = std::vector<Message>;
+
+struct Call {
+    short result;
+    Messages_ messages;
+};
+
+// A trigger part over the events on channel 0, started at 0 and idle.
+void Arm(CDirectionTrack& track, WORD directionMode, WORD partnerMode,
+         std::initializer_list<PatternEvent> events, DWORD loopLength = 1920)
+{
+    track.SetDirectionMode(directionMode);
+    track.SetPartnerMode(partnerMode);
+    WritePattern(*track.GetPattern(), events);
+    track.SetLoopLength(loopLength);
+    track.Restart(0);
+}
+
+// A partner player on channel 1, started at 0.
+void ArmPartner(CTrack& partner, std::initializer_list<PatternEvent> events)
+{
+    partner.SetChannel(1);
+    WritePattern(*partner.GetPattern(), events);
+    partner.SetLoopLength(1920);
+    partner.Start(0);
+}
+
+Call Play(CDirectionTrack& track, DWORD songTick, CTrack* partner = nullptr, CTrack* phrase = nullptr,
+          short maxBytes = kMessageLimit)
+{
+    BYTE buffer[kMessageBufferBytes + 16];
+    std::memset(buffer, 0xEE, sizeof buffer);
+    short length = -1;
+    const short result = track.GetEvents(songTick, buffer, maxBytes, length, partner, phrase);
+    for (int i = maxBytes + 3; i < int(sizeof buffer); ++i)
+        EXPECT_EQ(buffer[i], 0xEE) << "written past the limit at " << i;
+    return {result, Messages(buffer, length)};
+}
+
+std::vector<Message> StreamMessages(CMemMidiFile& stream)
+{
+    std::vector<Message> messages;
+    const DWORD saved = stream.GetPosition();
+    if (stream.Rewind() == 0) {
+        DWORD tick = 0;
+        BYTE m[3];
+        while (stream.ReadEventBytes(tick, m) == 0)
+            messages.push_back({m[0], m[1], m[2]});
+    }
+    stream.Seek(LONG(saved), CFile::begin);
+    return messages;
+}
+
+std::vector<DWORD> StreamTicks(CMemMidiFile& stream)
+{
+    std::vector<DWORD> ticks;
+    if (stream.Rewind() == 0) {
+        DWORD tick = 0;
+        BYTE m[3];
+        while (stream.ReadEventBytes(tick, m) == 0)
+            ticks.push_back(tick);
+    }
+    return ticks;
+}
+
+}  // namespace
+
+TEST(TriggerEngineTest, StateOperationsOnTheDeckWord)
+{
+    using Op = void (CDirectionTrack::*)();
+    struct Case {
+        const char* name;
+        Op op;
+        WORD before;
+        short playStateBefore;
+        WORD after;
+        short playStateAfter;
+    };
+    const Case cases[] = {
+        {"trigger", &CDirectionTrack::Trigger, 0x100, TrackIdle, 0x101, TrackRunning},
+        {"resume", &CDirectionTrack::Resume, 0x100, TrackIdle, 0x101, TrackTriggerPending},
+        {"stop", &CDirectionTrack::Stop, 0x31F, TrackRunning, 0x300, TrackStopPending},
+        {"press idle", &CDirectionTrack::PressKey, 0x000, TrackIdle, 0x011, TrackTriggerPending},
+        {"press playing", &CDirectionTrack::PressKey, 0x003, TrackRunning, 0x013, TrackRunning},
+        {"press suspended", &CDirectionTrack::PressKey, 0x007, TrackIdle, 0x017, TrackTriggerPending},
+        {"release unlatched", &CDirectionTrack::ReleaseKey, 0x119, TrackRunning, 0x100, TrackStopPending},
+        {"release latched, suspended", &CDirectionTrack::ReleaseKey, 0x017, TrackRunning, 0x007, TrackStopPending},
+        {"release latched", &CDirectionTrack::ReleaseKey, 0x013, TrackRunning, 0x003, TrackRunning},
+        {"latch idle", &CDirectionTrack::Latch, 0x010, TrackIdle, 0x010, TrackIdle},
+        {"latch", &CDirectionTrack::Latch, 0x011, TrackRunning, 0x013, TrackRunning},
+        {"unlatch", &CDirectionTrack::Unlatch, 0x013, TrackRunning, 0x011, TrackRunning},
+        {"suspend latched", &CDirectionTrack::Suspend, 0x003, TrackRunning, 0x007, TrackStopPending},
+        {"suspend latched, key held", &CDirectionTrack::Suspend, 0x013, TrackRunning, 0x017, TrackRunning},
+        {"suspend idle", &CDirectionTrack::Suspend, 0x002, TrackIdle, 0x002, TrackIdle},
+        {"end suspend latched", &CDirectionTrack::EndSuspend, 0x007, TrackStopPending, 0x003, TrackRunning},
+        {"end suspend", &CDirectionTrack::EndSuspend, 0x005, TrackIdle, 0x001, TrackIdle},
+        {"transpose", &CDirectionTrack::MarkTransposed, 0x001, TrackRunning, 0x009, TrackRunning},
+        {"transpose idle", &CDirectionTrack::MarkTransposed, 0x000, TrackIdle, 0x000, TrackIdle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDirectionTrack track;
+        track.GetState().Set(0, 1, 0, c.before);
+        track.SetPlayState(c.playStateBefore);
+        (track.*c.op)();
+        EXPECT_EQ(track.GetState().GetState(), c.after);
+        EXPECT_EQ(track.GetPlayState(), c.playStateAfter);
+    }
+}
+
+TEST(TriggerEngineTest, GridModeWaitsForTheNextGridPoint)
+{
+    CDirectionTrack track;
+    Arm(track, 2, 0, {On(0, 60), Off(100, 60), On(1000, 62), Off(1100, 62)});
+    EXPECT_EQ(Play(track, 50).result, 0);  // idle: the note at 0 is recorded for re-attack
+    track.PressKey();
+    EXPECT_EQ(Play(track, 100).result, 0);
+    EXPECT_TRUE(track.IsWaiting());
+    EXPECT_EQ(track.GetWaitRemainder(), 140u);
+    EXPECT_EQ(Play(track, 239).result, 0);
+    const Call fire = Play(track, 241);
+    EXPECT_EQ(fire.result, 1);
+    EXPECT_EQ(fire.messages, (Messages_{{0x90, 60, 100}}));
+    EXPECT_TRUE(track.IsHeld());
+    EXPECT_EQ(track.GetPlayState(), TrackRunning);
+    // The pattern's own next note releases the re-attacked one first.
+    EXPECT_EQ(Play(track, 1000).messages, (Messages_{{0x80, 60, 100}, {0x90, 62, 100}}));
+    EXPECT_FALSE(track.IsHeld());
+
+    // When the pattern's own next note comes before the grid point it simply plays on.
+    CDirectionTrack soon;
+    Arm(soon, 2, 0, {On(0, 60), On(200, 62)});
+    soon.SetPlayState(TrackIdle);
+    Play(soon, 10);
+    soon.PressKey();
+    EXPECT_EQ(Play(soon, 100).result, 0);
+    EXPECT_EQ(soon.GetPlayState(), TrackRunning);
+    EXPECT_EQ(Play(soon, 200).messages, (Messages_{{0x90, 62, 100}}));
+}
+
+TEST(TriggerEngineTest, ReattackSkipsDueNoteOffsAndReleasesBeforeTheNextMessage)
+{
+    struct Case {
+        DWORD reattackWindow;
+        BOOL noteOffsRing;
+        BYTE releaseVelocity;
+    };
+    for (const Case c : {Case{0, 0, 100}, Case{0, 1, 0x80}, Case{300, 0, 100}}) {
+        SCOPED_TRACE(c.reattackWindow);
+        CDirectionTrack track;
+        track.SetReattackWindow(c.reattackWindow);
+        track.SetNoteOffsRing(c.noteOffsRing);
+        Arm(track, 1, 0, {On(0, 60), Off(100, 60), On(480, 62), Off(580, 62)});
+        Play(track, 0);
+        track.PressKey();
+        EXPECT_EQ(Play(track, 50).messages, (Messages_{{0x90, 60, 100}}));
+        EXPECT_EQ(Play(track, 200).result, 0);  // the due note-off is skipped, still held
+        EXPECT_TRUE(track.IsHeld());
+        EXPECT_EQ(Play(track, 480).messages, (Messages_{{0x80, 60, c.releaseVelocity}, {0x90, 62, 100}}));
+        // The note just played is the next one to re-attack.
+        EXPECT_EQ(StreamMessages(track.GetHeldNotes()), (Messages_{{0x90, 62, 100}}));
+    }
+    // Inside the window new note-ons only feed the held notes.
+    CDirectionTrack track;
+    track.SetReattackWindow(1000);
+    Arm(track, 1, 0, {On(0, 60), On(200, 64), On(1500, 62)});
+    Play(track, 0);
+    track.PressKey();
+    Play(track, 50);
+    EXPECT_EQ(Play(track, 300).result, 0);
+    EXPECT_EQ(StreamMessages(track.GetHeldNotes()), (Messages_{{0x90, 64, 100}}));
+    EXPECT_EQ(Play(track, 1500).messages, (Messages_{{0x80, 60, 100}, {0x90, 62, 100}}));
+}
+
+TEST(TriggerEngineTest, ChordsAreCollectedBySongTick)
+{
+    CDirectionTrack track;
+    Arm(track, 3, 0, {On(0, 60), On(60, 64), On(119, 67), On(121, 72)});
+    for (DWORD tick : {0u, 60u, 119u})
+        Play(track, tick);
+    // The restart's first note opens the chord that starts at song tick 0.
+    EXPECT_EQ(StreamMessages(track.GetHeldNotes()),
+              (Messages_{{0x90, 60, 100}, {0x90, 60, 100}, {0x90, 64, 100}, {0x90, 67, 100}}));
+    EXPECT_EQ(track.GetChordStart(), 0u);
+    Play(track, 121);
+    EXPECT_EQ(StreamMessages(track.GetHeldNotes()), (Messages_{{0x90, 72, 100}}));
+    EXPECT_EQ(track.GetChordStart(), 121u);
+
+    // Notes 200 ticks apart in the pattern join one chord when one call takes them.
+    CDirectionTrack late;
+    Arm(late, 3, 0, {On(0, 60), On(200, 64)});
+    late.Restart(1000);
+    Play(late, 1300);
+    EXPECT_EQ(late.GetChordStart(), 1300u);
+    EXPECT_EQ(StreamMessages(late.GetHeldNotes()), (Messages_{{0x90, 60, 100}, {0x90, 64, 100}}));
+    late.PressKey();
+    const Call chord = Play(late, 1310);
+    EXPECT_EQ(chord.result, 2);
+    EXPECT_EQ(chord.messages, (Messages_{{0x90, 60, 100}, {0x90, 64, 100}}));
+    EXPECT_EQ(StreamMessages(late.GetReleaseNotes()), (Messages_{{0x80, 60, 100}, {0x80, 64, 100}}));
+}
+
+TEST(TriggerEngineTest, AChordTooLargeForTheBufferIsCutAtTheLimit)
+{
+    CDirectionTrack track;
+    track.SetDirectionMode(3);
+    CMemMidiFile& pattern = *track.GetPattern();
+    pattern.Reset(0, 1, TICKS_PER_BEAT);
+    for (BYTE key = 20; key < 70; ++key) {
+        const BYTE noteOn[3] = {0x90, key, 100};
+        pattern.WriteEvent(0, noteOn);
+    }
+    pattern.FinishTrack();
+    track.SetLoopLength(1920);
+    track.Restart(0);
+    Play(track, 0);
+    track.PressKey();
+    const Call chord = Play(track, 10);
+    EXPECT_EQ(chord.messages.size(), 42u);  // a 43rd note would need 129 bytes
+    EXPECT_EQ(StreamMessages(track.GetReleaseNotes()).size(), 42u);
+    track.Stop();
+    EXPECT_EQ(Play(track, 20).messages.size(), 42u);
+}
+
+TEST(TriggerEngineTest, PartnerModesDecideWhoSounds)
+{
+    struct Case {
+        WORD directionMode;
+        WORD partnerMode;
+        bool latched;
+        short result;
+        Messages_ messages;
+        DWORD partnerNextTick;  // 0 = the partner did not move
+    };
+    const Message own = {0x90, 60, 100};
+    const Message other = {0x91, 70, 100};
+    const Case cases[] = {
+        {1, 0, false, 1, {own}, 0},
+        {1, 1, false, 2, {own, other}, 240},
+        {1, 1, true, 1, {own}, 240},
+        {1, 2, true, 1, {other}, 240},
+        {1, 2, false, 1, {own}, 240},
+        {1, 3, false, 1, {own}, 240},
+        {0, 0, false, 1, {own}, 0},
+        {0, 1, false, 2, {own, other}, 240},
+        {0, 1, true, 1, {own}, 0},
+        {0, 2, true, 1, {other}, 240},
+        {0, 3, false, 0, {}, 0},
+        {0, 4, false, 1, {own}, 240},
+        {9, 0, false, 1, {own}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "direction " << c.directionMode << ", partner " << c.partnerMode
+                                        << (c.latched ? ", latched" : ""));
+        CDirectionTrack track;
+        Arm(track, c.directionMode, c.partnerMode, {On(0, 60), Off(240, 60)});
+        CTrack partner;
+        ArmPartner(partner, {On(0, 70), Off(240, 70)});
+        track.Trigger();
+        if (c.latched)
+            track.Latch();
+        const Call call = Play(track, 0, &partner);
+        EXPECT_EQ(call.result, c.result);
+        EXPECT_EQ(call.messages, c.messages);
+        EXPECT_EQ(partner.GetNextTick(), c.partnerNextTick);
+    }
+}
+
+TEST(TriggerEngineTest, PartnerInFrontSoundsUntilTheDeckPlaysItself)
+{
+    CDirectionTrack track;
+    Arm(track, 1, 4, {On(960, 60), Off(1000, 60)});
+    CTrack partner;
+    ArmPartner(partner, {On(0, 70), Off(900, 70)});
+    track.PressKey();
+    EXPECT_EQ(Play(track, 0, &partner).messages, (Messages_{{0x90, 60, 100}}));  // the restart's first note
+    EXPECT_EQ(track.GetPlayState(), TrackPartnerFirst);
+    // The partner's first message releases the re-attacked note.
+    EXPECT_EQ(Play(track, 10, &partner).messages, (Messages_{{0x80, 60, 100}, {0x91, 70, 100}}));
+    const Call own = Play(track, 960, &partner);
+    EXPECT_EQ(own.messages, (Messages_{{0x81, 70, 64}, {0x90, 60, 100}}));
+    EXPECT_EQ(track.GetPlayState(), TrackRunning);
+}
+
+TEST(TriggerEngineTest, StopEndsOwnHeldAndPartnerNotes)
+{
+    struct Case {
+        BOOL stopLetsRing;
+        BYTE velocity;
+    };
+    for (const Case c : {Case{0, 64}, Case{1, 0x80}}) {
+        CDirectionTrack track;
+        track.SetStopLetsRing(c.stopLetsRing);
+        Arm(track, 1, 1, {On(0, 60), On(10, 62), Off(900, 62)});
+        CTrack partner;
+        ArmPartner(partner, {On(0, 70), Off(900, 70)});
+        Play(track, 0, &partner);  // idle: records note 60
+        track.PressKey();
+        Play(track, 5, &partner);  // re-attacks 60, held
+        partner.SetPlayState(TrackIdle);
+        partner.Start(0);
+        partner.SetPlayState(TrackRunning);
+        BYTE scratch[kMessageBufferBytes];
+        short length = 0;
+        partner.GetEvents(0, scratch, kMessageLimit, length);  // the partner sounds note 70
+        track.Stop();
+        const Call stop = Play(track, 20, &partner);
+        EXPECT_EQ(stop.messages, (Messages_{{0x80, 60, c.velocity}, {0x81, 70, c.velocity}}));
+        EXPECT_EQ(track.GetPlayState(), TrackIdle);
+        EXPECT_FALSE(track.IsHeld());
+        EXPECT_FALSE(track.IsPlaying());
+    }
+}
+
+TEST(TriggerEngineTest, PhraseModeCutsPhrasesAtGaps)
+{
+    CDirectionTrack track;
+    Arm(track, 5, 0, {On(0, 60), On(480, 62), On(900, 64), On(2000, 65)}, 3840);
+    CTrack phrase;
+    EXPECT_EQ(Play(track, 0, nullptr, &phrase).result, 0);
+    EXPECT_EQ(StreamTicks(*phrase.GetPattern()), (std::vector<DWORD>{0, 480, 900}));
+    EXPECT_EQ(phrase.GetLoopLength(), 900u);
+    track.PressKey();
+    EXPECT_EQ(Play(track, 100, nullptr, &phrase).result, 3);
+    EXPECT_EQ(phrase.GetPlayState(), TrackRunning);
+    EXPECT_EQ(phrase.GetLoopStart(), 100u);
+    EXPECT_EQ(track.GetPlayState(), TrackRunning);
+    EXPECT_EQ(Play(track, 200, nullptr, &phrase).result, 3);
+    // The next phrase starts at its own first event; the trigger waits again.
+    Play(track, 2000, nullptr, &phrase);
+    EXPECT_EQ(StreamTicks(*phrase.GetPattern()), (std::vector<DWORD>{0}));
+    EXPECT_EQ(phrase.GetLoopStart(), 2000u);
+    track.Stop();
+    Play(track, 2100, nullptr, &phrase);
+    EXPECT_EQ(phrase.GetPlayState(), TrackStopPending);
+}
+
+TEST(TriggerEngineTest, PhraseCaptureEndsAfterOnePassWithoutAGap)
+{
+    CDirectionTrack track;
+    Arm(track, 5, 0, {On(0, 60), On(240, 61), On(480, 62), On(720, 63), On(960, 64), On(1200, 65), On(1440, 66),
+                      On(1680, 67)});
+    CTrack phrase;
+    Play(track, 0, nullptr, &phrase);
+    EXPECT_EQ(StreamTicks(*phrase.GetPattern()).size(), 8u);
+    EXPECT_EQ(phrase.GetLoopLength(), 1680u);
+    EXPECT_EQ(track.GetNextTick(), 1920u);
+}
+
+TEST(TriggerEngineTest, GridAndTogglePhraseModes)
+{
+    CDirectionTrack grid;
+    Arm(grid, 6, 0, {On(0, 60)}, 1920);
+    CTrack phrase;
+    Play(grid, 0, nullptr, &phrase);
+    grid.PressKey();
+    EXPECT_EQ(Play(grid, 100, nullptr, &phrase).result, 0);
+    EXPECT_EQ(grid.GetWaitRemainder(), 140u);
+    EXPECT_EQ(Play(grid, 239, nullptr, &phrase).result, 0);
+    EXPECT_EQ(Play(grid, 241, nullptr, &phrase).result, 3);
+    EXPECT_EQ(grid.GetPlayState(), TrackTriggerPending);  // fires again at every grid point
+    EXPECT_EQ(Play(grid, 242, nullptr, &phrase).result, 0);
+    EXPECT_EQ(Play(grid, 481, nullptr, &phrase).result, 3);
+
+    CDirectionTrack toggle;
+    toggle.SetStopLetsRing(0);
+    Arm(toggle, 7, 0, {On(0, 60)}, 1920);
+    CTrack loop;
+    Play(toggle, 0, nullptr, &loop);
+    toggle.PressKey();
+    EXPECT_EQ(Play(toggle, 10, nullptr, &loop).result, 3);
+    EXPECT_EQ(loop.GetPlayState(), TrackRunning);
+    toggle.Resume();
+    EXPECT_EQ(Play(toggle, 20, nullptr, &loop).result, 3);
+    EXPECT_EQ(loop.GetPlayState(), TrackStopPending);
+    EXPECT_EQ(toggle.GetPlayState(), TrackTriggerPending);
+}
+
+TEST(TriggerEngineTest, RestartDefaultsAndCopies)
+{
+    CDirectionTrack track;
+    track.SetChannel(4);
+    WritePattern(*track.GetPattern(), {{0, 0xB0, 7, 100}, {100, 0x92, 65, 90}});
+    track.Restart(0);
+    EXPECT_EQ(StreamMessages(track.GetHeldNotes()), (Messages_{{0x94, 65, 90}}));
+
+    EXPECT_EQ(track.GetDirectionMode(), 1);
+    EXPECT_EQ(track.GetGrid(), 240u);
+    EXPECT_EQ(track.GetChordWindow(), 120u);
+    EXPECT_EQ(track.GetPhraseGap(), 960u);
+    EXPECT_EQ(track.GetPoolBytes(), track.GetPattern()->GetBufferSize() + 1004);
+
+    track.SetDirectionMode(8);
+    track.SetPartnerMode(5);
+    track.SetGrid(60);
+    track.SetSwing(70);
+    track.GetState().Set(0, 1, 3, 0x301);
+    CDirectionTrack copy;
+    copy.CopySettings(track);
+    EXPECT_EQ(copy.GetDirectionMode(), 8);
+    EXPECT_EQ(copy.GetPartnerMode(), 5);
+    EXPECT_EQ(copy.GetGrid(), 60u);
+    EXPECT_EQ(copy.GetSwing(), 70);
+    EXPECT_EQ(copy.GetChannel(), 4);
+    EXPECT_EQ(copy.GetState().GetState(), 0x301);
+    EXPECT_FALSE(copy.GetPattern()->HasEvents());
+}
