@@ -89,6 +89,13 @@ void CPerformance::Serialize(CArchive& ar) {
         ar << m_editorFill << m_outputType << m_outputDevice;
         return;
     }
+    // Read into a copy: a cut-short record leaves these settings as they were.
+    CPerformance in(*this);
+    in.LoadFields(ar);
+    *this = in;
+}
+
+void CPerformance::LoadFields(CArchive& ar) {
     ar >> m_version >> m_fillMin >> m_fillNormal >> m_fillMax >> m_maxVoices;
     for (int& flag : m_displayFlags) ar >> flag;
     ar >> m_pumpWhileDrawing >> m_pumpWhileDispatching >> m_useMmx >> m_highSampleRate;

@@ -43,6 +43,9 @@ public:
     int m_muteExtraTrackAtStart = 0;
     SHORT m_outputType = 0;
     SHORT m_outputDevice = 0;
+
+private:
+    void LoadFields(CArchive& ar);
 };
 
 extern CPerformance* g_pPerformance;
