@@ -32,14 +32,16 @@ void DrawTransparentBitmap(HDC dc, HBITMAP bitmap, int x, int y, COLORREF transp
     ::DPtoLP(source.dc, &size, 1);
     const int w = size.x, h = size.y;
 
-    // Monochrome masks (transparent pixels 1 in the mask) and two colour copies.
+    // Monochrome masks (transparent pixels 1 in the mask), taken from the
+    // bitmap's own pixels so that the key matches exactly, and two colour
+    // bitmaps in the destination's form. The caller's bitmap is only read:
+    // a copy in a form with fewer colour bits could not give it its pixels
+    // back.
     MemoryContext mask(dc, ::CreateBitmap(w, h, 1, 1, nullptr), true);
     MemoryContext inverseMask(dc, ::CreateBitmap(w, h, 1, 1, nullptr), true);
     MemoryContext work(dc, ::CreateCompatibleBitmap(dc, w, h), true);
-    MemoryContext save(dc, ::CreateCompatibleBitmap(dc, w, h), true);
+    MemoryContext opaque(dc, ::CreateCompatibleBitmap(dc, w, h), true);
     ::SetMapMode(source.dc, ::GetMapMode(dc));
-
-    ::BitBlt(save.dc, 0, 0, w, h, source.dc, 0, 0, SRCCOPY);
 
     COLORREF oldBackground = ::SetBkColor(source.dc, transparentColour);
     ::BitBlt(mask.dc, 0, 0, w, h, source.dc, 0, 0, SRCCOPY);
@@ -49,10 +51,9 @@ void DrawTransparentBitmap(HDC dc, HBITMAP bitmap, int x, int y, COLORREF transp
     // Background where transparent, black elsewhere; then the opaque pixels on top.
     ::BitBlt(work.dc, 0, 0, w, h, dc, x, y, SRCCOPY);
     ::BitBlt(work.dc, 0, 0, w, h, mask.dc, 0, 0, SRCAND);
-    ::BitBlt(source.dc, 0, 0, w, h, inverseMask.dc, 0, 0, SRCAND);
-    ::BitBlt(work.dc, 0, 0, w, h, source.dc, 0, 0, SRCPAINT);
+    ::BitBlt(opaque.dc, 0, 0, w, h, source.dc, 0, 0, SRCCOPY);
+    ::BitBlt(opaque.dc, 0, 0, w, h, inverseMask.dc, 0, 0, SRCAND);
+    ::BitBlt(work.dc, 0, 0, w, h, opaque.dc, 0, 0, SRCPAINT);
 
     ::BitBlt(dc, x, y, w, h, work.dc, 0, 0, SRCCOPY);
-    // The caller's bitmap gets its pixels back.
-    ::BitBlt(source.dc, 0, 0, w, h, save.dc, 0, 0, SRCCOPY);
 }

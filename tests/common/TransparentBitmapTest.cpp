@@ -75,10 +75,77 @@ TEST(TransparentBitmap, KeyColourPixelsKeepTheDestination) {
     ::ReleaseDC(nullptr, screen);
 }
 
-TEST(TransparentBitmap, NullArgumentsDrawNothing) {
-    DrawTransparentBitmap(nullptr, nullptr, 0, 0, kKey);
+// A 16-bit destination cannot hold the sprite's colours exactly; the sprite
+// must still come out of the call with every pixel as it was.
+TEST(TransparentBitmap, FewerColourBitsInTheDestinationLeaveTheSpriteAlone) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = 8;
+    info.bmiHeader.biHeight = -8;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 16;
+    void* targetBits = nullptr;
+    HBITMAP target = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &targetBits, nullptr, 0);
+    ASSERT_NE(target, nullptr);
     HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, target);
+    HBRUSH blue = ::CreateSolidBrush(RGB(0, 0, 248));
+    RECT all = {0, 0, 8, 8};
+    ::FillRect(dc, &all, blue);
+    ::DeleteObject(blue);
+    const COLORREF background = ::GetPixel(dc, 0, 0);
+
+    Bitmap sprite(4, 4);
+    sprite.Fill(kKey);
+    sprite.Set(0, 0, RGB(3, 5, 7));
+    sprite.Set(1, 0, RGB(250, 1, 9));
+    sprite.Set(2, 2, RGB(129, 66, 33));
+    ::GdiFlush();
+    const std::vector<DWORD> before(sprite.bits, sprite.bits + 16);
+    DrawTransparentBitmap(dc, sprite.handle, 2, 2, kKey);
+    ::GdiFlush();
+    EXPECT_EQ(std::vector<DWORD>(sprite.bits, sprite.bits + 16), before);
+    // Key pixels kept the background; the opaque ones came through in the
+    // destination's colours.
+    EXPECT_EQ(::GetPixel(dc, 3, 3), background);
+    EXPECT_EQ(::GetPixel(dc, 0, 0), background);
+    EXPECT_NE(::GetPixel(dc, 2, 2), background);
+    EXPECT_NE(::GetPixel(dc, 3, 2), background);
+    EXPECT_NE(::GetPixel(dc, 4, 4), background);
+
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::DeleteObject(target);
+}
+
+// A missing device context, a missing bitmap or a bitmap handle that is no
+// longer valid draws nothing and changes nothing.
+TEST(TransparentBitmap, NullArgumentsDrawNothing) {
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    Bitmap target(8, 8);
+    target.Fill(RGB(10, 20, 30));
+    HGDIOBJ old = ::SelectObject(dc, target.handle);
+    Bitmap sprite(4, 4);
+    sprite.Fill(RGB(200, 100, 50));
+    ::GdiFlush();
+    const std::vector<DWORD> targetBefore(target.bits, target.bits + 64);
+    const std::vector<DWORD> spriteBefore(sprite.bits, sprite.bits + 16);
+
+    DrawTransparentBitmap(nullptr, nullptr, 0, 0, kKey);
     DrawTransparentBitmap(dc, nullptr, 0, 0, kKey);
+    DrawTransparentBitmap(nullptr, sprite.handle, 0, 0, kKey);
+    HBITMAP gone = ::CreateBitmap(4, 4, 1, 32, nullptr);
+    ::DeleteObject(gone);
+    DrawTransparentBitmap(dc, gone, 0, 0, kKey);
+    ::GdiFlush();
+    EXPECT_EQ(std::vector<DWORD>(target.bits, target.bits + 64), targetBefore);
+    EXPECT_EQ(std::vector<DWORD>(sprite.bits, sprite.bits + 16), spriteBefore);
+
+    // The same target does take a real draw, so the checks above can see one.
+    DrawTransparentBitmap(dc, sprite.handle, 0, 0, kKey);
+    ::GdiFlush();
+    EXPECT_EQ(target.Get(0, 0), RGB(200, 100, 50));
+    ::SelectObject(dc, old);
     ::DeleteDC(dc);
 }
 

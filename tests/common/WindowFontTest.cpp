@@ -26,7 +26,15 @@ TEST(WindowFont, SwitchesBetweenBoldAndNormal) {
     EXPECT_EQ(WeightOf(label), FW_BOLD);
     SetWindowFontBold(label, FALSE);
     EXPECT_EQ(WeightOf(label), FW_NORMAL);
+
+    // Each call frees the font the call before made, never the window's own.
+    HFONT made = (HFONT)::SendMessageA(label, WM_GETFONT, 0, 0);
+    EXPECT_EQ(::GetObjectType(made), (DWORD)OBJ_FONT);
+    for (int i = 0; i < 50; ++i) SetWindowFontBold(label, i % 2);
+    EXPECT_EQ(::GetObjectType(made), 0u) << "the replaced font was deleted";
+    EXPECT_EQ(::GetObjectType(font), (DWORD)OBJ_FONT) << "the caller's font is the caller's";
     ::DestroyWindow(label);
+    ::DeleteObject(font);
 }
 
 }  // namespace
