@@ -9,19 +9,27 @@ namespace {
 const DWORD kQuietVolume = 13100;
 const DWORD kRaisedVolume = 49125;
 
+const MixerApi kSystemMixer = {
+    ::mixerGetNumDevs,      ::mixerOpen,          ::mixerClose,           ::mixerGetLineInfoA,
+    ::mixerGetLineControlsA, ::mixerGetControlDetailsA, ::mixerSetControlDetails,
+};
+const MixerApi* g_mixer = &kSystemMixer;
+
 }  // namespace
+
+void SetMixerApi(const MixerApi* api) { g_mixer = api ? api : &kSystemMixer; }
 
 CMixerLine::CMixerLine() { OpenDevice(0); }
 
 CMixerLine::CMixerLine(UINT deviceId) { OpenDevice(deviceId); }
 
 CMixerLine::~CMixerLine() {
-    if (m_hMixer) ::mixerClose(m_hMixer);
+    if (m_hMixer) g_mixer->close(m_hMixer);
 }
 
 void CMixerLine::OpenDevice(UINT deviceId) {
-    m_deviceCount = ::mixerGetNumDevs();
-    if (::mixerOpen(&m_hMixer, deviceId, 0, 0, MIXER_OBJECTF_MIXER) != MMSYSERR_NOERROR) m_hMixer = nullptr;
+    m_deviceCount = g_mixer->getNumDevs();
+    if (g_mixer->open(&m_hMixer, deviceId, 0, 0, MIXER_OBJECTF_MIXER) != MMSYSERR_NOERROR) m_hMixer = nullptr;
 }
 
 bool CMixerLine::FindLine(DWORD sourceType, MIXERLINEA* line) {
@@ -30,7 +38,7 @@ bool CMixerLine::FindLine(DWORD sourceType, MIXERLINEA* line) {
     MIXERLINEA speakers = {};
     speakers.cbStruct = sizeof(speakers);
     speakers.dwComponentType = MIXERLINE_COMPONENTTYPE_DST_SPEAKERS;
-    if (::mixerGetLineInfoA((HMIXEROBJ)m_hMixer, &speakers, MIXER_GETLINEINFOF_COMPONENTTYPE) != MMSYSERR_NOERROR)
+    if (g_mixer->getLineInfo((HMIXEROBJ)m_hMixer, &speakers, MIXER_GETLINEINFOF_COMPONENTTYPE) != MMSYSERR_NOERROR)
         return false;
     if (sourceType == 0) {
         *line = speakers;
@@ -41,7 +49,7 @@ bool CMixerLine::FindLine(DWORD sourceType, MIXERLINEA* line) {
         source.cbStruct = sizeof(source);
         source.dwDestination = speakers.dwDestination;
         source.dwSource = i;
-        if (::mixerGetLineInfoA((HMIXEROBJ)m_hMixer, &source, MIXER_GETLINEINFOF_SOURCE) != MMSYSERR_NOERROR)
+        if (g_mixer->getLineInfo((HMIXEROBJ)m_hMixer, &source, MIXER_GETLINEINFOF_SOURCE) != MMSYSERR_NOERROR)
             continue;
         if (source.dwComponentType == sourceType) {
             *line = source;
@@ -60,7 +68,7 @@ bool CMixerLine::FindControl(const MIXERLINEA& line, DWORD controlType, MIXERCON
     query.cControls = line.cControls;
     query.cbmxctrl = sizeof(MIXERCONTROLA);
     query.pamxctrl = controls.data();
-    if (::mixerGetLineControlsA((HMIXEROBJ)m_hMixer, &query, MIXER_GETLINECONTROLSF_ALL) != MMSYSERR_NOERROR)
+    if (g_mixer->getLineControls((HMIXEROBJ)m_hMixer, &query, MIXER_GETLINECONTROLSF_ALL) != MMSYSERR_NOERROR)
         return false;
     for (const MIXERCONTROLA& c : controls) {
         if (c.dwControlType == controlType) {
@@ -95,7 +103,7 @@ bool CMixerLine::ReadControl(DWORD sourceType, DWORD controlType, DWORD* value) 
     MIXERCONTROLA control;
     if (!FindLine(sourceType, &line) || !FindControl(line, controlType, &control)) return false;
     ControlValue current(control.dwControlID);
-    if (::mixerGetControlDetailsA((HMIXEROBJ)m_hMixer, &current.details, MIXER_GETCONTROLDETAILSF_VALUE) !=
+    if (g_mixer->getControlDetails((HMIXEROBJ)m_hMixer, &current.details, MIXER_GETCONTROLDETAILSF_VALUE) !=
         MMSYSERR_NOERROR)
         return false;
     *value = current.value.dwValue;
@@ -107,9 +115,9 @@ bool CMixerLine::WriteControl(DWORD sourceType, DWORD controlType, DWORD value) 
     MIXERCONTROLA control;
     if (!FindLine(sourceType, &line) || !FindControl(line, controlType, &control)) return false;
     ControlValue next(control.dwControlID);
-    ::mixerGetControlDetailsA((HMIXEROBJ)m_hMixer, &next.details, MIXER_GETCONTROLDETAILSF_VALUE);
+    g_mixer->getControlDetails((HMIXEROBJ)m_hMixer, &next.details, MIXER_GETCONTROLDETAILSF_VALUE);
     next.value.dwValue = value;
-    return ::mixerSetControlDetails((HMIXEROBJ)m_hMixer, &next.details, MIXER_SETCONTROLDETAILSF_VALUE) ==
+    return g_mixer->setControlDetails((HMIXEROBJ)m_hMixer, &next.details, MIXER_SETCONTROLDETAILSF_VALUE) ==
            MMSYSERR_NOERROR;
 }
 

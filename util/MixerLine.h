@@ -5,6 +5,19 @@
 
 #include <mmsystem.h>
 
+// The audio-mixer functions the class calls. Tests put a stand-in sound
+// card here with SetMixerApi; null restores the system's functions.
+struct MixerApi {
+    UINT(WINAPI* getNumDevs)();
+    MMRESULT(WINAPI* open)(LPHMIXER mixer, UINT id, DWORD_PTR callback, DWORD_PTR instance, DWORD flags);
+    MMRESULT(WINAPI* close)(HMIXER mixer);
+    MMRESULT(WINAPI* getLineInfo)(HMIXEROBJ mixer, LPMIXERLINEA line, DWORD flags);
+    MMRESULT(WINAPI* getLineControls)(HMIXEROBJ mixer, LPMIXERLINECONTROLSA controls, DWORD flags);
+    MMRESULT(WINAPI* getControlDetails)(HMIXEROBJ mixer, LPMIXERCONTROLDETAILS details, DWORD flags);
+    MMRESULT(WINAPI* setControlDetails)(HMIXEROBJ mixer, LPMIXERCONTROLDETAILS details, DWORD flags);
+};
+void SetMixerApi(const MixerApi* api);
+
 class CMixerLine : public CWnd {
 public:
     CMixerLine();

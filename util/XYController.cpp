@@ -11,7 +11,11 @@ namespace {
 const int kCentreOffset = 127;
 const DWORD kAxisFlags = JOY_RETURNX | JOY_RETURNY;
 
+JoystickReadFn g_readJoystick = ::joyGetPosEx;
+
 }  // namespace
+
+void SetJoystickReader(JoystickReadFn read) { g_readJoystick = read ? read : ::joyGetPosEx; }
 
 CXYController::CXYController()
     : screenWidth(::GetSystemMetrics(SM_CXFULLSCREEN)),
@@ -24,7 +28,7 @@ int CXYController::ReadGameController(int* px, int* py, DWORD* buttons) {
     JOYINFOEX info = {};
     info.dwSize = sizeof(info);
     info.dwFlags = kAxisFlags | (buttons ? JOY_RETURNBUTTONS : 0);
-    if (::joyGetPosEx(JOYSTICKID1, &info) != JOYERR_NOERROR) return 0;
+    if (g_readJoystick(JOYSTICKID1, &info) != JOYERR_NOERROR) return 0;
     *px = (int)(info.dwXpos / 256) - kCentreOffset;
     *py = (int)(info.dwYpos / 256) - kCentreOffset;
     if (buttons) *buttons = info.dwButtons;

@@ -5,6 +5,7 @@
 #include "mfc/Object.h"
 
 #include <windows.h>
+#include <mmsystem.h>
 
 class CXYController : public CObject {
 public:
@@ -46,3 +47,8 @@ private:
 };
 
 extern CXYController g_XYController;
+
+// The game-controller read the class makes (joyGetPosEx). Tests put a
+// stand-in here; null restores the system's function.
+typedef MMRESULT(WINAPI* JoystickReadFn)(UINT id, LPJOYINFOEX info);
+void SetJoystickReader(JoystickReadFn read);

@@ -78,18 +78,63 @@ TEST_F(XYInput, StickInTheCornerIsReadTwice) {
     EXPECT_EQ(xy.restRect.bottom, 134);
 }
 
-TEST_F(XYInput, FailedReadsChangeNothing) {
-    xy.x = 7;
-    DWORD before = xy.lastReadTime;
-    driver.SetJoystick(1, 1, 5);  // the driver fails; this machine has no game controller
-    int x = 9, y = 9;
-    if (::joyGetNumDevs() == 0 || xy.ReadPosition(&x, &y) == 0) {
-        EXPECT_EQ(x, 0);
-        EXPECT_EQ(y, 0);
-        xy.Poll();
-        EXPECT_EQ(xy.x, 7);
-        EXPECT_EQ(xy.lastReadTime, before);
+// A stand-in game controller: its answer and position.
+MMRESULT g_stickResult = JOYERR_UNPLUGGED;
+JOYINFOEX g_stick = {};
+MMRESULT WINAPI ReadStandInStick(UINT id, LPJOYINFOEX info) {
+    if (id != JOYSTICKID1) return JOYERR_PARMS;
+    if (g_stickResult != JOYERR_NOERROR) {
+        info->dwXpos = 0xDEAD;  // a failed read may scribble on its record
+        return g_stickResult;
     }
+    info->dwXpos = g_stick.dwXpos;
+    info->dwYpos = g_stick.dwYpos;
+    info->dwButtons = g_stick.dwButtons;
+    return JOYERR_NOERROR;
+}
+
+struct StickStandIn {
+    StickStandIn() { SetJoystickReader(ReadStandInStick); }
+    ~StickStandIn() { SetJoystickReader(nullptr); }
+};
+
+// With the controller's joystick and the game controller both failing,
+// the outputs read 0 and a poll changes nothing.
+TEST_F(XYInput, FailedReadsChangeNothing) {
+    StickStandIn stick;
+    g_stickResult = JOYERR_UNPLUGGED;
+    xy.x = 7;
+    xy.y = -3;
+    DWORD before = xy.lastReadTime;
+    driver.SetJoystick(1, 1, 5);  // the driver fails
+    int x = 9, y = 9;
+    EXPECT_EQ(xy.ReadPosition(&x, &y), 0);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    xy.Poll();
+    EXPECT_EQ(xy.x, 7);
+    EXPECT_EQ(xy.y, -3);
+    EXPECT_EQ(xy.lastReadTime, before);
+}
+
+// When the controller's joystick fails the game controller answers, on the
+// same -127..128 scale, and its button presses are noted by a poll.
+TEST_F(XYInput, GameControllerAnswersWhenTheDriverFails) {
+    StickStandIn stick;
+    g_stickResult = JOYERR_NOERROR;
+    g_stick.dwXpos = 0;
+    g_stick.dwYpos = 65535;
+    g_stick.dwButtons = 1u << 2;
+    driver.SetJoystick(1, 1, 5);
+    int x = 9, y = 9;
+    EXPECT_EQ(xy.ReadPosition(&x, &y), 1);
+    EXPECT_EQ(x, -127);
+    EXPECT_EQ(y, 128);
+    PollLater();
+    EXPECT_EQ(xy.x, -127);
+    EXPECT_EQ(xy.y, 128);
+    EXPECT_EQ(xy.TakeButtonPress(3), 1);
+    EXPECT_EQ(xy.TakeButtonPress(3), 0);
 }
 
 TEST(XYController, ScreenPositionOfTheAxisEnds) {
