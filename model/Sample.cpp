@@ -19,8 +19,7 @@ CSample::~CSample()
 
 void CSample::FreeBlock()
 {
-    if (m_pBlock && g_pCurrentPool)
-        g_pCurrentPool->VFree(m_pBlock);
+    ReturnPoolBlock(m_pBlock);
     m_pBlock = nullptr;
     m_pPcm = nullptr;
     m_blockBytes = 0;
@@ -32,7 +31,7 @@ BOOL CSample::AllocateBlock(DWORD size)
     FreeBlock();
     if (size > 0xFFFFFFFFu - SampleBlock::kRoom)
         return 0;
-    BYTE* block = static_cast<BYTE*>(VAllocNew(size + SampleBlock::kRoom));
+    BYTE* block = static_cast<BYTE*>(TakePoolBlock(size + SampleBlock::kRoom));
     if (!block)
         return 0;
     std::memset(block, 0, size + SampleBlock::kRoom);

@@ -10,6 +10,7 @@
 #include "mfc/String.h"
 #include "mixer/MixerTypes.h"
 #include "mixer/VGlobal.h"
+#include "model/TrackPool.h"
 
 class CArchive;
 
@@ -41,7 +42,7 @@ public:
     ~CSample() override;
     CSample(const CSample&) = delete;
     CSample& operator=(const CSample&) = delete;
-    DECLARE_VALLOC_OPERATORS()
+    DECLARE_POOL_BLOCK_OPERATORS()
 
     void Serialize(CArchive& ar) override;
 
@@ -85,9 +86,9 @@ public:
     void ScaleSamples(double factor);
     void FadeOutTail(DWORD n);
     // A new sample from the current pool with this one's settings and the
-    // given PCM (null: this one's). With adopt, buffer becomes the new
-    // block (its PCM at byte 300, size bytes long) and must come from the
-    // current pool.
+    // given PCM (null: this one's). With adopt, the buffer becomes the new
+    // block (its PCM at byte 300, size bytes long): a TakePoolBlock block of
+    // at least 300 + size bytes plus the room.
     CSample* Clone(BYTE* data, DWORD size, BOOL adopt) const;
     // Writes the PCM as a RIFF WAVE file at the sample's rate and channel
     // count; 0, or -1 after the failing step was reported.
