@@ -3,45 +3,47 @@
 #include "mfc/Archive.h"
 #include "model/PerformanceSwitches.h"
 
+#include <type_traits>
+
 IMPLEMENT_SERIAL(CPerformance, CObject, 9)
 
 PerformanceSwitches g_PerformanceSwitches;
 CPerformance* g_pPerformance = nullptr;
 
+namespace {
+
+// One list of the fields that feed a switch, walked in either direction.
+template <class Settings, class Switches, class Move>
+void ExchangeSwitches(Settings& p, Switches& s, Move move) {
+    move(p.m_fillMin, s.fillMin);
+    move(p.m_fillNormal, s.fillNormal);
+    move(p.m_fillMax, s.fillMax);
+    move(p.m_editorFill, s.editorFill);
+    move(p.m_maxVoices, s.maxVoices);
+    for (int i = 0; i < 5; ++i) move(p.m_displayFlags[i], s.displayFlags[i]);
+    move(p.m_pumpWhileDrawing, s.pumpWhileDrawing);
+    move(p.m_pumpWhileDispatching, s.pumpWhileDispatching);
+    move(p.m_useMmx, s.useMmx);
+    move(p.m_highSampleRate, s.highSampleRate);
+    move(p.m_lockSprites, s.lockSprites);
+    move(p.m_muteExtraTrackAtStart, s.muteExtraTrackAtStart);
+    move(p.m_outputType, s.outputType);
+    move(p.m_outputDevice, s.outputDevice);
+}
+
+}  // namespace
+
 void CPerformance::ApplyToEngine() const {
-    PerformanceSwitches& s = g_PerformanceSwitches;
-    s.fillMin = WORD(m_fillMin);
-    s.fillNormal = WORD(m_fillNormal);
-    s.fillMax = WORD(m_fillMax);
-    s.editorFill = WORD(m_editorFill);
-    s.maxVoices = m_maxVoices;
-    for (int i = 0; i < 5; ++i) s.displayFlags[i] = m_displayFlags[i];
-    s.pumpWhileDrawing = m_pumpWhileDrawing;
-    s.pumpWhileDispatching = m_pumpWhileDispatching;
-    s.useMmx = m_useMmx;
-    s.highSampleRate = m_highSampleRate;
-    s.lockSprites = m_lockSprites;
-    s.muteExtraTrackAtStart = m_muteExtraTrackAtStart;
-    s.outputType = WORD(m_outputType);
-    s.outputDevice = WORD(m_outputDevice);
+    // A switch narrower than its field takes the low bits.
+    ExchangeSwitches(*this, g_PerformanceSwitches, [](const auto& field, auto& sw) {
+        sw = static_cast<std::remove_reference_t<decltype(sw)>>(field);
+    });
 }
 
 void CPerformance::ReadFromEngine() {
-    const PerformanceSwitches& s = g_PerformanceSwitches;
-    m_fillMin = s.fillMin;
-    m_fillNormal = s.fillNormal;
-    m_fillMax = s.fillMax;
-    m_editorFill = s.editorFill;
-    m_maxVoices = s.maxVoices;
-    for (int i = 0; i < 5; ++i) m_displayFlags[i] = s.displayFlags[i];
-    m_pumpWhileDrawing = s.pumpWhileDrawing;
-    m_pumpWhileDispatching = s.pumpWhileDispatching;
-    m_useMmx = s.useMmx;
-    m_highSampleRate = s.highSampleRate;
-    m_lockSprites = s.lockSprites;
-    m_muteExtraTrackAtStart = s.muteExtraTrackAtStart;
-    m_outputType = SHORT(s.outputType);
-    m_outputDevice = SHORT(s.outputDevice);
+    ExchangeSwitches(*this, g_PerformanceSwitches, [](auto& field, const auto& sw) {
+        field = static_cast<std::remove_reference_t<decltype(field)>>(sw);
+    });
 }
 
 void CPerformance::CopyFrom(const CPerformance& other) {

@@ -34,34 +34,27 @@ void CSessionList::GetDeckStateAt(int deck, WORD& word, DWORD tick) {
     word = WORD(value);
 }
 
-void CSessionList::GetVolumeAt(int deck, SHORT& value, DWORD tick) {
+void CSessionList::GetControlAt(WORD type, SHORT (TrackStateRecord::*control)[16], int deck, SHORT& value,
+                                DWORD tick) {
     if (IsEmpty() || deck < 0 || deck >= 16) return;
     if (m_records[kQueryCache].IsValidFor(tick)) {
-        value = m_records[kQueryCache].volume[deck];
+        value = (m_records[kQueryCache].*control)[deck];
         return;
     }
     value = 0;
-    FindLastValue(Volume, deck, tick, value);
+    FindLastValue(type, deck, tick, value);
+}
+
+void CSessionList::GetVolumeAt(int deck, SHORT& value, DWORD tick) {
+    GetControlAt(Volume, &TrackStateRecord::volume, deck, value, tick);
 }
 
 void CSessionList::GetPanAt(int deck, SHORT& value, DWORD tick) {
-    if (IsEmpty() || deck < 0 || deck >= 16) return;
-    if (m_records[kQueryCache].IsValidFor(tick)) {
-        value = m_records[kQueryCache].pan[deck];
-        return;
-    }
-    value = 0;
-    FindLastValue(Pan, deck, tick, value);
+    GetControlAt(Pan, &TrackStateRecord::pan, deck, value, tick);
 }
 
 void CSessionList::GetTransposeAt(int deck, SHORT& value, DWORD tick) {
-    if (IsEmpty() || deck < 0 || deck >= 16) return;
-    if (m_records[kQueryCache].IsValidFor(tick)) {
-        value = m_records[kQueryCache].transpose[deck];
-        return;
-    }
-    value = 0;
-    FindLastValue(Transpose, deck, tick, value);
+    GetControlAt(Transpose, &TrackStateRecord::transpose, deck, value, tick);
 }
 
 void CSessionList::GetTempoAt(float& bpm, DWORD tick) {

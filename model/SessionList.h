@@ -178,6 +178,9 @@ private:
     void CopyEventsFrom(CSessionList* source, DWORD offset, const std::function<bool(const CKorvelEvent&)>& selected);
     // The value of the last event of a type and deck at or before a tick.
     BOOL FindLastValue(WORD type, int deck, DWORD tick, SHORT& value);
+    // A deck's volume, pan or transpose at a tick: from the query cache when
+    // it holds that tick, else from the last event of the type.
+    void GetControlAt(WORD type, SHORT (TrackStateRecord::*control)[16], int deck, SHORT& value, DWORD tick);
     // Deletes the events in [from, to] that match, from the first action
     // event on, with the end marker taken off first and put back last.
     void DeleteInRange(DWORD from, DWORD to, const std::function<bool(const CKorvelEvent&)>& match);

@@ -9,17 +9,14 @@ using namespace list_text;
 
 namespace {
 
-class RampsTest : public ::testing::Test {
+class RampsTest : public SongTest {
 protected:
-    void SetUp() override { g_pSessionSong = &song; }
-    void TearDown() override { g_pSessionSong = nullptr; }
     // The performance ends with exactly one end marker, behind everything.
     void ExpectOneMarkerLast() {
         EXPECT_EQ(Only(list, "2").find("=0 "), std::string::npos);
         ASSERT_FALSE(list.IsEmpty());
         EXPECT_TRUE(list.EventAt(list.GetTailPosition())->IsEndMarker());
     }
-    FakeSong song;
     OwnedList list;
 };
 

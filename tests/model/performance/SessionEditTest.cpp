@@ -9,12 +9,8 @@ using namespace list_text;
 
 namespace {
 
-// The song the passes look at for loaded decks.
-class SessionEditTest : public ::testing::Test {
+class SessionEditTest : public SongTest {
 protected:
-    void SetUp() override { g_pSessionSong = &song; }
-    void TearDown() override { g_pSessionSong = nullptr; }
-    FakeSong song;
     OwnedList list, destination;
 };
 

@@ -19,6 +19,15 @@ Bytes EventBody(DWORD tick, WORD type, WORD deck, WORD state, double value = 0.0
 Bytes NewClassTag() { return Cat({Le16(0xFFFF), Le16(1), Le16(12), Bytes{'C', 'K', 'o', 'r', 'v', 'e', 'l', 'E', 'v', 'e', 'n', 't'}}); }
 Bytes ClassRef() { return Le16(0x8001); }
 
+// The record of a performance written as text, with another version word.
+Bytes RecordWithVersion(const char* text, WORD version) {
+    OwnedList source;
+    Fill(source, text);
+    Bytes stored = Store([&](CArchive& ar) { source.Serialize(ar); });
+    stored[stored.size() - 2] = BYTE(version);
+    return stored;
+}
+
 }  // namespace
 
 TEST(SessionListRecord, StoresEventsWithClassTagsThenVersionTwo) {
@@ -61,32 +70,22 @@ TEST(SessionListRecord, MoreThan32765EventsUseTheBigClassReference) {
 }
 
 TEST(SessionListRecord, VersionOneListsStopDecksStillPlayingAtTheEnd) {
-    OwnedList source;
-    Fill(source, "0:1:1:0x100 0:1:3:0x101 0:1:4:0x101 2000:1:4:0x100 5000:12:0:100");
-    Bytes stored = Store([&](CArchive& ar) { source.Serialize(ar); });
-    stored[stored.size() - 2] = 1;
     OwnedList back;
-    Load(stored, [&](CArchive& ar) { back.Serialize(ar); });
+    Load(RecordWithVersion("0:1:1:0x100 0:1:3:0x101 0:1:4:0x101 2000:1:4:0x100 5000:12:0:100", 1),
+         [&](CArchive& ar) { back.Serialize(ar); });
     EXPECT_EQ(Text(back), "0:1:3:0x101 0:1:4:0x101 2000:1:4:0x100 4990:1:3:0x100 5000:12:0:0x64");
     EXPECT_TRUE(back.IsLoaded());
 
     // A list shorter than the gap stops its decks at tick 0, not 10 ticks before 0.
-    OwnedList shortSource, shortBack;
-    Fill(shortSource, "0:1:2:0x101 5:12:0:100");
-    stored = Store([&](CArchive& ar) { shortSource.Serialize(ar); });
-    stored[stored.size() - 2] = 1;
-    Load(stored, [&](CArchive& ar) { shortBack.Serialize(ar); });
+    OwnedList shortBack;
+    Load(RecordWithVersion("0:1:2:0x101 5:12:0:100", 1), [&](CArchive& ar) { shortBack.Serialize(ar); });
     EXPECT_EQ(Text(shortBack), "0:1:2:0x101 0:1:2:0x100 5:12:0:0x64");
 }
 
 TEST(SessionListRecord, UnknownVersionKeepsTheEventsUnmarked) {
-    OwnedList source;
-    Fill(source, "0:1:3:0x101");
-    Bytes stored = Store([&](CArchive& ar) { source.Serialize(ar); });
-    stored[stored.size() - 2] = 3;
     OwnedList back;
     back.SetModified(1);
-    EXPECT_EQ(Load(stored, [&](CArchive& ar) { back.Serialize(ar); }).cause, -1);
+    EXPECT_EQ(Load(RecordWithVersion("0:1:3:0x101", 3), [&](CArchive& ar) { back.Serialize(ar); }).cause, -1);
     EXPECT_EQ(back.GetCount(), 1);
     EXPECT_FALSE(back.IsLoaded());
     EXPECT_TRUE(back.IsModified());

@@ -21,6 +21,17 @@ std::string EventsOf(const CSessionList& list, int deck) {
     return out;
 }
 
+// A recording under way: tick 0 is recorded and becomes the previous snapshot.
+struct Recording {
+    explicit Recording(FakeSong& song) {
+        recorder.RecordChanges(0, song, previous, list);
+        previous.CopyFrom(recorder);
+        list.Clear();
+    }
+    CSessionState recorder, previous;
+    OwnedList list;
+};
+
 }  // namespace
 
 TEST(SessionState, FirstRecordingAtTickZeroTakesEveryControlButIdleDeckStates) {
@@ -46,11 +57,7 @@ TEST(SessionState, AutoPanDatesOnlyThePanEventBack) {
     FakeSong song;
     song.Load(4, 0x101);
     song.decks[4].autoPanStep = 2;
-    CSessionState recorder, previous;
-    OwnedList list;
-    recorder.RecordChanges(0, song, previous, list);
-    previous.CopyFrom(recorder);
-    list.Clear();
+    Recording rec(song);
 
     const struct {
         DWORD tick;
@@ -65,7 +72,7 @@ TEST(SessionState, AutoPanDatesOnlyThePanEventBack) {
         CSessionState now;
         song.decks[4].pan = 40;
         song.decks[4].volume = 50;
-        now.RecordChanges(c.tick, song, previous, ticks);
+        now.RecordChanges(c.tick, song, rec.previous, ticks);
         EXPECT_EQ(Text(ticks), c.expected) << c.tick;
     }
 }
@@ -73,11 +80,10 @@ TEST(SessionState, AutoPanDatesOnlyThePanEventBack) {
 TEST(SessionState, UnchangedSnapshotAddsNothingAndTempoKeepsItsFraction) {
     FakeSong song;
     song.Load(0, 0x101);
-    CSessionState recorder, previous;
-    OwnedList list;
-    recorder.RecordChanges(0, song, previous, list);
-    previous.CopyFrom(recorder);
-    list.Clear();
+    Recording rec(song);
+    CSessionState& recorder = rec.recorder;
+    CSessionState& previous = rec.previous;
+    OwnedList& list = rec.list;
 
     recorder.RecordChanges(480, song, previous, list);
     EXPECT_EQ(Text(list), "");
@@ -93,11 +99,10 @@ TEST(SessionState, StopStopsPlayingDecksAndEndsWithTheMarker) {
     song.Load(2, 0x101);
     song.Load(5, 0x111);
     song.Load(7, 0x100);
-    CSessionState recorder, previous;
-    OwnedList list;
-    recorder.RecordChanges(0, song, previous, list);
-    previous.CopyFrom(recorder);
-    list.Clear();
+    Recording rec(song);
+    CSessionState& recorder = rec.recorder;
+    CSessionState& previous = rec.previous;
+    OwnedList& list = rec.list;
 
     song.stopRequested = 1;
     song.crossfader = 150;
