@@ -64,22 +64,16 @@ void Advance(EchoChannelLine& line)
         line.writePosition = 0;
 }
 
-// Plays the tail into buf (zeroed, frames x channels) without input.
+// Plays the tail into buf (zeroed, frames x channels) without input. The
+// tail ends (its flag cleared) with the frame that completes it, also when
+// that frame is the last of the block.
 void RunTail(EchoState* s, int32_t* buf, int32_t frames, float wet, float feedback)
 {
     const int32_t c = s->channels;
     const int32_t passLength = s->lines[0].delayFrames;
-    int32_t frame = 0;
-    while (frame < frames && s->tailActive) {
-        if (s->currentPass >= s->tailPasses || passLength <= 0 || s->tailFramesProduced >= s->tailLength) {
-            s->tailActive = 0;
-            break;
-        }
-        if (s->frameInPass >= passLength) {
-            s->frameInPass = 0;
-            ++s->currentPass;
-            continue;
-        }
+    if (s->tailPasses <= 0 || passLength <= 0 || s->tailLength <= 0)
+        s->tailActive = 0;
+    for (int32_t frame = 0; frame < frames && s->tailActive; ++frame) {
         float fade = 1.0f;
         if (feedback > 0.0f && s->currentPass == s->tailPasses - 1)
             fade = s->fadeLength > 0.0f ? (s->fadeLength - s->frameInPass) / s->fadeLength : 0.0f;
@@ -93,9 +87,13 @@ void RunTail(EchoState* s, int32_t* buf, int32_t frames, float wet, float feedba
             buf[frame * c + j] = TruncToInt(o);
             Advance(line);
         }
-        ++s->frameInPass;
         ++s->tailFramesProduced;
-        ++frame;
+        if (++s->frameInPass >= passLength) {
+            s->frameInPass = 0;
+            ++s->currentPass;
+        }
+        if (s->tailFramesProduced >= s->tailLength || s->currentPass >= s->tailPasses)
+            s->tailActive = 0;
     }
 }
 
@@ -131,20 +129,25 @@ void RunChannel(EchoChannelLine& line, int32_t* buf, int32_t frames, int32_t c, 
     }
 }
 
+// At most this many frames are read ahead at once (the read-ahead run lives
+// on the stack: a block never allocates).
+const int32_t kReadAheadFrames = 256;
+
+// A longer block runs as consecutive windows, as if it had come in blocks of
+// kReadAheadFrames; only the first window carries a delay change's join.
 void RunEcho(EchoState* s, int32_t* buf, int32_t frames, float wet, float feedback, bool smooth)
 {
-    int32_t local[256 + 2];
-    int32_t* ahead = nullptr;
-    if (smooth) {
-        ahead = frames <= 256 ? local : static_cast<int32_t*>(AudioMalloc(sizeof(int32_t) * (frames + 2)));
+    int32_t ahead[kReadAheadFrames + 2];
+    const int32_t c = s->channels;
+    for (int32_t first = 0; first < frames; first += kReadAheadFrames) {
+        const int32_t count = frames - first < kReadAheadFrames ? frames - first : kReadAheadFrames;
+        const bool join = smooth && first == 0;
+        for (int32_t j = 0; j < c; ++j) {
+            if (join)
+                ReadAhead(s->lines[j], count, ahead);
+            RunChannel(s->lines[j], buf + first * c + j, count, c, wet, feedback, join ? ahead : nullptr);
+        }
     }
-    for (int32_t j = 0; j < s->channels; ++j) {
-        if (ahead)
-            ReadAhead(s->lines[j], frames, ahead);
-        RunChannel(s->lines[j], buf + j, frames, s->channels, wet, feedback, ahead);
-    }
-    if (ahead && ahead != local)
-        AudioFree(ahead);
 }
 
 }  // namespace

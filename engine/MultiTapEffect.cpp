@@ -154,6 +154,24 @@ int32_t MultiTapTailLength(AudioObject* src, MultiTapState* state, int tail, flo
     return BoundedTailTotal(shape.length, shape.rate, seconds, extra);
 }
 
+namespace {
+
+// Samples from .. from + count of the tail (the chain ringing on silence,
+// scaled by wet, fading over the last 1000 of total) into buf.
+void RunTailPiece(MultiTapState* s, int32_t active, float k, float wet, int32_t* buf, int32_t from, int32_t count,
+                  int32_t total)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t at = from + i;
+        float y = AllPassChainTick(s->taps, s->gains, s->damping, active, 0, k) * wet;
+        if (at > total - 1000)
+            y = y * static_cast<float>(total - at) / 1000.0f;
+        buf[i] = TruncToInt(y);
+    }
+}
+
+}  // namespace
+
 AudioError MultiTapEffectProcess(MultiTapState** state, AudioObject* src, AudioObject* dst, float wet, float gain,
                                  float gainRatio, int tail, float tailThreshold, float tailSeconds,
                                  float dampingFrequency, float delay, float delayRatio, int16_t activeTaps,
@@ -181,7 +199,9 @@ AudioError MultiTapEffectProcess(MultiTapState** state, AudioObject* src, AudioO
     const int32_t active = activeTaps < 0 ? 0 : activeTaps > s->tapCount ? s->tapCount : activeTaps;
 
     const int32_t total = MultiTapTailLength(src, s, tail, tailThreshold, tailSeconds);
-    EffectWorkBuffer work(scratch, shape.length, total);
+    // The tail is written in pieces through the block's own scratch, so a
+    // caller's scratch of the block's length serves any tail.
+    EffectWorkBuffer work(scratch, shape.length, shape.length);
     if (!work.ok()) {
         AudioObjectFinishWrite(dst);
         return AudioOutOfMemory;
@@ -189,10 +209,16 @@ AudioError MultiTapEffectProcess(MultiTapState** state, AudioObject* src, AudioO
     int32_t* buf = work.data();
     int32_t got = 0;
     AudioError status = EffectReadBlock(src, buf, shape.length, &got);
+    const float k = OnePoleCoefficient(dampingFrequency, shape.rate);
     if (status == AudioOk) {
-        const float k = OnePoleCoefficient(dampingFrequency, shape.rate);
-        AllPassChainRun(s->taps, s->gains, s->damping, active, k, wet, buf, shape.length, total);
-        status = EffectWriteBlock(dst, buf, total);
+        AllPassChainRun(s->taps, s->gains, s->damping, active, k, wet, buf, shape.length, shape.length);
+        status = EffectWriteBlock(dst, buf, shape.length);
+    }
+    const int32_t piece = shape.length > 0 ? shape.length : 1;
+    for (int32_t from = shape.length; status == AudioOk && from < total; from += piece) {
+        const int32_t count = total - from < piece ? total - from : piece;
+        RunTailPiece(s, active, k, wet, buf, from, count, total);
+        status = EffectWriteBlock(dst, buf, count);
     }
     AudioObjectFinishWrite(dst);
     return status;

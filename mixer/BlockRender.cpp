@@ -47,13 +47,22 @@ void SetFaderTarget(BusFader& f, double gain)
     f.step = (f.target - f.current) / 10.0;
 }
 
-// Fader x master gain with 8 fraction bits.
+// Fader x master gain with 8 fraction bits, bounded so that any bus sample
+// times it fits 32 bits (-32768 x -65536 would not).
 LONG FixedGain(double fader)
 {
     const double gain = fader * M.masterGain * 256.0;
     if (std::isnan(gain))
         return 0;
-    return static_cast<LONG>(std::clamp(gain, -65536.0, 65536.0));
+    return static_cast<LONG>(std::clamp(gain, -65535.0, 65535.0));
+}
+
+// A bus rendered at 22,050 Hz fills only the first blockBytes of its
+// buffer: the rest is silence, not the last full-rate block's samples.
+void SilenceBeyondBlock(SHORT* bus)
+{
+    const LONG samples = std::clamp<LONG>(M.blockBytes / 2, 0, MIXER_BLOCK_SAMPLES);
+    std::fill(bus + samples, bus + MIXER_BLOCK_SAMPLES, SHORT(0));
 }
 
 int ProcessEffects(SHORT* block)
@@ -94,6 +103,8 @@ int MixerRenderBlock(SHORT* destination) noexcept
     const WORD scratchTrack = g_ScratchBaseTrack;
     SynthesizeBusVoices(g_BusA, M.blockBytes, nullptr, MIXER_BUS_A_MASK, scratchTrack);
     SynthesizeBusVoices(g_BusB, M.blockBytes, nullptr, MIXER_BUS_B_MASK, scratchTrack + 1);
+    SilenceBeyondBlock(g_BusA);
+    SilenceBeyondBlock(g_BusB);
     CopyToScratchRings();
     const LONG gainA = FixedGain(g_LeftFader.current);
     const LONG gainB = FixedGain(g_RightFader.current);

@@ -2,14 +2,11 @@
 // combine, peaks and the data fork.
 #include "mixer/EffectChainState.h"
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
-EffectChainState g_FxChain = [] {
-    EffectChainState s{};
-    s.fxGain = 1.0f;
-    s.fxMix = 1.0f;
-    return s;
-}();
+EffectChainState g_FxChain;
 
 namespace {
 
@@ -22,11 +19,14 @@ short Saturate(int v) {
 // The chain's fixed-point scaling stores to 16 bits without saturation.
 short Wrap16(int v) { return static_cast<short>(static_cast<unsigned short>(v & 0xFFFF)); }
 
+// Gains and mixes are bounded by their setters, so the 8.8 factors below
+// stay small.
 void Send(const short* block) {
     EffectChainState& c = g_FxChain;
     std::memcpy(c.effectBlock, block, kFxBlockBytes);
-    if (c.fxGain == 1.0f) return;
-    const int g = static_cast<int>(c.fxGain * 256.0f);
+    const float gain = c.fxGain;
+    if (gain == 1.0f) return;
+    const int g = static_cast<int>(gain * 256.0f);
     for (short& s : c.effectBlock) s = Wrap16((s * g) >> 8);
 }
 
@@ -69,11 +69,12 @@ void ClearRamp(FxFadeRamp& r) { r = FxFadeRamp{}; }
 void StartFadeIn(short* block) {
     EffectChainState& c = g_FxChain;
     Send(block);
-    if (c.fxMix > 0.5f) {
+    const float mix = c.fxMix;
+    if (mix > 0.5f) {
         StartRamp(c.rampA, false, c.effectBlock, 0.0f, 1.0f);
-        StartRamp(c.rampB, true, block, 1.0f, 2.0f - 2.0f * c.fxMix);
+        StartRamp(c.rampB, true, block, 1.0f, 2.0f - 2.0f * mix);
     } else {
-        StartRamp(c.rampA, false, c.effectBlock, 0.0f, 2.0f * c.fxMix);
+        StartRamp(c.rampA, false, c.effectBlock, 0.0f, 2.0f * mix);
         ClearRamp(c.rampB);
     }
 }
@@ -81,27 +82,47 @@ void StartFadeIn(short* block) {
 void StartFadeOut(short* block) {
     EffectChainState& c = g_FxChain;
     Send(block);
-    if (c.fxMix > 0.5f) {
+    const float mix = c.fxMix;
+    if (mix > 0.5f) {
         StartRamp(c.rampB, true, c.effectBlock, 1.0f, 0.0f);
-        StartRamp(c.rampA, false, block, 2.0f - 2.0f * c.fxMix, 1.0f);
+        StartRamp(c.rampA, false, block, 2.0f - 2.0f * mix, 1.0f);
     } else {
         ClearRamp(c.rampA);
-        StartRamp(c.rampB, true, c.effectBlock, 2.0f * c.fxMix, 0.0f);
+        StartRamp(c.rampB, true, c.effectBlock, 2.0f * mix, 0.0f);
     }
 }
 
-void PrepareEffectBlock(short* block) {
+// The on/off requests as one block sees them: read once, so the start of a
+// fade and its combine always agree.
+struct Requests {
+    bool fadeIn;
+    bool fadeOut;
+    bool on;
+};
+
+Requests ReadRequests() {
+    const EffectChainState& c = g_FxChain;
+    return {c.fadeInPending.Acquire() != 0, c.fadeOutPending.Acquire() != 0, c.effectsOn != 0};
+}
+
+// Clears a request this block acted on, unless it was changed meanwhile.
+void Settle(SharedWord<short>& request) {
+    short seen = 1;
+    request.CompareExchange(seen, 0);
+}
+
+void PrepareEffectBlock(short* block, const Requests& r) {
     EffectChainState& c = g_FxChain;
     const bool rampRunning = RampRunning(c.rampA) || RampRunning(c.rampB);
-    if (c.fadeInPending) {
+    if (r.fadeIn) {
         StartFadeIn(block);
-    } else if (c.fadeOutPending && c.effectsOn) {
+    } else if (r.fadeOut && r.on) {
         StartFadeOut(block);
-    } else if (c.fadeOutPending) {
+    } else if (r.fadeOut) {
         std::memcpy(c.effectBlock, c.idleBlock, kFxBlockBytes);
         ClearRamp(c.rampA);
         ClearRamp(c.rampB);
-    } else if (c.effectsOn) {
+    } else if (r.on) {
         Send(block);
         StepRamp(c.rampA, false, c.effectBlock);
         StepRamp(c.rampB, true, block);
@@ -136,22 +157,22 @@ void DryWet(short* block, float m) {
     }
 }
 
-void Combine(short* block) {
+void Combine(short* block, const Requests& r) {
     EffectChainState& c = g_FxChain;
     const bool rampRunning = RampRunning(c.rampA) || RampRunning(c.rampB);
-    if (c.fadeInPending) {
+    if (r.fadeIn) {
         c.effectsOn = 1;
-        c.fadeInPending = c.fadeOutPending = 0;
+        Settle(c.fadeInPending);
         AddEffect(block);
-    } else if (c.fadeOutPending) {
-        if (c.effectsOn) {
+    } else if (r.fadeOut) {
+        if (r.on) {
             c.effectsOn = 0;
-            c.fadeInPending = c.fadeOutPending = 0;
+            Settle(c.fadeOutPending);
             AddEffect(block);
         } else {
             DryWet(block, 0.5f);
         }
-    } else if (c.effectsOn) {
+    } else if (r.on) {
         if (rampRunning) AddEffect(block);
         else DryWet(block, c.fxMix);
     } else {
@@ -162,23 +183,60 @@ void Combine(short* block) {
 
 }  // namespace
 
-std::recursive_mutex& FxStateMutex() {
-    static std::recursive_mutex mutex;
-    return mutex;
+namespace {
+
+// Blocks of the block path begun and ended, counted together: odd while a
+// block runs. The user-interface thread waits on it before it frees or
+// replaces state a block may be using.
+std::atomic<unsigned> g_BlockCount{0};
+thread_local bool t_InBlock = false;
+// The preset the running block works on, read once when it starts.
+short g_BlockPreset = 0;
+
+// A preset switch asks for the new preset's running state to be reset; the
+// block path does it here, before any slot uses that state.
+void ResetIfAsked(short preset) {
+    SharedWord<short>& pending = g_FxChain.resetPending[preset];
+    if (pending.Acquire() == 0) return;
+    pending.Release(0);
+    FxResetPresetStates(preset);
+}
+
+}  // namespace
+
+void FxBeginBlock() {
+    g_BlockCount.fetch_add(1, std::memory_order_seq_cst);
+    t_InBlock = true;
+}
+
+void FxEndBlock() {
+    t_InBlock = false;
+    g_BlockCount.fetch_add(1, std::memory_order_seq_cst);
+}
+
+short FxBlockPreset() { return t_InBlock ? g_BlockPreset : static_cast<short>(g_FxChain.currentPreset); }
+
+void FxWaitForBlockEnd() {
+    if (t_InBlock) return;  // the caller is the block itself
+    const unsigned seen = g_BlockCount.load(std::memory_order_seq_cst);
+    if ((seen & 1) == 0) return;
+    while (g_BlockCount.load(std::memory_order_seq_cst) == seen) std::this_thread::yield();
 }
 
 int MIXERAPI MixerProcessBuffer(short* block) {
     if (!block) return 0;
-    // The audio thread never waits: while the user-interface thread is
-    // switching or freeing effect state, this block passes dry.
-    std::unique_lock<std::recursive_mutex> lock(FxStateMutex(), std::try_to_lock);
-    if (lock.owns_lock() && !g_FxChain.bypass) {
-        PrepareEffectBlock(block);
+    FxBeginBlock();
+    if (!g_FxChain.bypass) {
+        g_BlockPreset = g_FxChain.currentPreset;
+        ResetIfAsked(g_BlockPreset);
+        const Requests requests = ReadRequests();
+        PrepareEffectBlock(block, requests);
         FxRunRouting();
-        Combine(block);
+        Combine(block, requests);
         MixerSetPeak(block);
     }
     MixerCopyToDataFork(reinterpret_cast<unsigned char*>(block));
+    FxEndBlock();
     return 0;
 }
 

@@ -2,27 +2,42 @@
 // the SWEV track-mode flags.
 #include "mixer/EffectChainState.h"
 
+#include <cmath>
+
 namespace {
 bool ValidSlot(short slot) { return slot >= 0 && slot < kFxSlotCount; }
+
+// The send gain and the dry/wet mix are fractions: a value outside 0..1 is
+// held to it, and one that is no number at all changes nothing.
+void SetFraction(SharedWord<float>& word, float value) {
+    if (!std::isfinite(value)) return;
+    word = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+}
 }  // namespace
 
 void MIXERAPI MixerInitRealTimeDSP(void) {
     EffectChainState& c = g_FxChain;
     c.effectsOn = 0;
-    for (RealTimeDSPSlot& s : c.slots)
-        for (float& p : s.p) p = 1.0f;
+    for (FxSlotShared& s : c.slots)
+        for (SharedWord<float>& p : s.p) p = 1.0f;
+    FxMakeEngineObjects();
     // The idle block is deliberately 1, not 0: it is what the chain feeds
     // while the effects are off.
     for (short& s : c.idleBlock) s = 1;
 }
 
+// The current preset gets the state the effect runs on now, on this thread,
+// so that no block ever has to make it.
 void MIXERAPI MixerSetRealTimeDSPAlgorithm(short slot, short algorithm) {
-    if (ValidSlot(slot)) g_FxChain.slots[slot].algorithm = algorithm;
+    if (!ValidSlot(slot)) return;
+    g_FxChain.slots[slot].algorithm = algorithm;
+    FxMakeEngineObjects();
+    FxEnsurePresetState(g_FxChain.currentPreset, slot);
 }
 
 void MIXERAPI MixerSetRealTimeDSP(short slot, float p1, float p2, float p3, float p4, float p5, float p6) {
     if (!ValidSlot(slot)) return;
-    float* p = g_FxChain.slots[slot].p;
+    SharedWord<float>* p = g_FxChain.slots[slot].p;
     p[0] = p1; p[1] = p2; p[2] = p3; p[3] = p4; p[4] = p5; p[5] = p6;
 }
 
@@ -47,9 +62,9 @@ void MIXERAPI MixerForceSetDSPOff(void) {
     g_FxChain.fadeInPending = 0;
 }
 
-void MIXERAPI MixerSetFXGain(float gain) { g_FxChain.fxGain = gain; }
+void MIXERAPI MixerSetFXGain(float gain) { SetFraction(g_FxChain.fxGain, gain); }
 float MIXERAPI MixerGetFXGain(void) { return g_FxChain.fxGain; }
-void MIXERAPI MixerSetFXMix(float mix) { g_FxChain.fxMix = mix; }
+void MIXERAPI MixerSetFXMix(float mix) { SetFraction(g_FxChain.fxMix, mix); }
 float MIXERAPI MixerGetFXMix(void) { return g_FxChain.fxMix; }
 
 void MIXERAPI MixerSetProcessingGeometry(short geometry) {

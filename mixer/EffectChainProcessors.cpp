@@ -6,6 +6,7 @@
 #include "engine/FilterEffect.h"
 #include "engine/ModDelayEffect.h"
 #include "engine/MultiTapEffect.h"
+#include "mixer/EffectStateBuild.h"
 
 namespace {
 
@@ -45,8 +46,7 @@ AudioError RunFilter(short id, MixerPresetSlots& state, const float* p, AudioObj
 
 }  // namespace
 
-int FxRunProcessor(short, MixerPresetSlots& state, const RealTimeDSPSlot& params, AudioObject* input,
-                   AudioObject* output) {
+int FxRunProcessor(MixerPresetSlots& state, const RealTimeDSPSlot& params, AudioObject* input, AudioObject* output) {
     const float* p = params.p;
     switch (params.algorithm) {
     case kEffectFlange: return RunFlange(state, p, input, output);
@@ -60,27 +60,129 @@ int FxRunProcessor(short, MixerPresetSlots& state, const RealTimeDSPSlot& params
     }
 }
 
-void FxFreePresetStates(short preset) {
-    for (MixerPresetSlots& s : g_FxChain.presets[preset]) {
-        MultiTapStateFree(s.multiTap);
-        FilterStateFree(s.filter);
-        ModDelayFree(s.flange);
-        EchoStateFree(s.echo);
-        s = MixerPresetSlots{};
+MixerPresetSlots FxSnapshot(const FxPresetStates& s) {
+    return MixerPresetSlots{s.filter.state.Acquire(), s.flange.state.Acquire(), s.multiTap.state.Acquire(),
+                            s.echo.state.Acquire()};
+}
+
+bool FxHasState(short algorithm, const MixerPresetSlots& state) {
+    switch (algorithm) {
+    case kEffectFlange: return state.flange != nullptr;
+    case kEffectDelay: return state.echo != nullptr;
+    case kEffectReverb: return state.multiTap != nullptr;
+    case kEffectLowPass:
+    case kEffectHighPass:
+    case kEffectBandPass: return state.filter != nullptr;
+    default: return true;
+    }
+}
+
+namespace {
+
+void FreeState(FilterElement* s) { FilterStateFree(s); }
+void FreeState(ModDelayState* s) { ModDelayFree(s); }
+void FreeState(MultiTapState* s) { MultiTapStateFree(s); }
+void FreeState(EchoState* s) { EchoStateFree(s); }
+
+// Unpublishes a state; returns the chain's own one for freeing (null when
+// the state belongs to whoever handed it over).
+template <typename State>
+State* Unpublish(FxStateRef<State>& ref) {
+    State* old = ref.state;
+    const bool owned = ref.owned;
+    ref.state.Release(nullptr);
+    ref.owned = false;
+    return owned ? old : nullptr;
+}
+
+template <typename State>
+void FreeIfOwned(State* state) {
+    if (state) FreeState(state);
+}
+
+}  // namespace
+
+template <typename State>
+void FxHandOver(FxStateRef<State>& ref, State* state) {
+    if (ref.state == state) return;
+    State* gone = Unpublish(ref);
+    ref.state.Release(state);
+    FxWaitForBlockEnd();
+    FreeIfOwned(gone);
+}
+
+void FxHandOverState(FxPresetStates& s, short kind, void* state) {
+    switch (kind) {
+    case kEffectFlange: FxHandOver(s.flange, static_cast<ModDelayState*>(state)); break;
+    case kEffectDelay: FxHandOver(s.echo, static_cast<EchoState*>(state)); break;
+    case kEffectReverb: FxHandOver(s.multiTap, static_cast<MultiTapState*>(state)); break;
+    case kEffectLowPass:
+    case kEffectHighPass:
+    case kEffectBandPass: FxHandOver(s.filter, static_cast<FilterElement*>(state)); break;
+    default: break;
+    }
+}
+
+void FxReleasePresetStates(short preset) {
+    for (FxPresetStates& s : g_FxChain.presets[preset]) {
+        FilterElement* filter = Unpublish(s.filter);
+        ModDelayState* flange = Unpublish(s.flange);
+        MultiTapState* multiTap = Unpublish(s.multiTap);
+        EchoState* echo = Unpublish(s.echo);
+        if (!filter && !flange && !multiTap && !echo) continue;
+        FxWaitForBlockEnd();
+        FreeIfOwned(filter);
+        FreeIfOwned(flange);
+        FreeIfOwned(multiTap);
+        FreeIfOwned(echo);
     }
 }
 
 void FxResetPresetStates(short preset) {
-    for (MixerPresetSlots& s : g_FxChain.presets[preset]) {
-        if (s.multiTap) MultiTapStateReset(s.multiTap);
-        if (s.flange) ModDelayReset(s.flange);
-        if (s.echo) EchoStateReset(s.echo);
+    for (FxPresetStates& s : g_FxChain.presets[preset]) {
+        if (MultiTapState* multiTap = s.multiTap) MultiTapStateReset(multiTap);
+        if (ModDelayState* flange = s.flange) ModDelayReset(flange);
+        if (EchoState* echo = s.echo) EchoStateReset(echo);
     }
 }
 
 LONG FxPresetStateBytes(short preset) {
     LONG total = 0;
-    for (const MixerPresetSlots& s : g_FxChain.presets[preset])
+    for (const FxPresetStates& s : g_FxChain.presets[preset])
         total += MultiTapStateSize(s.multiTap) + ModDelaySize(s.flange) + EchoStateSize(s.echo);
     return total;
+}
+
+namespace {
+
+template <typename State>
+void Publish(FxStateRef<State>& ref, void* state) {
+    ref.owned = state != nullptr;
+    ref.state.Release(static_cast<State*>(state));
+}
+
+}  // namespace
+
+void FxEnsurePresetState(short preset, short slot) {
+    FxPresetStates& s = g_FxChain.presets[preset][slot];
+    const short kind = g_FxChain.slots[slot].algorithm;
+    if (FxHasState(kind, FxSnapshot(s))) return;
+    FxStateShape shape;
+    // The flange reports the length its first parameters give.
+    shape.flangeDelay = g_FxChain.slots[slot].p[0];
+    shape.flangeDepth = Clamp(g_FxChain.slots[slot].p[1], 0.0f, 1.0f);
+    shape.reverbMax = kReverbMaximumDelay;
+    shape.delayMax = kEchoMaximumDelay;
+    const FxStateMemory heap{[](void*, size_t bytes) { return AudioMalloc(bytes); },
+                             [](void*, void* memory) { AudioFree(memory); }, nullptr};
+    void* state = FxBuildState(kind, shape, heap);
+    switch (kind) {
+    case kEffectFlange: Publish(s.flange, state); break;
+    case kEffectDelay: Publish(s.echo, state); break;
+    case kEffectReverb: Publish(s.multiTap, state); break;
+    case kEffectLowPass:
+    case kEffectHighPass:
+    case kEffectBandPass: Publish(s.filter, state); break;
+    default: break;
+    }
 }

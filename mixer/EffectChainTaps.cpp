@@ -8,13 +8,15 @@
 
 namespace {
 
+// Engaged and disengaged on the user-interface thread, filled by the block
+// path: the buffer is freed only once no block can be writing it.
 struct DataFork {
-    short engaged = 0;
+    SharedWord<short> engaged;
     LONG blocks = 0;
     void* user = nullptr;
     MixerDataForkCallback callback = nullptr;
     unsigned char* buffer = nullptr;
-    short index = 0;
+    LONG index = 0;   // blocks written; as wide as the block count
 } g_Fork;
 
 struct ScratchRings {
@@ -63,19 +65,20 @@ short MIXERAPI MixerEngageDataFork(LONG blocks, void* user, MixerDataForkCallbac
     g_Fork.user = user;
     g_Fork.callback = callback;
     g_Fork.index = 0;
-    g_Fork.engaged = 1;
+    g_Fork.engaged.Release(1);
     return 0;
 }
 
 void MIXERAPI MixerDisEngageDataFork(void) {
-    g_Fork.engaged = 0;
+    g_Fork.engaged.Release(0);
+    FxWaitForBlockEnd();
     std::free(g_Fork.buffer);
     g_Fork.buffer = nullptr;
     g_Fork.index = 0;
 }
 
 void MIXERAPI MixerCopyToDataFork(unsigned char* block) {
-    if (!g_Fork.engaged || !block) return;
+    if (!g_Fork.engaged.Acquire() || !block) return;
     std::memcpy(g_Fork.buffer + static_cast<size_t>(g_Fork.index) * kFxBlockBytes, block, kFxBlockBytes);
     if (++g_Fork.index >= g_Fork.blocks) {
         if (g_Fork.callback) g_Fork.callback(g_Fork.blocks, g_Fork.user, g_Fork.buffer);

@@ -27,11 +27,23 @@ constexpr LONG ENV_STAGE_HOLD = 4;
 constexpr LONG ENV_STAGE_RELEASE = 5;
 constexpr LONG ENV_STAGE_ENDED = 7;
 
+// Who holds a voice record for more than a single-word change: nobody, the
+// renderer for one voice's pass of a block, or a starter rewriting it.
+enum VoiceHolder : LONG {
+    VOICE_FREE_TO_CLAIM = 0,
+    VOICE_RENDERING = 1,
+    VOICE_SETTING_UP = 2,
+};
+
 // One entry of the voice table. A voice is live exactly while its track is
-// non-zero; the track is stored last (release) when a voice starts, so the
-// renderer (acquire) never sees a half set-up voice. Positions are sample
+// non-zero. A start (or steal) rewrites the record only while it holds the
+// voice's claim, and the renderer writes its position, envelope and gains
+// back only while it holds it, so a voice is never rendered half set up nor
+// written back after it changed hands. The renderer never waits for a claim:
+// a voice being set up is skipped for that block. Positions are sample
 // indexes from `data` (the voice never reads at or past endAddress).
 struct MixerVoice {
+    SharedWord<LONG> holder;           // VoiceHolder
     SharedWord<WORD> track;            // 1..16 decks, 17/18 scratch decks; 0 = free
     SharedWord<MixerVoiceHandle> handle;
     SharedWord<const SHORT*> data;     // sample data
@@ -40,7 +52,10 @@ struct MixerVoice {
     SharedWord<LONG> loopEndAddress;
     SharedWord<LONG> endAddress;
     SharedWord<LONG> currentEnd;       // endAddress for one-shot voices, else loopEndAddress
-    SharedWord<LONG> oneShot;          // 1: ends at currentEnd; 0: wraps back by loopLength
+    // 1: ends at endAddress; 0: wraps back by loopLength at loopEndAddress.
+    // Stored last (release) by a stop, and the renderer takes the end from
+    // this one word, so a stop can never be seen half made.
+    SharedWord<LONG> oneShot;
     SharedWord<LONG> position;         // integer part of the play position
     SharedWord<DWORD> fraction;        // fractional part (32 bits)
     SharedWord<LONG> stepInteger;

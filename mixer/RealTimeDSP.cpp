@@ -1,6 +1,8 @@
 // CRealTimeDSP: type, parameters, XY mapping, tempo and the slot record.
 #include "mixer/RealTimeDSP.h"
 
+#include <cmath>
+
 #include "mixer/RealTimeDSPRecord.h"
 
 IMPLEMENT_SERIAL(CRealTimeDSP, CObject, 1)
@@ -20,6 +22,15 @@ struct ParamSetup {
 };
 
 const WORD kSlotRecordVersion = 1;
+
+// A parameter that is no finite number cannot be played: the record is
+// refused (a generic archive error), not kept in part.
+void ReadFinite(CArchive& ar, float& value) {
+    float read = 0.0f;
+    ar >> read;
+    if (!std::isfinite(read)) AfxThrowArchiveException(CArchiveException::generic);
+    value = read;
+}
 
 }  // namespace
 
@@ -181,9 +192,12 @@ void CRealTimeDSP::LoadRecord(CArchive& ar) {
     ar >> w;
     m_type = static_cast<short>(w);
     for (int i = 0; i < kFxParamCount; ++i) {
-        ar >> m_value[i] >> w;
+        ReadFinite(ar, m_value[i]);
+        ar >> w;
         m_mapping[i] = static_cast<short>(w);
-        ar >> m_min[i] >> m_max[i] >> w;
+        ReadFinite(ar, m_min[i]);
+        ReadFinite(ar, m_max[i]);
+        ar >> w;
         m_flags[i] = static_cast<short>(w);
         ar >> w;
         m_controllerId[i] = static_cast<short>(w);

@@ -6,13 +6,12 @@
 #include "engine/FilterEffect.h"
 #include "engine/ModDelayEffect.h"
 #include "engine/MultiTapEffect.h"
+#include "mixer/EffectStateBuild.h"
 #include "mixer/RealTimeDSPPool.h"
 
 namespace {
 
 const int kReverbTaps = 10;
-const float kReverbTapGain = 0.9f;
-const float kReverbDelayRatio = 0.78f;
 // Pool sizing counts every delay line at the echo's maximum.
 const float kSizingDelay = 0.75f;
 
@@ -21,50 +20,27 @@ const float kSizingDelay = 0.75f;
 int CRealTimeDSP::AllocateBuffers() {
     if (!m_pPool) return 0;
     m_buffersReady = 1;
-    const float rate = static_cast<float>(m_sampleRate);
-    const short channels = static_cast<short>(m_channels);
-    bool ok = true;
+    FxStateShape shape;
+    shape.channels = m_channels;
+    shape.rate = m_sampleRate;
+    shape.delayMax = m_delayMax;
+    shape.flangeMax = m_flangeMax;
+    shape.reverbMax = m_reverbMax;
+    shape.flangeDepth = m_value[1];
+    shape.flangeDelay = m_value[0];
+    const FxStateMemory fromPool{[](void* pool, size_t bytes) { return FxPoolAlloc(static_cast<CVGlobal*>(pool), bytes); },
+                                 nullptr, m_pPool};
+    void* state = FxBuildState(m_type, shape, fromPool);
     switch (m_type) {
     case kEffectLowPass:
     case kEffectHighPass:
-    case kEffectBandPass: {
-        const size_t bytes = static_cast<size_t>(FilterStateSize(channels));
-        void* memory = FxPoolAlloc(m_pPool, bytes);
-        m_pFilterState = memory ? FilterStatePlace(memory, bytes, channels) : nullptr;
-        ok = m_pFilterState != nullptr;
-        break;
+    case kEffectBandPass: m_pFilterState = state; break;
+    case kEffectFlange: m_pFlangeState = state; break;
+    case kEffectDelay: m_pDelayState = state; break;
+    case kEffectReverb: m_pReverbState = state; break;
+    default: return m_buffersReady;  // no state to make
     }
-    case kEffectFlange: {
-        const size_t bytes = static_cast<size_t>(ModDelaySizeFor(m_flangeMax, channels, m_sampleRate));
-        void* memory = FxPoolAlloc(m_pPool, bytes);
-        m_pFlangeState =
-            memory ? ModDelayPlace(memory, bytes, rate, channels, m_value[1], m_value[0], m_flangeMax) : nullptr;
-        ok = m_pFlangeState != nullptr;
-        break;
-    }
-    case kEffectDelay: {
-        const size_t bytes = static_cast<size_t>(EchoStateSizeFor(m_delayMax, channels, m_sampleRate));
-        void* memory = FxPoolAlloc(m_pPool, bytes);
-        EchoState* echo = memory ? EchoStatePlace(memory, bytes, m_delayMax, channels, rate) : nullptr;
-        if (echo) EchoStateReset(echo);
-        m_pDelayState = echo;
-        ok = echo != nullptr;
-        break;
-    }
-    case kEffectReverb: {
-        const size_t bytes = static_cast<size_t>(
-            MultiTapStateSizeFor(m_reverbMax, kReverbTaps, m_channels, m_sampleRate));
-        void* memory = FxPoolAlloc(m_pPool, bytes);
-        m_pReverbState = memory ? MultiTapStatePlace(memory, bytes, rate, m_channels, kReverbTaps, kReverbTapGain,
-                                                     1.0f, m_reverbMax, kReverbDelayRatio)
-                                : nullptr;
-        ok = m_pReverbState != nullptr;
-        break;
-    }
-    default:
-        break;
-    }
-    if (!ok) {
+    if (!state) {
         // Pieces taken before the failure stay in the pool until it is emptied.
         ClearBuffers();
         return 0;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "mixer/EffectChainState.h"
 #include "mixer/LockedDWordArray.h"
 #include "mixer/RealTimeDSPFactory.h"
 #include "mixer/RealTimeDSPPool.h"
@@ -21,7 +22,17 @@ const char* const kSlowCpuRemovals[] = {"\\BrickWall.rfx", "\\CutTail.rfx",     
                                         "\\MetalChamber.rfx", "\\QuadPitch.rfx", "\\Space.rfx",    "\\UltraFuzz.rfx",
                                         "\\Vision.rfx"};
 
-const char kDisabledName[] = "Disabled";
+const UINT kDisabledNameId = 689;
+
+// The name a disabled slot shows: string 689, "Disabled".
+CString DisabledSlotName() {
+    CString name;
+#ifdef _WIN32
+    if (name.LoadString(kDisabledNameId)) return name;
+#endif
+    name = "Disabled";
+    return name;
+}
 const DWORD kSlowCpuMHz = 300;
 
 bool ValidSlot(int i) { return i >= 0 && i < kDSPPresetSlots; }
@@ -72,6 +83,7 @@ void CRealTimeDSPPresets::Reset() {
     m_slowCpu = mhz > 0 && mhz < kSlowCpuMHz ? 1 : 0;
     if (m_slowCpu) RemoveSlowCpuPresets();
     m_slowPresetsRemoved = 0;
+    for (int& disabled : m_disabled) disabled = 0;
 }
 
 void CRealTimeDSPPresets::AllocateRecording(int locked) {
@@ -82,8 +94,10 @@ void CRealTimeDSPPresets::AllocateRecording(int locked) {
         m_pMain->SetSize(0, -1);
         m_pTake->SetSize(0, -1);
     } else {
-        m_pMain->SetSize(kRecordingDWords, 16384);
-        m_pTake->SetSize(kRecordingDWords, 16384);
+        // Empty, growing in steps on the heap: a recording holds only what
+        // was recorded, so a saved mix never carries unused words.
+        m_pMain->SetSize(0, 16384);
+        m_pTake->SetSize(0, 16384);
     }
 }
 
@@ -94,7 +108,9 @@ void CRealTimeDSPPresets::UnloadAll() {
     DeleteMasters();
     m_sizes.RemoveAll();
     m_presetCount = 0;
-    // Every slot's pool state goes with the pool.
+    for (int& disabled : m_disabled) disabled = 0;
+    // Every slot's pool state goes with the pool, once no block is using it.
+    FxWaitForBlockEnd();
     FxPoolRenew(&g_SWEVPool);
 }
 
@@ -114,7 +130,8 @@ CRealTimeDSPMaster* CRealTimeDSPPresets::LoadSlot(int number) {
     SetSlotPath(m_folder + fileName, i);
     m_empty[i] = fileName.Find("Empty") >= 0 ? 1 : 0;
     CRealTimeDSPMaster* master = new CRealTimeDSPMaster;
-    if (!LoadRfxFile(m_slotPaths[i], master)) m_slotNames[i] = kDisabledName;
+    m_disabled[i] = LoadRfxFile(m_slotPaths[i], master) ? 0 : 1;
+    if (m_disabled[i]) m_slotNames[i] = DisabledSlotName();
     m_masters.Add(master);
     return master;
 }
@@ -137,7 +154,7 @@ int CRealTimeDSPPresets::ReloadSlots() {
     int firstLoaded = -1;
     for (int n = 1; n <= kDSPPresetSlots; ++n) {
         LoadSlot(n);
-        if (m_slotNames[n - 1] == kDisabledName) allLoaded = 0;
+        if (m_disabled[n - 1]) allLoaded = 0;
         else if (firstLoaded < 0) firstLoaded = n - 1;
     }
     m_presetCount = kDSPPresetSlots;
@@ -189,10 +206,7 @@ void CRealTimeDSPPresets::SetTempo(float bpm) {
 int CRealTimeDSPPresets::IsEffectOn() const { return m_pCurrent ? m_pCurrent->m_on : 0; }
 
 int CRealTimeDSPPresets::IsCurrentSlotDisabled() const {
-    return ValidSlot(m_currentIndex) && m_currentIndex < m_slotNames.GetSize() &&
-                   m_slotNames[m_currentIndex] == kDisabledName
-               ? 1
-               : 0;
+    return IsSlotDisabled(m_currentIndex);
 }
 
 void CRealTimeDSPPresets::EffectsOn() {
@@ -221,12 +235,18 @@ void CRealTimeDSPPresets::DisableCurrent() {
     m_pCurrent->ApplyToMixer();
     // In the preset only: the mixer keeps the send gain just pushed.
     m_pCurrent->m_value[0] = 0.7f;
-    if (ValidSlot(m_currentIndex)) m_slotNames.SetAtGrow(m_currentIndex, kDisabledName);
+    if (ValidSlot(m_currentIndex)) {
+        m_disabled[m_currentIndex] = 1;
+        m_slotNames.SetAtGrow(m_currentIndex, DisabledSlotName());
+    }
     ShowPresetButton(static_cast<short>(m_currentIndex));
 }
 
+// Only slots the bank holds: selecting a missing one would land on the last
+// preset and disable that instead.
 void CRealTimeDSPPresets::DisableEmptySlots() {
-    for (int i = 0; i < kDSPPresetSlots; ++i) {
+    const int count = m_presetCount < m_masters.GetSize() ? m_presetCount : m_masters.GetSize();
+    for (int i = 0; i < kDSPPresetSlots && i < count; ++i) {
         if (!m_empty[i]) continue;
         SelectPreset(i);
         DisableCurrent();
@@ -269,6 +289,7 @@ int CRealTimeDSPPresets::ReplacePreset(int i, LPCTSTR path) {
     if (m_pCurrent == m_masters[i]) m_pCurrent = nullptr;
     master->LoadIntoMixer(static_cast<short>(i));
     m_masters[i] = master;
+    m_disabled[i] = 0;
     SetSlotPath(path, i);
     SetSlotName(path, i);
     SelectPreset(i);
@@ -289,3 +310,5 @@ CString CRealTimeDSPPresets::GetSlotPath(int i) const {
 }
 
 int CRealTimeDSPPresets::IsSlotEmpty(int i) const { return ValidSlot(i) ? m_empty[i] : 0; }
+
+int CRealTimeDSPPresets::IsSlotDisabled(int i) const { return ValidSlot(i) ? m_disabled[i] : 0; }

@@ -93,6 +93,7 @@ public:
     CString GetSlotName(int i) const;
     CString GetSlotPath(int i) const;
     int IsSlotEmpty(int i) const;
+    int IsSlotDisabled(int i) const;
     CLockedDWordArray& GetMainRecording() { return *m_pMain; }
     CLockedDWordArray& GetTake() { return *m_pTake; }
     int IsRecording() const { return m_recording; }
@@ -134,6 +135,9 @@ private:
     FxTriple m_currentTriple = {0, 0, 0};
     CStringArray m_slotPaths;
     int m_empty[kDSPPresetSlots] = {};
+    // A slot whose file failed to load, or that was disabled: it ignores XY
+    // input and on/off requests whatever it is named.
+    int m_disabled[kDSPPresetSlots] = {};
     int m_slowPresetsRemoved = 0;
     CString m_folder;
 };

@@ -33,6 +33,10 @@ void ReadBankRecord(CArchive& ar, BankRecord& bank) {
     for (DWORD i = 0; i < count; ++i) {
         CObject* object = ar.ReadObject(RUNTIME_CLASS(CRealTimeDSPMaster));
         if (!object) AfxThrowArchiveException(CArchiveException::badIndex);
+        // A reference back to a preset already read would put one object in
+        // two slots (and free it twice): such a record is refused.
+        for (const auto& master : bank.masters)
+            if (master.get() == object) AfxThrowArchiveException(CArchiveException::badIndex);
         bank.masters.emplace_back(static_cast<CRealTimeDSPMaster*>(object));
     }
     bank.recording.Serialize(ar);
@@ -76,7 +80,6 @@ void CRealTimeDSPPresets::LoadBank(CArchive& ar) {
         m_slotNames.SetSize(kDSPPresetSlots);
     }
     LoadAllIntoMixer();
-    DisableEmptySlots();
 }
 
 void CRealTimeDSPPresets::Serialize(CArchive& ar) {
@@ -85,4 +88,7 @@ void CRealTimeDSPPresets::Serialize(CArchive& ar) {
     if (ar.IsStoring()) StoreBank(ar);
     else LoadBank(ar);
     if (m_presetCount < kDSPPresetSlots) LoadSlots();
+    // Once the bank is whole again, so that every empty slot is there to be
+    // disabled.
+    if (ar.IsLoading()) DisableEmptySlots();
 }

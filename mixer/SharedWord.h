@@ -11,8 +11,10 @@ class SharedWord {
 public:
     constexpr SharedWord() noexcept : m_value(T()) {}
     constexpr SharedWord(T value) noexcept : m_value(value) {}
-    SharedWord(const SharedWord&) = delete;
-    SharedWord& operator=(const SharedWord&) = delete;
+    // Copies carry the value over (records of shared words can be reset
+    // whole from a fresh one).
+    SharedWord(const SharedWord& other) noexcept : m_value(T(other)) {}
+    SharedWord& operator=(const SharedWord& other) noexcept { return *this = T(other); }
 
     operator T() const noexcept { return m_value.load(std::memory_order_relaxed); }
     SharedWord& operator=(T value) noexcept
@@ -22,9 +24,10 @@ public:
     }
     T Acquire() const noexcept { return m_value.load(std::memory_order_acquire); }
     void Release(T value) noexcept { m_value.store(value, std::memory_order_release); }
-    // Replaces the value only if it still is `expected`; otherwise `expected`
-    // receives the value another thread stored in between.
-    bool Exchange(T& expected, T desired) noexcept
+    // Compare-and-exchange: replaces the value only if it still is
+    // `expected`; otherwise `expected` receives the value another thread
+    // stored in between.
+    bool CompareExchange(T& expected, T desired) noexcept
     {
         return m_value.compare_exchange_strong(expected, desired, std::memory_order_acq_rel,
                                                std::memory_order_relaxed);

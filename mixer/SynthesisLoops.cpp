@@ -183,7 +183,7 @@ LONG StepEnvelope(MixerVoice& v)
     LONG level = v.envelope[ENV_LEVEL] + rate;
     if ((rate > 0 && level >= target) || (rate < 0 && level <= target)) {
         level = target;
-        if (v.envelope[ENV_STAGE].Exchange(stage, stage + 2))
+        if (v.envelope[ENV_STAGE].CompareExchange(stage, stage + 2))
             stage += 2;
     }
     v.envelope[ENV_LEVEL] = level;
@@ -206,23 +206,37 @@ Gains NextGains(MixerVoice& v, LONG level)
     return g;
 }
 
-// True while the voice is still the one this pass started on (not killed,
-// not stolen by another thread).
-bool StillOwned(const MixerVoice& v, MixerVoiceHandle handle)
+// The renderer's claim on a voice for one pass; fails (and the voice is
+// skipped for this block) while a starter is rewriting it.
+bool TryClaimForRender(MixerVoice& v)
 {
-    return v.track.Acquire() != 0 && v.handle == handle;
+    LONG expected = VOICE_FREE_TO_CLAIM;
+    return v.holder.CompareExchange(expected, VOICE_RENDERING);
 }
 
-void EndVoice(MixerVoice& v, MixerVoiceHandle handle)
+void EndClaim(MixerVoice& v)
 {
-    if (v.handle == handle)
-        v.track.Release(0);
+    v.holder.Release(VOICE_FREE_TO_CLAIM);
 }
 
+void EndVoice(MixerVoice& v)
+{
+    v.track.Release(0);
+}
+
+// Where the voice wraps or ends, from the one word a stop stores last.
+inline bool EndsAt(const MixerVoice& v, LONG& end)
+{
+    const bool oneShot = v.oneShot.Acquire() != 0;
+    end = oneShot ? v.endAddress : v.loopEndAddress;
+    return oneShot;
+}
+
+// Runs with the voice claimed: nobody else rewrites it meanwhile. A kill
+// (track 0) from another thread lets this pass finish its block.
 template <Read R, Out O>
 void RenderVoice(MixerVoice& v, LONG* accumulators)
 {
-    const MixerVoiceHandle handle = v.handle;
     const SHORT* data = v.data;
     const LONG end = v.endAddress;
     const int pairs = 4 << M.rateFlag;
@@ -230,8 +244,6 @@ void RenderVoice(MixerVoice& v, LONG* accumulators)
     const int lanes = O == Out::Stereo ? 2 : 1;
     int64_t pos = int64_t(LONG(v.position)) * ONE + DWORD(v.fraction);
     for (int sub = 0; sub < SUB_BLOCKS; ++sub) {
-        if (!StillOwned(v, handle))
-            return;
         const LONG stage = StepEnvelope(v);
         Gains gains = NextGains(v, v.envelope[ENV_LEVEL]);
         const int64_t step = int64_t(LONG(v.stepInteger)) * ONE + DWORD(v.stepFraction);
@@ -243,21 +255,23 @@ void RenderVoice(MixerVoice& v, LONG* accumulators)
             RenderSubBlock<R, O, true>(data, end, pos, step, gains, pairs, acc);
         v.fraction = static_cast<DWORD>(pos);
         if (stage == ENV_STAGE_ENDED) {
-            EndVoice(v, handle);
+            EndVoice(v);
             return;
         }
         int64_t position = pos >> 32;
-        const LONG currentEnd = v.currentEnd;
+        LONG currentEnd = 0;
+        const bool oneShot = EndsAt(v, currentEnd);
         if (position >= currentEnd) {
             const LONG loopLength = v.loopLength;
-            if (v.oneShot) {
-                EndVoice(v, handle);
+            // A loop without length has nothing to repeat: the voice ends
+            // there like a one-shot instead of running on for ever.
+            if (oneShot || loopLength <= 0) {
+                EndVoice(v);
                 return;
             }
             // Wrap by whole loop lengths, so a loop shorter than one
             // sub-block's travel still lands inside the loop.
-            if (loopLength > 0)
-                position -= int64_t(loopLength) * ((position - currentEnd) / loopLength + 1);
+            position -= int64_t(loopLength) * ((position - currentEnd) / loopLength + 1);
             pos = position * ONE + DWORD(pos);
         }
         v.position = static_cast<LONG>(position);
@@ -272,8 +286,13 @@ void RenderSelected(const Selection& selection)
     for (LONG i = 0; i < M.voiceCount; ++i) {
         MixerVoice& v = M.voices[i];
         const WORD track = v.track.Acquire();
-        if (track != 0 && selection.Takes(track))
+        if (track == 0 || !selection.Takes(track) || !TryClaimForRender(v))
+            continue;
+        // The voice may have changed hands between the look and the claim.
+        const WORD claimed = v.track;
+        if (claimed != 0 && selection.Takes(claimed))
             RenderVoice<R, O>(v, acc);
+        EndClaim(v);
     }
 }
 

@@ -141,7 +141,12 @@ BOOL CVGlobal::ReserveMemoryPool(DWORD bytes)
         Box(PoolText("PageLock Failed: FirstByte: 0x%llx, NumBytes:0x%llx, FirstPage: 0x%llx, NumPages:0x%llx",
                    first, bytes, m_firstPage, m_numPages),
             "CVGlobal::ReserveMemoryPool");
-        FreeMemoryPool();
+        // Nothing is locked: give the committed block back and close the
+        // driver directly (the unlocking path needs a driver that loaded).
+        if (m_device)
+            CloseVxD(1);
+        system.Release(m_reservedBase);
+        ClearPool();
         return 0;
     }
     if (m_verbose > 1)

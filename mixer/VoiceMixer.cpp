@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <thread>
 
 #include "mixer/MixerApi.h"
 #include "mixer/MixerState.h"
@@ -64,6 +65,24 @@ MixerVoice& ChooseVoice()
         }
     }
     return M.voices[oldest];
+}
+
+// Takes a voice for rewriting. The renderer holds a voice only for its pass
+// over one block, so this waits at most that long (the renderer itself never
+// waits for a voice).
+void ClaimForSetUp(MixerVoice& v)
+{
+    for (;;) {
+        LONG expected = VOICE_FREE_TO_CLAIM;
+        if (v.holder.CompareExchange(expected, VOICE_SETTING_UP))
+            return;
+        std::this_thread::yield();
+    }
+}
+
+void EndClaim(MixerVoice& v)
+{
+    v.holder.Release(VOICE_FREE_TO_CLAIM);
 }
 
 void FillVoice(MixerVoice& v, const MixerPlayDescriptor& d)
@@ -278,10 +297,12 @@ MixerVoiceHandle MIXERAPI MixerPlaySample(const MixerPlayDescriptor* descriptor,
         M.handleCounter = 1;
     const MixerVoiceHandle handle = M.handleCounter;
     MixerVoice& voice = ChooseVoice();
-    voice.track.Release(0);  // a stolen voice stops sounding before it is rewritten
+    ClaimForSetUp(voice);
+    voice.track.Release(0);  // a stolen voice is no longer the old one for stops and queries
     FillVoice(voice, *descriptor);
     voice.handle = handle;
     voice.track.Release(static_cast<WORD>(track));  // last: the voice is live now
+    EndClaim(voice);
     SetError(MIXER_OK);
     return handle;
 }
@@ -289,11 +310,11 @@ MixerVoiceHandle MIXERAPI MixerPlaySample(const MixerPlayDescriptor* descriptor,
 LONG MIXERAPI MixerStopSample(LONG handle, LONG track)
 {
     return AnswerFromMatchingVoices(handle, track, [](MixerVoice& v, LONG& remaining) {
+        v.envelope[ENV_STAGE] = ENV_STAGE_RELEASE;
         if (v.loopMode == MIXER_LOOP_UNTIL_STOP) {
             v.currentEnd = static_cast<LONG>(v.endAddress);
-            v.oneShot = 1;
+            v.oneShot.Release(1);  // last: the renderer reads the end from this word
         }
-        v.envelope[ENV_STAGE] = ENV_STAGE_RELEASE;
         remaining = Remaining(v);
         return true;
     });

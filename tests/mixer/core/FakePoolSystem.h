@@ -36,6 +36,7 @@ public:
     std::vector<ControlCall> calls;
     std::vector<std::pair<std::string, std::string>> boxes;  // text, caption
     std::vector<void*> blocks;     // memory the driver handed out
+    int commits = 0;               // committed blocks not yet released
 
     ~FakePoolSystem() override
     {
@@ -52,9 +53,14 @@ public:
         return workingSetOk;
     }
     bool EnableQuotaPrivilege(std::string&) override { return privilegeOk; }
-    void* Commit(size_t bytes, bool) override { return Zeroed(bytes, 4096); }
+    void* Commit(size_t bytes, bool) override
+    {
+        ++commits;
+        return Zeroed(bytes, 4096);
+    }
     bool Release(void* address) override
     {
+        --commits;
         AlignedFree(address);
         return true;
     }

@@ -231,6 +231,28 @@ TEST_F(DriverPoolTest, OtherDriverLocksThePagesThePoolCommitted)
     EXPECT_FALSE(refused.ReserveMemoryPool(8192));
     EXPECT_EQ(system.calls.size(), 4u);
     EXPECT_EQ(refused.GetFirstByte(), nullptr);
+    EXPECT_EQ(system.commits, 0);
+    EXPECT_FALSE(system.driverOpen);
+}
+
+// Without its driver the other mode gives back the memory it committed and
+// leaves no half-made pool behind (a second reserve then works as on a new
+// pool).
+TEST_F(DriverPoolTest, OtherDriverMissingReleasesTheCommittedBlock)
+{
+    system.otherDriver = true;
+    system.driverPresent = false;
+    CVGlobal pool;
+    pool.Init(0);
+    EXPECT_FALSE(pool.ReserveMemoryPool(8192));
+    EXPECT_EQ(pool.GetFirstByte(), nullptr);
+    EXPECT_EQ(pool.GetNumBytes(), 0u);
+    EXPECT_EQ(system.commits, 0);
+    system.driverPresent = true;
+    EXPECT_TRUE(pool.ReserveMemoryPool(8192));
+    EXPECT_NE(pool.GetFirstByte(), nullptr);
+    EXPECT_TRUE(pool.FreeMemoryPool());
+    EXPECT_EQ(system.commits, 0);
 }
 
 }  // namespace
