@@ -1,0 +1,109 @@
+#include "render/BitmapImage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+uint32_t U32(const BYTE* p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
+uint16_t U16(const BYTE* p) { return (uint16_t)(p[0] | p[1] << 8); }
+
+}  // namespace
+
+void SetStaticColors(SkinPaletteEntry* table) {
+    static const SkinPaletteEntry low[10] = {{0, 0, 0, 0},     {128, 0, 0, 0},   {0, 128, 0, 0},    {128, 128, 0, 0},
+                                             {0, 0, 128, 0},   {128, 0, 128, 0}, {0, 128, 128, 0},  {192, 192, 192, 0},
+                                             {192, 220, 192, 0}, {166, 202, 240, 0}};
+    static const SkinPaletteEntry high[10] = {{255, 251, 240, 0}, {160, 160, 164, 0}, {128, 128, 128, 0}, {255, 0, 0, 0},
+                                              {0, 255, 0, 0},     {255, 255, 0, 0},   {0, 0, 255, 0},     {255, 0, 255, 0},
+                                              {0, 255, 255, 0},   {255, 255, 255, 0}};
+    std::copy(low, low + 10, table);
+    std::copy(high, high + 10, table + 246);
+}
+
+DWORD BitmapStride(LONG width, WORD bitCount) {
+    DWORD bytes = bitCount == 24 ? 3 : bitCount == 16 ? 2 : 1;
+    return ((DWORD)width * bytes + 3) & ~3u;
+}
+
+bool ParseBitmapImage(const BYTE* image, size_t size, BitmapImageInfo& info) {
+    if (!image || size < 14 + 40) return false;
+    if (image[0] != 'B' || image[1] != 'M') return false;
+    BitmapImageInfo out;
+    out.headerSize = U32(image + 14);
+    int32_t width = (int32_t)U32(image + 18), height = (int32_t)U32(image + 22);
+    WORD planes = U16(image + 26);
+    out.bitCount = U16(image + 28);
+    DWORD compression = U32(image + 30);
+    if (out.headerSize < 40 || out.headerSize > size - 14) return false;
+    if (width <= 0 || height <= 0 || width > 0x8000 || height > 0x8000 || planes != 1 || compression != 0) return false;
+    if (out.bitCount != 8 && out.bitCount != 16 && out.bitCount != 24) return false;
+    out.width = width;
+    out.height = height;
+    out.colourTable = 14 + out.headerSize;
+    if (out.bitCount == 8) {
+        out.colourCount = 256;
+        if ((uint64_t)out.colourTable + 4 * 256 > size) return false;
+    }
+    out.pixelOffset = U32(image + 10);
+    out.stride = BitmapStride(width, out.bitCount);
+    if (out.pixelOffset < out.colourTable + 4 * out.colourCount) return false;
+    if ((uint64_t)out.pixelOffset + (uint64_t)out.stride * (uint64_t)height > size) return false;
+    info = out;
+    return true;
+}
+
+uint16_t PaletteTo565(const SkinPaletteEntry& e) {
+    return (uint16_t)((e.red >> 3) << 11 | (e.green >> 2) << 5 | (e.blue >> 3));
+}
+
+uint16_t PaletteTo555(const SkinPaletteEntry& e) {
+    return (uint16_t)((e.red >> 3) << 10 | (e.green >> 3) << 5 | (e.blue >> 3));
+}
+
+uint16_t Pixel555To565(uint16_t p) { return (uint16_t)(((p & 0xFFE0) << 1) | (p & 0x1F)); }
+
+void ConvertBitmapRows(const BYTE* image, const BitmapImageInfo& info, BYTE* surface, LONG pitch, LONG surfaceWidth,
+                       LONG surfaceHeight, int screenDepth, bool is565, const SkinPaletteEntry* shared) {
+    const LONG width = std::min(info.width, surfaceWidth);
+    const LONG rows = std::min(info.height, surfaceHeight);
+    const BYTE* pixels = image + info.pixelOffset;
+    for (LONG y = 0; y < rows; ++y) {
+        // Bottom-up: the image's last row is the surface's top row.
+        const BYTE* src = pixels + (size_t)info.stride * (size_t)(info.height - 1 - y);
+        BYTE* dst = surface + (ptrdiff_t)pitch * y;
+        if (info.bitCount == 8) {
+            switch (screenDepth) {
+            case 8: std::memcpy(dst, src, (size_t)width); break;
+            case 16:
+                for (LONG x = 0; x < width; ++x) {
+                    uint16_t p = is565 ? PaletteTo565(shared[src[x]]) : PaletteTo555(shared[src[x]]);
+                    dst[2 * x] = (BYTE)p;
+                    dst[2 * x + 1] = (BYTE)(p >> 8);
+                }
+                break;
+            case 24:
+            case 32: {
+                const int step = screenDepth / 8;
+                for (LONG x = 0; x < width; ++x) {
+                    const SkinPaletteEntry& e = shared[src[x]];
+                    dst[step * x] = e.blue;
+                    dst[step * x + 1] = e.green;
+                    dst[step * x + 2] = e.red;  // a 32-bit pixel's fourth byte stays as it is
+                }
+                break;
+            }
+            default: break;
+            }
+        } else if (info.bitCount == 16 && screenDepth == 16) {
+            for (LONG x = 0; x < width; ++x) {
+                uint16_t p = U16(src + 2 * x);
+                if (is565) p = Pixel555To565(p);
+                dst[2 * x] = (BYTE)p;
+                dst[2 * x + 1] = (BYTE)(p >> 8);
+            }
+        } else if (info.bitCount == 24 && screenDepth == 24) {
+            std::memcpy(dst, src, (size_t)width * 3);
+        }
+    }
+}

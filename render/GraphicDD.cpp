@@ -1,0 +1,301 @@
+#include "render/GraphicDD.h"
+
+#include "util/MessageBoxes.h"
+
+#include <algorithm>
+#include <cstring>
+
+IMPLEMENT_SERIAL(CGraphicDD, CObject, 0)
+
+IDirectDraw2* CGraphicDD::s_pDirectDraw = nullptr;
+IDirectDrawSurface* CGraphicDD::s_pScreen = nullptr;
+SkinPaletteEntry CGraphicDD::s_sharedPalette[256] = {};
+BOOL CGraphicDD::s_bGraphicsOn = TRUE;
+IDirectDraw2* CGraphicDD::s_pRendererDirectDraw = nullptr;
+IDirectDrawSurface* CGraphicDD::s_pRendererScreen = nullptr;
+int CGraphicDD::s_rendererDepth = 16;
+void (*CGraphicDD::s_pfnRefillAudio)() = nullptr;
+
+namespace {
+constexpr UINT kMsgCouldNotLockGraphic = 810;
+
+// The first interface of a sprite surface, which DirectDraw takes as a blit source.
+IDirectDrawSurface* AsSource(IDirectDrawSurface2* surface) {
+    return reinterpret_cast<IDirectDrawSurface*>(surface);
+}
+}  // namespace
+
+void CGraphicDD::Init() {
+    s_pDirectDraw = nullptr;
+    s_pScreen = nullptr;
+}
+
+CGraphicDD::CGraphicDD() { Init(); }
+
+CGraphicDD::CGraphicDD(IDirectDraw2* pDirectDraw, IDirectDrawSurface* pScreen) {
+    s_pDirectDraw = pDirectDraw;
+    s_pScreen = pScreen;
+}
+
+CGraphicDD::CGraphicDD(CGraphicsDataFile* file, IDirectDraw2* pDirectDraw, IDirectDrawSurface* pScreen, UINT item,
+                       BOOL videoMemoryAllowed, BOOL pageLock)
+    : m_bVideoMemory(videoMemoryAllowed), m_bPageLock(pageLock) {
+    const char* name = file ? file->GetItemName(item) : nullptr;
+    if (!name) return;
+    m_item = item;
+    std::memcpy(m_name, name, 16);
+    GraphicsFileEntry entry{};
+    file->GetEntry(item, entry);
+    m_placementX = entry.x;
+    m_placementY = entry.y;
+    m_pFile = file;
+    s_pDirectDraw = pDirectDraw;
+    s_pScreen = pScreen;
+}
+
+CGraphicDD* CGraphicDD::CreateFromArchive(CGraphicsDataFile* file, IDirectDraw2* pDirectDraw,
+                                          IDirectDrawSurface* pScreen, UINT item, BOOL videoMemoryAllowed,
+                                          BOOL pageLock) {
+    return new CGraphicDD(file, pDirectDraw, pScreen, item, videoMemoryAllowed, pageLock);
+}
+
+CGraphicDD::~CGraphicDD() {
+    ReleaseSurface();
+    if (m_hGdiBitmap) DeleteObject(m_hGdiBitmap);
+    FreeSavedBytes();
+}
+
+void CGraphicDD::ReleaseSurface() {
+    if (m_item && m_pFile) m_pFile->ReleaseItem(m_item);
+    if (m_pPalette) {
+        m_pPalette->Release();
+        m_pPalette = nullptr;
+    }
+    if (m_pSurface) {
+        Unlock();
+        m_pSurface->PageUnlock(0);
+        m_pSurface->Release();
+        m_pSurface = nullptr;
+    }
+}
+
+IDirectDrawSurface2* CGraphicDD::CreateSurface(IDirectDraw2* pDirectDraw, int width, int height) {
+    if (!pDirectDraw || width <= 0 || height <= 0) return nullptr;
+    DDSURFACEDESC desc{};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
+    desc.dwWidth = (DWORD)width;
+    desc.dwHeight = (DWORD)height;
+    desc.ddsCaps.dwCaps = m_bVideoMemory ? DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY
+                                         : DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+    IDirectDrawSurface* first = nullptr;
+    if (FAILED(pDirectDraw->CreateSurface(&desc, &first, nullptr))) {
+        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+        if (FAILED(pDirectDraw->CreateSurface(&desc, &first, nullptr))) return nullptr;
+    }
+    IDirectDrawSurface2* second = nullptr;
+    HRESULT hr = first->QueryInterface(IID_IDirectDrawSurface2, reinterpret_cast<void**>(&second));
+    first->Release();
+    if (FAILED(hr) || !second) return nullptr;
+    if (m_bPageLock && FAILED(second->PageLock(0))) MessageBoxById(kMsgCouldNotLockGraphic);
+    m_width = width;
+    m_height = height;
+    return second;
+}
+
+INT_PTR CGraphicDD::LoadSurface(int x, int y, int screenDepth, BOOL takePalette) {
+    if (!s_bGraphicsOn) return 1;
+    m_bLoaded = TRUE;
+    if (!m_item || !m_pFile) return 0;
+    const BYTE* image = m_pFile->GetItem(m_item);
+    if (!image) return 0;
+    return SetBitmap(image, m_pFile->GetItemSize(m_item), x, y, screenDepth, takePalette);
+}
+
+INT_PTR CGraphicDD::SetBitmap(const BYTE* image, DWORD size, int x, int y, int screenDepth, BOOL takePalette) {
+    if (!s_bGraphicsOn) return 1;
+    m_bLoaded = TRUE;
+    BitmapImageInfo info;
+    if (!image || !ParseBitmapImage(image, size, info)) return 0;
+
+    if (m_pPalette) {
+        m_pPalette->Release();
+        m_pPalette = nullptr;
+    }
+    if (takePalette) PaletteFromItem();
+    m_bitsPerPixel = info.bitCount;
+
+    if (m_bKeepGdiCopy) {
+        if (m_hGdiBitmap) DeleteObject(m_hGdiBitmap);
+        HDC screen = GetDC(nullptr);
+        const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(image + 14);
+        m_hGdiBitmap = CreateDIBitmap(screen, header, CBM_INIT, image + info.pixelOffset,
+                                      reinterpret_cast<const BITMAPINFO*>(header), DIB_PAL_COLORS);
+        ReleaseDC(nullptr, screen);
+    }
+    if (!m_pSurface) {
+        m_pSurface = CreateSurface(s_pDirectDraw, info.width, info.height);
+        if (!m_pSurface) return 0;
+    }
+    SetRect(&m_source, 0, 0, info.width, info.height);
+    SetRect(&m_dest, x + m_placementX, y + m_placementY, x + m_placementX + info.width, y + m_placementY + info.height);
+    if (!Lock()) return 0;
+    ConvertBitmapRows(image, info, m_pBits, m_pitch, m_width, m_height, screenDepth, m_b565 != 0, s_sharedPalette);
+    Unlock();
+    return reinterpret_cast<INT_PTR>(m_pSurface);
+}
+
+INT_PTR CGraphicDD::LoadBitmapFile(LPCTSTR path, int x, int y, int screenDepth) {
+    if (!s_bGraphicsOn) return 1;
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    struct Closer {
+        HANDLE h;
+        ~Closer() { CloseHandle(h); }
+    } closer{file};
+    auto readAt = [&](DWORD offset, void* buffer, DWORD count) {
+        DWORD got = 0;
+        return SetFilePointer(file, (LONG)offset, nullptr, FILE_BEGIN) == offset &&
+               ReadFile(file, buffer, count, &got, nullptr) && got == count;
+    };
+    BYTE headers[54];
+    if (!readAt(0, headers, sizeof headers)) return 0;
+    const auto* fh = reinterpret_cast<const BITMAPFILEHEADER*>(headers);
+    const auto* ih = reinterpret_cast<const BITMAPINFOHEADER*>(headers + 14);
+    DWORD imageSize = ih->biSizeImage;
+    if (imageSize == 0) imageSize = BitmapStride(ih->biWidth, ih->biBitCount) * (DWORD)std::max<LONG>(ih->biHeight, 0);
+
+    if (ih->biBitCount == 8) {
+        RGBQUAD table[256];
+        if (readAt(14 + ih->biSize, table, sizeof table)) {
+            for (int i = 0; i < 256; ++i)
+                m_entries[i] = PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
+            if (m_pPalette) m_pPalette->Release(), m_pPalette = nullptr;
+            if (s_pDirectDraw &&
+                SUCCEEDED(s_pDirectDraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, m_entries, &m_pPalette, nullptr))) {
+                if (screenDepth <= 8) {
+                    SetStaticColors(s_sharedPalette);
+                    for (int i = 10; i <= 245; ++i)
+                        s_sharedPalette[i] = {table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, kPaletteNoCollapse};
+                    RealizePaletteEntries(s_sharedPalette);
+                } else {
+                    for (int i = 0; i <= 254; ++i)
+                        s_sharedPalette[i] = {table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, kPaletteNoCollapse};
+                }
+            }
+        }
+    }
+    // The whole file as far as its header says, never more than it holds.
+    unsigned long long total = (unsigned long long)fh->bfOffBits + imageSize;
+    if (total > GetFileSize(file, nullptr) || total > 0x4000000ull) return 0;
+    std::vector<BYTE> image((size_t)total);
+    if (!readAt(0, image.data(), (DWORD)total)) return 0;
+    SetPlacement((640 - ih->biWidth) / 2, (480 - ih->biHeight) / 2);
+    return SetBitmap(image.data(), (DWORD)total, x, y, screenDepth, FALSE);
+}
+
+BOOL CGraphicDD::RestoreIfLost(int x, int y) {
+    if (!m_pSurface || m_pSurface->IsLost() != DDERR_SURFACELOST) return TRUE;
+    m_pSurface->Restore();
+    return LoadSurface(x, y, s_rendererDepth, FALSE) ? TRUE : FALSE;
+}
+
+void CGraphicDD::RestoreLostSurface() {
+    if (m_pSurface && m_pSurface->IsLost() == DDERR_SURFACELOST) m_pSurface->Restore();
+}
+
+void CGraphicDD::TopUpAudio() const {
+    if (s_pfnRefillAudio) s_pfnRefillAudio();
+}
+
+HRESULT CGraphicDD::BltTo(RECT dest, bool keyed) {
+    if (!s_bGraphicsOn) return 1;
+    TopUpAudio();
+    RestoreLostSurface();
+    if (!m_pSurface || !s_pScreen) return DDERR_INVALIDOBJECT;
+    if (!keyed) return s_pScreen->Blt(&dest, AsSource(m_pSurface), &m_source, DDBLT_WAIT, nullptr);
+    TopUpAudio();
+    DDBLTFX fx{};
+    fx.dwSize = sizeof fx;
+    fx.ddckSrcColorkey.dwColorSpaceLowValue = m_colorKey;
+    fx.ddckSrcColorkey.dwColorSpaceHighValue = m_colorKey;
+    return s_pScreen->Blt(&dest, AsSource(m_pSurface), &m_source, DDBLT_WAIT | DDBLT_KEYSRCOVERRIDE, &fx);
+}
+
+HRESULT CGraphicDD::Blt() { return BltTo(m_dest, false); }
+
+HRESULT CGraphicDD::BltKeyed() { return BltTo(m_dest, true); }
+
+int CGraphicDD::DrawAt(int x, int y) {
+    if (m_width <= 1 && m_height <= 1) return 1;  // a placeholder item
+    SetRect(&m_dest, x + m_placementX, y + m_placementY, x + m_placementX + m_width, y + m_placementY + m_height);
+    BltTo(m_dest, m_bColorKey != 0);
+    return 1;
+}
+
+int CGraphicDD::Redraw() {
+    RECT dest = m_dest;
+    OffsetRect(&dest, m_placementX, m_placementY);
+    BltTo(dest, m_bColorKey != 0);
+    return 1;
+}
+
+int CGraphicDD::DrawPart(int x, int y, const RECT& part) {
+    m_source = part;
+    m_dest = part;
+    OffsetRect(&m_dest, x + m_placementX, y + m_placementY);
+    BltTo(m_dest, false);
+    return 1;
+}
+
+HRESULT CGraphicDD::FillRect(const RECT& rect, DWORD colour) {
+    if (!s_bGraphicsOn) return 1;
+    TopUpAudio();
+    RestoreLostSurface();
+    if (!s_pScreen) return DDERR_INVALIDOBJECT;
+    RECT r = rect;
+    OffsetRect(&r, m_placementX, m_placementY);
+    DDBLTFX fx{};
+    fx.dwSize = sizeof fx;
+    fx.dwFillColor = colour;
+    return s_pScreen->Blt(&r, nullptr, nullptr, DDBLT_WAIT | DDBLT_COLORFILL, &fx);
+}
+
+HRESULT CGraphicDD::ClearScreen() {
+    if (!s_bGraphicsOn) return 1;
+    if (!s_pScreen) return DDERR_INVALIDOBJECT;
+    DDBLTFX fx{};
+    fx.dwSize = sizeof fx;
+    fx.dwFillColor = 0;
+    return s_pScreen->Blt(nullptr, nullptr, nullptr, DDBLT_WAIT | DDBLT_COLORFILL, &fx);
+}
+
+HRESULT CGraphicDD::CaptureScreen() {
+    if (!s_bGraphicsOn) return 1;
+    if (!m_pSurface || !s_pScreen) return DDERR_INVALIDOBJECT;
+    return AsSource(m_pSurface)->Blt(nullptr, s_pScreen, &m_dest, 0, nullptr);
+}
+
+bool CGraphicDD::HitTest(int x, int y) const {
+    return x >= m_dest.left && x < m_dest.right && y >= m_dest.top && y < m_dest.bottom;
+}
+
+BOOL CGraphicDD::Lock() {
+    if (m_bLocked) return TRUE;
+    if (!m_pSurface) return FALSE;
+    RestoreLostSurface();
+    DDSURFACEDESC desc{};
+    desc.dwSize = sizeof desc;
+    if (FAILED(m_pSurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr))) return FALSE;
+    m_pBits = static_cast<BYTE*>(desc.lpSurface);
+    m_pitch = desc.lPitch;
+    m_bLocked = TRUE;
+    return TRUE;
+}
+
+void CGraphicDD::Unlock() {
+    if (!m_bLocked) return;
+    m_pSurface->Unlock(nullptr);
+    m_pBits = nullptr;
+    m_bLocked = FALSE;
+}

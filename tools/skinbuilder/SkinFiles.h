@@ -1,0 +1,21 @@
+#pragma once
+// Turns the skin's art into the files the studio reads from its drivers
+// folder: qen5_8.kdf, qen5_16.kdf, qen5_24.kdf, splash.bmp,
+// CreditsVelmaro.bmp, ehelp.txt, and the manifest the tests click by.
+#include "Items.h"
+#include "Kdf.h"
+
+#include <string>
+
+namespace skin {
+
+struct SkinFiles {
+    Bytes kdf8, kdf16, kdf24, splash, credits;
+    std::string help, manifest;
+};
+
+SkinFiles EncodeSkin(const SkinArt& art);
+// Writes every file into `folder`; false with `error` set on the first failure.
+bool WriteSkin(const SkinFiles& files, const std::string& folder, std::string& error);
+
+}  // namespace skin

@@ -1,0 +1,68 @@
+// The skin builder: draws the studio's skin and writes it into a drivers
+// folder, or checks existing skin files against the studio's contract.
+//
+//   skinbuilder <folder>             build the skin into <folder>
+//   skinbuilder --check <file.kdf>... check skin files; exit 1 on problems
+#include "Check.h"
+#include "Items.h"
+#include "SkinFiles.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr, "usage: skinbuilder <drivers folder>\n       skinbuilder --check <file.kdf>...\n");
+    return 2;
+}
+
+bool Report(const std::string& what, const std::vector<std::string>& problems) {
+    for (const std::string& p : problems) std::fprintf(stderr, "%s: %s\n", what.c_str(), p.c_str());
+    if (problems.empty()) std::printf("%s: ok\n", what.c_str());
+    return problems.empty();
+}
+
+int Check(int argc, char** argv) {
+    if (argc < 3) return Usage();
+    bool ok = true;
+    for (int i = 2; i < argc; ++i) {
+        skin::Bytes file;
+        if (!skin::ReadWholeFile(argv[i], file)) {
+            std::fprintf(stderr, "%s: cannot read\n", argv[i]);
+            ok = false;
+            continue;
+        }
+        ok = Report(argv[i], skin::CheckSkin(file, skin::DepthFromFileName(argv[i]))) && ok;
+    }
+    return ok ? 0 : 1;
+}
+
+int Build(const std::string& folder) {
+    skin::SkinFiles files = skin::EncodeSkin(skin::BuildSkin());
+    bool ok = Report("qen5_8.kdf", skin::CheckSkin(files.kdf8, 8));
+    ok = Report("qen5_16.kdf", skin::CheckSkin(files.kdf16, 16)) && ok;
+    ok = Report("qen5_24.kdf", skin::CheckSkin(files.kdf24, 24)) && ok;
+    if (!ok) return 1;  // never replace a working skin with a broken one
+    std::string error;
+    if (!skin::WriteSkin(files, folder, error)) {
+        std::fprintf(stderr, "skinbuilder: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc >= 2 && std::strcmp(argv[1], "--check") == 0) return Check(argc, argv);
+        if (argc == 2 && argv[1][0] != '-') return Build(argv[1]);
+        return Usage();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "skinbuilder: %s\n", e.what());
+        return 1;
+    }
+}
