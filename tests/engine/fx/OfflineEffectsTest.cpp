@@ -110,6 +110,47 @@ TEST(DelayBank, TailIsNeverLongerThanTheSecondsAndNeverShorterThanTheInput)
     }
 }
 
+// One all-pass line (feed forward -g, feed back +g) of 10 samples at
+// g = 0.5, fully wet: an impulse A comes out as -gA at once, then
+// A(1 - g^2), then gA(1 - g^2), g^2 A(1 - g^2) ... a line length apart. With
+// damping k = 0.5 the returning impulse is halved and smeared into the
+// next sample. A stereo source runs each channel through its own half.
+TEST(DelayBank, OneLineGivesTheAllPassImpulseResponse)
+{
+    struct Case {
+        int channels;
+        float damping;  // Hz at a rate of 1000
+        std::vector<std::pair<size_t, int32_t>> values;  // (sample, working-range value); all others 0
+    } cases[] = {
+        {1, 600.0f, {{0, -50000}, {10, 75000}, {20, 37500}, {30, 18750}, {40, 9375}}},
+        {2, 600.0f, {{0, -50000}, {20, 75000}, {40, 37500}, {60, 18750}, {80, 9375}}},
+        {1, 250.0f, {{0, -50000}, {10, 37500}, {11, 18750}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> input(static_cast<size_t>(100 * c.channels), 0);
+        input[0] = FromWorking(100000);
+        std::vector<int32_t> out;
+        ASSERT_EQ(0, Offline(input, c.channels, 1000.0f, [&](AudioObject* src, AudioObject* dst) {
+            const float delays[1] = {0.01f};
+            const float gains[1] = {0.5f};
+            DelayBank* bank = DelayBankNew(src, 1, delays);
+            EXPECT_EQ(10 * c.channels, bank->lines[0].length);
+            const AudioError status = DelayBankProcess(bank, src, dst, 1.0f, gains, 0, 0.001f, 1.0f, c.damping);
+            DelayBankFree(bank);
+            return status;
+        }, &out));
+        ASSERT_EQ(input.size(), out.size());
+        std::vector<int32_t> want(out.size(), 0);
+        for (const auto& [at, value] : c.values)
+            want[at] = FromWorking(value);
+        // The damped case is checked up to its smear's second sample, the
+        // others over four returns.
+        const size_t checked = static_cast<size_t>((c.damping > 500.0f ? 45 : 12) * c.channels);
+        for (size_t i = 0; i < checked; ++i)
+            EXPECT_EQ(want[i], out[i]) << c.channels << " channels, damping " << c.damping << ", sample " << i;
+    }
+}
+
 TEST(DelayBank, WithoutLinesPassesTheInput)
 {
     const std::vector<int32_t> input = fxtest::Noise(64, 20000, 1);
@@ -240,17 +281,74 @@ TEST(OfflineModDelay, OneVoiceOutputsTheSourceAndStillFillsTheLine)
         ASSERT_EQ(input[i] & ~0xFF, out[i]) << i;
 }
 
+// Energy of the first difference over the energy of the signal in [from, to):
+// near 0 for low sounds, near 2 for white noise, near 4 at half the rate.
+double Brightness(const std::vector<int32_t>& v, size_t from, size_t to)
+{
+    double diff = 0, all = 0;
+    for (size_t i = from + 1; i < to; ++i) {
+        const double a = v[i] >> 8, b = v[i - 1] >> 8;
+        diff += (a - b) * (a - b);
+        all += a * a;
+    }
+    return all > 0 ? diff / all : 0;
+}
+
+std::vector<int32_t> Fixed(const std::vector<int32_t>& input, int design, float frequency, float resonance)
+{
+    std::vector<int32_t> out;
+    EXPECT_EQ(0, Offline(input, 1, 44100.0f, [&](AudioObject* src, AudioObject* dst) {
+        return TwoPoleFilterProcess(src, dst, design, frequency, resonance, 1.0f);
+    }, &out));
+    return out;
+}
+
 TEST(OfflineFilters, SweepsStayWithinHalfTheRateAndSilenceKeepsTheBase)
 {
     const std::vector<int32_t> noise = fxtest::Noise(4000, 20000, 5);
     std::vector<int32_t> out;
-    // An end frequency above half the rate stops rising at 0.5: the result
-    // equals a sweep to exactly half the rate, held there.
-    std::vector<int32_t> capped;
+
+    // A low-pass sweep from 100 Hz to 10 kHz opens up: dull at the start,
+    // bright at the end.
     ASSERT_EQ(0, Offline(noise, 1, 44100.0f, [](AudioObject* src, AudioObject* dst) {
+        return ExpFilterSweepProcess(src, dst, 0, 100.0f, 10000.0f, 1.0f, 1.0f);
+    }, &out));
+    ASSERT_EQ(noise.size(), out.size());
+    EXPECT_LT(Brightness(out, 200, 1000), 0.05);
+    EXPECT_GT(Brightness(out, 3000, 4000), 10 * Brightness(out, 200, 1000));
+
+    // An end frequency above half the rate stops rising at 0.5: from where
+    // the sweep reaches it (sample 2823 of 4000 here) the output is that of
+    // a filter held at half the rate.
+    // (Quiet noise: the resonance at half the rate must not reach the limiter.)
+    const std::vector<int32_t> quiet = fxtest::Noise(4000, 1000, 6);
+    std::vector<int32_t> capped;
+    ASSERT_EQ(0, Offline(quiet, 1, 44100.0f, [](AudioObject* src, AudioObject* dst) {
         return ExpFilterSweepProcess(src, dst, 0, 1000.0f, 80000.0f, 2.0f, 1.0f);
     }, &capped));
-    ASSERT_EQ(noise.size(), capped.size());
+    const std::vector<int32_t> nyquist = Fixed(quiet, 0, 22050.0f, 2.0f);
+    ASSERT_EQ(quiet.size(), capped.size());
+    for (size_t i = 3000; i < capped.size(); ++i)
+        ASSERT_NEAR(nyquist[i] >> 8, capped[i] >> 8, 1) << i;
+
+    // Without sweep range or sensitivity, the wah-wah and the envelope
+    // follower are the fixed filter at their centre and base.
+    float phase = 0.0f;
+    ASSERT_EQ(0, Offline(noise, 1, 44100.0f, [&](AudioObject* src, AudioObject* dst) {
+        return LfoFilterSweepProcess(src, dst, 1, 1500.0f, 3.0f, 1.0f, 2.0f, 0.0f, &phase, 0);
+    }, &out));
+    EXPECT_EQ(Fixed(noise, 1, 1500.0f, 3.0f), out);
+    ASSERT_EQ(0, Offline(noise, 1, 44100.0f, [](AudioObject* src, AudioObject* dst) {
+        return EnvelopeFilterProcess(src, dst, 2, 700.0f, 2.0f, 1.0f, 0.0f);
+    }, &out));
+    EXPECT_EQ(Fixed(noise, 2, 700.0f, 2.0f), out);
+    // With sensitivity, a loud sound moves the envelope's filter away from
+    // the base.
+    ASSERT_EQ(0, Offline(noise, 1, 44100.0f, [](AudioObject* src, AudioObject* dst) {
+        return EnvelopeFilterProcess(src, dst, 2, 700.0f, 2.0f, 1.0f, 20000.0f);
+    }, &out));
+    EXPECT_NE(Fixed(noise, 2, 700.0f, 2.0f), out);
+
     // An envelope follower on silence stays at the base frequency: silence out.
     const std::vector<int32_t> silence(500, 0);
     ASSERT_EQ(0, Offline(silence, 1, 44100.0f, [](AudioObject* src, AudioObject* dst) {
@@ -258,7 +356,7 @@ TEST(OfflineFilters, SweepsStayWithinHalfTheRateAndSilenceKeepsTheBase)
     }, &out));
     EXPECT_EQ(silence, out);
     // The wah-wah hands its phase back.
-    float phase = 0.25f;
+    phase = 0.25f;
     ASSERT_EQ(0, Offline(noise, 2, 44100.0f, [&](AudioObject* src, AudioObject* dst) {
         return LfoFilterSweepProcess(src, dst, 1, 1000.0f, 3.0f, 1.0f, 2.0f, 800.0f, &phase, 0);
     }, &out));
