@@ -1,8 +1,8 @@
 #pragma once
 // Pool blocks for the pattern streams, players and long MIDI messages.
 // Each block remembers the pool it came from, so it goes back there even
-// when a track has made its own pool current in the meantime; a block whose
-// pool has been freed whole is simply forgotten.
+// when a track has made its own pool current in the meantime. Objects of a
+// pool that has been freed whole are never deleted: they died with it.
 #include <cstddef>
 
 // A block of the current pool (g_pCurrentPool); null when it has no room.
