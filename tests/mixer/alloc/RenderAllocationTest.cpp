@@ -26,6 +26,7 @@ namespace {
 std::atomic<bool> g_Counting{false};
 std::atomic<long> g_Allocations{0};
 std::atomic<long> g_Locks{0};
+std::atomic<long> g_Frees{0};
 
 void CountAllocation() {
     if (g_Counting.load(std::memory_order_relaxed)) g_Allocations.fetch_add(1);
@@ -41,10 +42,18 @@ template <typename Work>
 Tally Count(Work work) {
     g_Allocations = 0;
     g_Locks = 0;
+    g_Frees = 0;
     g_Counting = true;
     work();
     g_Counting = false;
     return {g_Allocations.load(), g_Locks.load()};
+}
+
+// Allocations made and not freed by the calls in between.
+template <typename Work>
+long Kept(Work work) {
+    const long made = Count(work).allocations;
+    return made - g_Frees.load();
 }
 
 }  // namespace
@@ -56,12 +65,17 @@ void* __real_realloc(void*, size_t);
 void* __real_aligned_alloc(size_t, size_t);
 int __real_posix_memalign(void**, size_t, size_t);
 int __real_pthread_mutex_lock(pthread_mutex_t*);
+void __real_free(void*);
 
 void* __wrap_malloc(size_t n) { CountAllocation(); return __real_malloc(n); }
 void* __wrap_calloc(size_t n, size_t m) { CountAllocation(); return __real_calloc(n, m); }
 void* __wrap_realloc(void* p, size_t n) { CountAllocation(); return __real_realloc(p, n); }
 void* __wrap_aligned_alloc(size_t a, size_t n) { CountAllocation(); return __real_aligned_alloc(a, n); }
 int __wrap_posix_memalign(void** p, size_t a, size_t n) { CountAllocation(); return __real_posix_memalign(p, a, n); }
+void __wrap_free(void* p) {
+    if (p && g_Counting.load(std::memory_order_relaxed)) g_Frees.fetch_add(1);
+    __real_free(p);
+}
 int __wrap_pthread_mutex_lock(pthread_mutex_t* m) {
     if (g_Counting.load(std::memory_order_relaxed)) g_Locks.fetch_add(1);
     return __real_pthread_mutex_lock(m);
@@ -196,6 +210,23 @@ TEST_F(RenderAllocationTest, PresetSwitchesRenderWithoutAllocating) {
     });
     EXPECT_EQ(tally.allocations, 0);
     EXPECT_EQ(tally.locks, 0);
+}
+
+// A preset whose state the chain made on the heap (the pool was full) gets
+// it freed when the preset is loaded again: replacing it over and over keeps
+// nothing.
+TEST_F(RenderAllocationTest, ReloadingAHeapStatePresetKeepsNothing) {
+    auto reload = [] {
+        MixerInitPresetLocked(3);
+        const short kinds[] = {kEffectDelay, kEffectReverb, kEffectFlange, kEffectBandPass, kEffectDistortion};
+        for (short slot = 0; slot < kFxSlotCount; ++slot) MixerSetRealTimeDSPAlgorithm(slot, kinds[slot]);
+        EXPECT_GT(MixerInitPreset(3), 0);
+    };
+    reload();
+    EXPECT_EQ(Kept([&] {
+                  for (int i = 0; i < 25; ++i) reload();
+              }),
+              0);
 }
 
 // The engine's echo and reverb keep to the caller's scratch for any block:

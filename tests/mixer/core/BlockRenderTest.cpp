@@ -142,3 +142,41 @@ TEST_F(BlockRenderTest, ScratchRingsReceiveEachBus)
 }
 
 }  // namespace
+
+// However far below zero the master gain is set, the bus arithmetic stays in
+// range: a full negative bus times the most negative gain clips to 32767.
+TEST_F(BlockRenderTest, MasterGainFarBelowZeroClipsWithoutOverflow)
+{
+    const std::vector<SHORT> low = Constant(8000, -32768);
+    MixerPlaySample(OneShotPtr(low), 10);
+    MixerPlaySample(OneShotPtr(low), 10);  // bus A saturates at -32768
+    MixerPlaySample(OneShotPtr(low), 2);
+    MixerPlaySample(OneShotPtr(low), 2);   // bus B too
+    for (double gain : {-256.0, -1e9, -HUGE_VAL}) {
+        SCOPED_TRACE(gain);
+        MixerSetMasterGain(gain);
+        EXPECT_EQ(Render(1)[0], 32767);
+    }
+    MixerSetMasterGain(NAN);
+    EXPECT_EQ(Render(1)[0], 0);
+}
+
+// At 22,050 Hz a bus block fills half the full-size buffer: the other half is
+// silence, not what a 44,100 Hz render left there, in the mix and the meters.
+TEST_F(BlockRenderTest, HalfRateBlocksCarryNoStaleHalf)
+{
+    const std::vector<SHORT> loud = Constant(8000, 30000);
+    MixerPlaySample(OneShotPtr(loud), 10);
+    MixerPlaySample(OneShotPtr(loud), 2);
+    Render(2);
+    MixerClose();
+    MixerOpen(32, 22050);
+    const std::vector<SHORT> quiet = Render(1);
+    EXPECT_TRUE(std::all_of(quiet.begin(), quiet.end(), [](SHORT s) { return s == 0; }));
+    EXPECT_EQ(MixerLeftPeak(), 0);
+    EXPECT_EQ(MixerRightPeak(), 0);
+    MixerPlaySample(OneShotPtr(loud), 10);
+    const std::vector<SHORT> played = Render(1);
+    EXPECT_NE(played[0], 0);
+    EXPECT_TRUE(std::all_of(played.begin() + MIXER_BLOCK_SAMPLES / 2, played.end(), [](SHORT s) { return s == 0; }));
+}
