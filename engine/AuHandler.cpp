@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/Saturate.h"
 #include "engine/G72x.h"
 #include "engine/HeaderLimits.h"
 #include "engine/HeaderRewrite.h"
@@ -97,10 +98,10 @@ AudioError AuStartRead(AudioObject* object) {
     if (state->decoder) {
         // Each data byte holds 8 / code width codes, one sample each.
         uint64_t codes = static_cast<uint64_t>(dataBytes) * 8 / static_cast<uint32_t>(state->codeWidth);
-        object->length = codes > INT32_MAX ? INT32_MAX : static_cast<int32_t>(codes);
+        object->length = ClampToInt32(static_cast<int64_t>(codes));
     } else {
         uint32_t samples = dataBytes / static_cast<uint32_t>(object->format->size);
-        object->length = samples > INT32_MAX ? INT32_MAX : static_cast<int32_t>(samples);
+        object->length = ClampToInt32(samples);
     }
     return AudioOk;
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/Saturate.h"
 #include "engine/AudioObject.h"
 #include "engine/DeviceHooks.h"
 #include "engine/SoundFormat.h"
@@ -18,11 +19,7 @@ void RunLevelGate(AudioObject* object, int32_t* samples, int count) {
             samples[i] = 0;
             continue;
         }
-        double scaled = static_cast<double>(x) * (object->gateLevel / object->gateEnvelope);
-        // Truncate, keeping the result inside the sample range.
-        if (scaled >= 2147483647.0) scaled = 2147483647.0;
-        if (scaled <= -2147483648.0) scaled = -2147483648.0;
-        samples[i] = static_cast<int32_t>(scaled);
+        samples[i] = TruncToInt(static_cast<double>(x) * (object->gateLevel / object->gateEnvelope));
     }
 }
 

@@ -2,17 +2,14 @@
 
 #include <cmath>
 
+#include "common/Saturate.h"
+
 namespace {
 
-const int64_t kMaxInt32 = 2147483647;
-
+// A count of samples: truncated, at least 0, at most the int32 range.
 int64_t ClampCount(double value)
 {
-    if (!(value > 0.0))
-        return 0;
-    if (value >= static_cast<double>(kMaxInt32))
-        return kMaxInt32;
-    return static_cast<int64_t>(value);
+    return value > 0.0 ? TruncToInt(value) : 0;
 }
 
 }  // namespace
@@ -36,7 +33,7 @@ int64_t AllPassTailExtra(int32_t longestLength, float gain, float threshold)
     if (!(gain > 0.0f))
         return longestLength;
     if (gain >= 1.0f || !(threshold > 0.0f))
-        return kMaxInt32;
+        return INT32_MAX;
     return ClampCount(longestLength * std::log(threshold) / std::log(gain));
 }
 
@@ -54,5 +51,5 @@ int32_t BoundedTailTotal(int32_t n, float rate, float seconds, int64_t extra)
     if (extra < tail)
         tail = extra < 0 ? 0 : extra;
     const int64_t total = static_cast<int64_t>(n) + tail;
-    return static_cast<int32_t>(total > kMaxInt32 ? kMaxInt32 : total);
+    return ClampToInt32(total);
 }

@@ -4,11 +4,12 @@
 // used there (any atan2 arguments; sincos of angles within -pi..pi).
 #include <cmath>
 
+#include "common/MathConstants.h"
+
 namespace fasttrig {
 
-const double kPi = 3.14159265358979323846;
-const double kHalfPi = 1.57079632679489661923;
-const double kQuarterPi = 0.78539816339744830962;
+const double kHalfPi = kPi / 2;
+const double kQuarterPi = kPi / 4;
 const double kTanEighthPi = 0.41421356237309504880;
 
 // Coefficients (-1)^j / (2j + 1) of the arctangent's Taylor series.

@@ -7,11 +7,11 @@
 #define VELMARO_HAVE_SSE_INTRINSICS 1
 #endif
 
+#include "common/MathConstants.h"
 #include "engine/EffectMath.h"
 
 namespace {
 
-const double kPi = 3.141592653589793;
 
 int g_useSse = 0;
 

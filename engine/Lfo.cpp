@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "common/MathConstants.h"
+
 namespace {
 
-const double kTwoPi = 6.283185307179586;
 
 // Same sequence as the C library's rand() on Windows, but identical on
 // every platform so that a random-ramp effect renders the same everywhere.

@@ -26,10 +26,6 @@ int64_t BytesFor(int64_t capacity)
     return static_cast<int64_t>(sizeof(ModDelayState)) + 4 * capacity;
 }
 
-int32_t Clamp32(int64_t value)
-{
-    return static_cast<int32_t>(value > 2147483647 ? 2147483647 : value);
-}
 
 void SetupLfos(ModDelayState* s, int voices, int shape, float lfoRate, float sampleRate)
 {
@@ -83,12 +79,12 @@ int32_t ModDelaySizeFor(float delay, int16_t channels, int32_t rate)
 {
     if (channels < 1)
         return 0;
-    return Clamp32(BytesFor(CapacityFor(static_cast<float>(rate), channels, delay)));
+    return ClampToInt32(BytesFor(CapacityFor(static_cast<float>(rate), channels, delay)));
 }
 
 int32_t ModDelaySize(const ModDelayState* state)
 {
-    return state ? Clamp32(BytesFor(state->capacity)) : 0;
+    return state ? ClampToInt32(BytesFor(state->capacity)) : 0;
 }
 
 ModDelayState* ModDelayPlace(void* memory, size_t bytes, float rate, int16_t channels, float depth, float delay,

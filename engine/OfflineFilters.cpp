@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/MathConstants.h"
 #include "engine/EffectMath.h"
 #include "engine/FilterSection.h"
 #include "engine/Lfo.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-const double kPi = 3.141592653589793;
 
 // The sweeps keep the normalised frequency within 0 .. 0.5.
 float ClampFrequency(float f)

@@ -9,13 +9,12 @@
 
 #include <cmath>
 
+#include "common/MathConstants.h"
 #include "engine/FastTrig.h"
 #include "engine/SampleBlockWriter.h"
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
-const double kTwoPi = 2.0 * kPi;
 
 inline long long Mod(long long a, long long n) {
     const long long r = a % n;

@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <utility>
 
+#include "common/MathConstants.h"
 #include "engine/AudioObject.h"
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 const double kSqrtHalf = 0.70710678118654752440;
 
 // Complex plan of the Bluestein path: a length-h DFT (h = n / 2) evaluated as

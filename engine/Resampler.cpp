@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "common/MathConstants.h"
 #include "engine/AudioPosition.h"
 #include "engine/SampleBlockWriter.h"
 #include "engine/SoundFormat.h"
@@ -10,7 +11,6 @@
 namespace {
 
 const float kBeta = 6.8f;
-const double kPi = 3.14159265358979323846;
 const int kRingFrames = 1024;
 const int kRingMask = kRingFrames - 1;
 const int kRefillFrames = 512;

@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/MathConstants.h"
 #include "engine/SampleBlockWriter.h"
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 const int kReadBlockFrames = 512;
 
 int SourceFrames(const AudioObject* src) {

@@ -7,6 +7,8 @@
 #include <map>
 #include <mutex>
 
+#include "common/Saturate.h"
+
 namespace {
 
 const size_t kSampleBufferBytes = 64 * 1024;
@@ -103,5 +105,5 @@ int32_t DataChunkSamples(FILE* stream, uint32_t bytes, int size) {
     long left = StreamBytesLeft(stream);
     if (left >= 0 && static_cast<unsigned long>(left) < bytes) bytes = static_cast<uint32_t>(left);
     uint32_t samples = bytes / static_cast<uint32_t>(size);
-    return samples > INT32_MAX ? INT32_MAX : static_cast<int32_t>(samples);
+    return ClampToInt32(samples);
 }

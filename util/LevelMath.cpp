@@ -4,6 +4,9 @@
 #include <climits>
 #include <cmath>
 
+#include "common/MathConstants.h"
+#include "common/Saturate.h"
+
 namespace {
 
 const double kLevelScaleFactor = 66.4385619;  // 20 / log10(2)
@@ -11,16 +14,8 @@ const double kLevelFloorRatio = 0.007874015;  // 1 / 127
 const double kLog10Of2 = 0.301029995;
 const double kFullScale = 32767.0;
 const double kFrequencyOfC0 = 16.3515978312874104;
-const double kPi = 3.14159265358979323846;
 
 int ClampSampleLevel(int level) { return std::clamp(level, 0, 32767); }
-
-// x truncated toward zero, kept inside the int range.
-int TruncateToInt(double x) {
-    if (x >= (double)INT_MAX) return INT_MAX;
-    if (x <= -(double)INT_MAX) return -INT_MAX;
-    return (int)x;
-}
 
 // Bends one limiting run (peak above the ceiling) along the quarter sine.
 void BendRun(int* run, int length, float knee, float ceiling, double peak) {
@@ -29,9 +24,9 @@ void BendRun(int* run, int length, float knee, float ceiling, double peak) {
     for (int i = 0; i < length; ++i) {
         double v = run[i];
         if (v > knee)
-            run[i] = TruncateToInt(knee + range * std::sin(k * (v - knee)));
+            run[i] = TruncToInt(knee + range * std::sin(k * (v - knee)));
         else if (v < -knee)
-            run[i] = -TruncateToInt(knee + range * std::sin(k * (-v - knee)));
+            run[i] = -TruncToInt(knee + range * std::sin(k * (-v - knee)));
     }
 }
 
@@ -64,7 +59,7 @@ short SpeakerVolumeToPercent(DWORD volume) { return (short)((ULONGLONG)volume * 
 void SoftLimit(SoftLimitParams* params, int* samples, int count) {
     if (!params || !samples || count <= 0) return;
     if (params->gain != 1.0f) {
-        for (int i = 0; i < count; ++i) samples[i] = TruncateToInt(samples[i] * (double)params->gain);
+        for (int i = 0; i < count; ++i) samples[i] = TruncToInt(samples[i] * (double)params->gain);
     }
 
     const float knee = (float)params->threshold;

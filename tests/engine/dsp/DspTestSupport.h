@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/MathConstants.h"
 #include "engine/AudioObject.h"
 #include "engine/RealFft.h"
 
 namespace dsptest {
 
-const double kPi = 3.14159265358979323846;
 
 // Owns a format of 32-bit signed samples.
 inline AudioFormat* Format32(float rate, int channels) {

@@ -5,11 +5,11 @@
 #include <random>
 #include <vector>
 
+#include "common/MathConstants.h"
 #include "engine/RealFft.h"
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 
 // Direct DFT packed in the transform's layout.
 std::vector<double> NaiveSpectrum(const std::vector<double>& x) {

@@ -1,0 +1,5 @@
+#pragma once
+// The circle constant, defined once for every signal and level computation.
+
+inline constexpr double kPi = 3.14159265358979323846;
+inline constexpr double kTwoPi = 2.0 * kPi;
