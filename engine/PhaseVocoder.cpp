@@ -7,6 +7,7 @@
 // The per-bin loops are written to vectorise; ask for it at every level.
 #pragma GCC optimize("tree-vectorize")
 
+#include <climits>
 #include <cmath>
 
 #include "common/MathConstants.h"
@@ -268,96 +269,128 @@ void PvSynthesisSizes(int N, int I, double* P, int* NO, int* IO) {
     *IO = static_cast<int>(I / *P);
 }
 
-AudioError PhaseVocoder(PhaseVocoderParams params) {
-    AudioObject* src = params.source;
-    AudioObject* dst = params.destination;
-    if (!src || !dst || !src->format) return AudioCallerError;
-    Vocoder v = {};
+namespace {
+
+// Sizes of a run from the caller's parameters; 4 when they make no run.
+AudioError Configure(const PhaseVocoderParams& params, Vocoder& v) {
     v.N = params.fftLength;
     v.P = params.pitch;
     v.T = params.time;
     if (PvSetup(0, &v.D, &v.I, &v.N, &v.M, &v.L, params.window, &v.P, &v.T) != AudioOk) return AudioCallerError;
     if (!(v.P > 0.0) || !std::isfinite(v.P) || !std::isfinite(v.T)) return AudioCallerError;
     PvSynthesisSizes(v.N, v.I, &v.P, &v.NO, &v.IO);
-    v.rate = src->format->rate;
+    v.rate = params.source->format->rate;
     if (v.NO < 4 || v.IO < 1 || !(v.rate > 0.0)) return AudioCallerError;
+    return AudioOk;
+}
 
-    AudioError status = Allocate(v, dst);
-    const double ratio = v.T / v.P;
-    const int fourM = 4 * v.M, fourL = 4 * v.L;
-    long long nI = -static_cast<long long>(v.Mf / v.D) * v.D;
-    long long nO = static_cast<long long>(ratio * static_cast<double>(nI));
+// Where a run stands: input and output times, the source's end once known,
+// and the output ring's read position.
+struct Run {
+    double ratio;            // output samples per input sample
+    long long nI, nO;        // times of the next analysis and synthesis frames
     long long end = 1000000000LL;
     bool endSet = false, sourceEnded = false, firstBlock = true;
-    int Dd = v.Mf % v.D + 1;
-    long long Ii = 0;
+    int Dd;                  // samples the next block reads
+    long long Ii = 0;        // output samples complete after the next frame
     long long samplesRead = 0, written = 0, inTime = 0;
     int outRead = 0;
+};
 
-    while (status == AudioOk && nI < end + v.Mf) {
-        // a, b: read the next block into the input ring, zeros after the end.
-        const int blockLength = firstBlock ? Dd : v.D;
-        firstBlock = false;
-        int got = 0;
-        while (!sourceEnded && got < Dd) {
-            int read = 0;
-            status = AudioObjectRead(src, v.inBlock + got, Dd - got, &read);
-            if (status != AudioOk || read == 0) sourceEnded = true;
-            got += read;
-        }
+Run StartRun(const Vocoder& v) {
+    Run run;
+    run.ratio = v.T / v.P;
+    run.nI = -static_cast<long long>(v.Mf / v.D) * v.D;
+    run.nO = static_cast<long long>(run.ratio * static_cast<double>(run.nI));
+    run.Dd = v.Mf % v.D + 1;
+    return run;
+}
+
+// Reads the next block into the input ring, zeros after the source's end.
+AudioError ReadBlock(Vocoder& v, Run& run, AudioObject* src) {
+    const int fourM = 4 * v.M;
+    const int blockLength = run.firstBlock ? run.Dd : v.D;
+    run.firstBlock = false;
+    AudioError status = AudioOk;
+    int got = 0;
+    while (!run.sourceEnded && got < run.Dd) {
+        int read = 0;
+        status = AudioObjectRead(src, v.inBlock + got, run.Dd - got, &read);
+        if (status != AudioOk || read == 0) run.sourceEnded = true;
+        got += read;
+    }
+    if (status != AudioOk) return status;
+    run.Dd = got;
+    run.samplesRead += got;
+    for (int k = 0; k < blockLength; ++k) {
+        v.input[Mod(run.inTime + k, fourM)] = k < got ? v.inBlock[k] / 2147483647.0 : 0.0;
+    }
+    run.inTime += blockLength;
+    return AudioOk;
+}
+
+// Writes up to `count` finished samples from the output ring, never past
+// the length the input read so far calls for.
+AudioError EmitSamples(Vocoder& v, Run& run, long long count) {
+    const int fourL = 4 * v.L;
+    const long long limit = static_cast<long long>(run.ratio * static_cast<double>(run.samplesRead) + 0.5);
+    AudioError status = AudioOk;
+    for (long long k = 0; k < count && run.written <= limit && status == AudioOk; ++k) {
+        status = PutSample(v, v.output[run.outRead]);
+        v.output[run.outRead] = 0.0;
+        if (++run.outRead == fourL) run.outRead = 0;
+        ++run.written;
+    }
+    return status;
+}
+
+// After a frame: notes the source's end, sizes the next block and counts
+// the output samples that the next frame will leave complete.
+void PlanNextFrame(Vocoder& v, Run& run) {
+    if (!run.endSet && run.nI > 0 && run.Dd < v.D) {
+        run.end = run.nI + v.Mf + run.Dd - v.D;
+        run.endSet = true;
+    }
+    run.nO += v.IO;
+    if (run.end >= run.nI + v.Mf) {
+        run.Dd = v.D;
+    } else {
+        const long long rest = run.end - (run.nI + v.Mf - v.D);
+        run.Dd = rest > 0 ? static_cast<int>(rest) : 0;
+    }
+    if (run.nO > v.Lf + v.I) {
+        run.Ii = v.I;
+    } else if (run.nO > v.Lf) {
+        run.Ii = run.nO - v.Lf;
+    } else {
+        run.Ii = 0;
+        for (long long i = run.nO + v.Lf < 0 ? 0 : run.nO + v.Lf; i < 4 * v.L; ++i) v.output[i] = 0.0;
+    }
+}
+
+}  // namespace
+
+AudioError PhaseVocoder(PhaseVocoderParams params) {
+    AudioObject* src = params.source;
+    AudioObject* dst = params.destination;
+    if (!src || !dst || !src->format) return AudioCallerError;
+    Vocoder v = {};
+    if (Configure(params, v) != AudioOk) return AudioCallerError;
+
+    AudioError status = Allocate(v, dst);
+    Run run = StartRun(v);
+    while (status == AudioOk && run.nI < run.end + v.Mf) {
+        status = ReadBlock(v, run, src);
         if (status != AudioOk) break;
-        Dd = got;
-        samplesRead += got;
-        for (int k = 0; k < blockLength; ++k) {
-            v.input[Mod(inTime + k, fourM)] = k < got ? v.inBlock[k] / 2147483647.0 : 0.0;
-        }
-        inTime += blockLength;
-
-        Analyse(v, nI);
-        nI += v.D;
-        Synthesise(v, nO);
-
-        // h: emit the samples that no later frame will touch.
-        const long long limit = static_cast<long long>(ratio * static_cast<double>(samplesRead) + 0.5);
-        const long long emit = static_cast<long long>(static_cast<double>(Ii) / v.P);
-        for (long long k = 0; k < emit && written <= limit && status == AudioOk; ++k) {
-            status = PutSample(v, v.output[outRead]);
-            v.output[outRead] = 0.0;
-            if (++outRead == fourL) outRead = 0;
-            ++written;
-        }
-
-        // i, j: end detection and the next block's size.
-        if (!endSet && nI > 0 && Dd < v.D) {
-            end = nI + v.Mf + Dd - v.D;
-            endSet = true;
-        }
-        nO += v.IO;
-        if (end >= nI + v.Mf) {
-            Dd = v.D;
-        } else {
-            const long long rest = end - (nI + v.Mf - v.D);
-            Dd = rest > 0 ? static_cast<int>(rest) : 0;
-        }
-        // k: how many output samples are complete after the next frame.
-        if (nO > v.Lf + v.I) {
-            Ii = v.I;
-        } else if (nO > v.Lf) {
-            Ii = nO - v.Lf;
-        } else {
-            Ii = 0;
-            for (long long i = nO + v.Lf < 0 ? 0 : nO + v.Lf; i < fourL; ++i) v.output[i] = 0.0;
-        }
+        Analyse(v, run.nI);
+        run.nI += v.D;
+        Synthesise(v, run.nO);
+        // The samples that no later frame will touch.
+        status = EmitSamples(v, run, static_cast<long long>(static_cast<double>(run.Ii) / v.P));
+        PlanNextFrame(v, run);
     }
-
-    // Flush what remains up to the expected length.
-    const long long limit = static_cast<long long>(ratio * static_cast<double>(samplesRead) + 0.5);
-    while (status == AudioOk && written <= limit) {
-        status = PutSample(v, v.output[outRead]);
-        v.output[outRead] = 0.0;
-        if (++outRead == fourL) outRead = 0;
-        ++written;
-    }
+    // What remains, up to the expected length.
+    if (status == AudioOk) status = EmitSamples(v, run, LLONG_MAX);
     if (v.out) {
         const AudioError flushed = SampleBlockFlush(*v.out);
         if (status == AudioOk) status = flushed;
