@@ -21,6 +21,8 @@ AudioError FilterStreamProcess(AudioObject* src, AudioObject* dst, int design, f
     if (!state || !EffectShapeOf(src, &shape))
         return AudioCallerError;
     const int32_t c = shape.channels;
+    if (c > kChunkSamples)
+        return AudioCallerError;
     AudioError status = FilterStatePrepare(state, c, design, frequency, resonance, gain, shape.rate, kChunkSamples);
     if (status != AudioOk)
         return status;
@@ -28,8 +30,8 @@ AudioError FilterStreamProcess(AudioObject* src, AudioObject* dst, int design, f
 
     // Whole frames per chunk; a source that delivers part of a frame still
     // keeps each sample on its channel's section.
-    const int32_t chunk = kChunkSamples / c > 0 ? kChunkSamples / c * c : c;
-    int32_t buffer[kChunkSamples > 64 ? kChunkSamples : 64];
+    const int32_t chunk = kChunkSamples / c * c;
+    int32_t buffer[kChunkSamples];
     int64_t done = 0;
     const bool knownLength = src->type == AudioMemoryRead || src->type == AudioFileRead;
     while (!dst->abort) {
