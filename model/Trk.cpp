@@ -1,5 +1,6 @@
 // The track object: construction, pools, cloning, deck state and settings.
 #include "model/Trk.h"
+#include "model/TrkCurrentPool.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -13,21 +14,6 @@ IMPLEMENT_SERIAL(CTrk, CObject, 8)
 
 namespace {
 
-// Makes a pool current for a scope and restores the previous one.
-class CurrentPool {
-public:
-    explicit CurrentPool(CVGlobal* pool) : m_previous(g_pCurrentPool)
-    {
-        if (pool)
-            g_pCurrentPool = pool;
-    }
-    ~CurrentPool() { g_pCurrentPool = m_previous; }
-    CurrentPool(const CurrentPool&) = delete;
-    CurrentPool& operator=(const CurrentPool&) = delete;
-
-private:
-    CVGlobal* m_previous;
-};
 
 // One direction for the auto-pan of every track.
 bool g_autoPanUp = true;
@@ -105,7 +91,7 @@ void CTrk::DeleteContents()
         // Everything lives in the pool, which goes whole.
         m_samples.RemoveAll();
         {
-            CurrentPool use(m_pPool);
+            CTrkCurrentPool use(m_pPool);
             delete m_pAccompaniment;
             delete m_pTrigger;
         }
@@ -192,13 +178,20 @@ int CTrk::CreateEmpty(DWORD poolBytes)
             return -1;
         ReplacePool(pool);
     }
-    CurrentPool use(pool);
+    CTrkCurrentPool use(pool);
     try {
         InstallEmptyParts();
     } catch (CException* e) {
         e->Delete();
         return -1;
     }
+    FinishNewTrack();
+    return 0;
+}
+
+// The settings every newly made track (empty or built) starts with.
+void CTrk::FinishNewTrack()
+{
     m_pTrigger->SetDirectionMode(1);
     m_pTrigger->SetReattackWindow(0);
     m_appliedPitchRatio = m_appliedTimeRatio = 1.0;
@@ -209,7 +202,6 @@ int CTrk::CreateEmpty(DWORD poolBytes)
     m_loaded = 1;
     m_pTrigger->GetState().ClearState();
     m_pTrigger->GetState().SetLoaded();
-    return 0;
 }
 
 void CTrk::CopySettingsTo(CTrk& other) const
@@ -270,7 +262,7 @@ CTrk* CTrk::Clone()
         clone->m_pPool = pool;
     }
     clone->m_ownsPool = m_ownsPool;
-    CurrentPool use(pool);
+    CTrkCurrentPool use(pool);
     try {
         clone->InstallEmptyParts();
     } catch (CException* e) {

@@ -233,6 +233,7 @@ private:
     void LoadHeader(CArchive& ar);
     void CopySettingsTo(CTrk& other) const;
     void InstallEmptyParts();
+    void FinishNewTrack();
     void DeleteSamples();
     int BuildFromWave(const char* path, WORD beats, float tempo, BOOL atTempo, BOOL showErrors);
     BOOL AddWaveSample(const char* file, class CVGlobal& scratch, BYTE keyOverride, BYTE basePan, BOOL useKeys,
