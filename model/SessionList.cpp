@@ -234,13 +234,13 @@ void CSessionList::Serialize(CArchive& ar) {
     // before it can reach the list.
     m_cursor = nullptr;
     m_current = nullptr;
+    m_loaded = 0;
     std::unordered_set<CObject*> seen;
     for (DWORD count = ar.ReadCount(); count > 0; --count) {
         CObject* object = ar.ReadObject(RUNTIME_CLASS(CKorvelEvent));
         if (!object || !seen.insert(object).second) AfxThrowArchiveException(CArchiveException::badIndex);
         AddTail(object);
     }
-    m_loaded = 0;
     WORD version = 0;
     ar >> version;
     if (version != 1 && version != 2) return;

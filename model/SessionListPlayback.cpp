@@ -168,9 +168,10 @@ void CSessionList::DispatchScratchSetting(CSessionEventTarget& song, const CKorv
         song.SetScratchRealSetting(id, e.GetValue());
         break;
     case 14: {
-        // Truncated toward zero and kept inside a LONG.
+        // Truncated toward zero and kept inside a LONG (a NaN from a file gives 0).
         const double v = e.GetValue();
-        song.SetScratchSetting(id, v >= 2147483647.0 ? 2147483647 : v <= -2147483648.0 ? LONG(-2147483647 - 1) : LONG(v));
+        const LONG whole = v != v ? 0 : v >= 2147483647.0 ? 2147483647 : v <= -2147483648.0 ? LONG(-2147483647 - 1) : LONG(v);
+        song.SetScratchSetting(id, whole);
         break;
     }
     default:

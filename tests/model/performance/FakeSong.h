@@ -2,9 +2,6 @@
 // A song stand-in that holds the values the recorder captures and writes
 // down every operation playback calls, one line each.
 #include "model/SessionEventTarget.h"
-#include "model/SessionList.h"
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -78,11 +75,3 @@ private:
     void Note(const char* name, int a, int b = -99999, int c = -99999);
 };
 
-// Tests whose passes look at the song's decks: the fake song is the one the
-// performance lists see.
-class SongTest : public ::testing::Test {
-protected:
-    void SetUp() override { g_pSessionSong = &song; }
-    void TearDown() override { g_pSessionSong = nullptr; }
-    FakeSong song;
-};

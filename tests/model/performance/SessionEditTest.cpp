@@ -1,6 +1,6 @@
 #include "model/SessionList.h"
 
-#include "FakeSong.h"
+#include "SongTest.h"
 #include "ListText.h"
 
 #include <gtest/gtest.h>

@@ -251,3 +251,25 @@ TEST_F(PlayUntilTest, ApplyStateAtStartsAndStopsLoadedDecks) {
     list.ApplyStateAt(song, 100);
     EXPECT_EQ(song.Calls(), "Trigger 0; PressKey 0; Latch 0; Suspend 0; MarkTransposed 0; Stop 1");
 }
+
+// Decks and scratch decks out of range come only from a damaged or hostile
+// file: playback skips them and no pass indexes a deck table with them.
+TEST_F(PlayUntilTest, EventsNamingNoDeckAreIgnored) {
+    Fill(list, "0:1:40:0x101 0:3:16:64 0:4:999:50 0:5:17:2 0:7:5:1 0:10:2=3 0:14:9:1 0:6:14=nan 0:6:18:4 "
+               "1:1:40:0x100 2:12:0:7");
+    list.ClearStopAtEnd();
+    list.SeekTick(0);
+    list.PlayUntil(song, 10, 100);
+    EXPECT_EQ(song.Calls(), "Setting 14 0; Crossfader 7; CrossfaderNow");
+
+    TrackStateRecord record;
+    list.ComputeStateAt(5, record);
+    EXPECT_EQ(record.crossfader, 7);
+    list.CleanUpStateEvents(16);
+    list.Quantize(16, 0, 100, 480);
+    list.RampVolume(16, 0, 5, 1, 2);
+    OwnedList cut;
+    list.CutRange(16, &cut, 0, 1);
+    cut.Clear();
+    list.UpgradeVersion1();
+}
