@@ -52,6 +52,19 @@ public:
 
     // A diagnostic or error box.
     virtual void Box(const std::string& text, const std::string& caption) = 0;
+
+    // The start-up warnings of the working set show once for the system the
+    // process runs on (one per system object).
+    bool TakeStartupWarning()
+    {
+        if (m_startupWarned)
+            return false;
+        m_startupWarned = true;
+        return true;
+    }
+
+private:
+    bool m_startupWarned = false;
 };
 
 // The system the pools use; SetPoolSystem (tests) returns the previous one.

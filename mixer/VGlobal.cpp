@@ -13,16 +13,14 @@ DWORD g_TotalLockedPages = 0;
 namespace {
 
 LONG g_LivePools = 0;
-bool g_StartupWarned = false;
 
 constexpr size_t WORKING_SET_BYTES = 0xA00000;  // 10 MB
 
 void WarnOnce(const char* text)
 {
-    if (g_StartupWarned)
-        return;
-    g_StartupWarned = true;
-    GetPoolSystem().Box(text, "CVGlobal");
+    PoolSystem& system = GetPoolSystem();
+    if (system.TakeStartupWarning())
+        system.Box(text, "CVGlobal");
 }
 
 }  // namespace

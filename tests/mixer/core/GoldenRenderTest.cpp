@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "DirectVoice.h"
+#include "EnvelopeVoice.h"
 #include "mixer/EffectChain.h"
 
 using namespace mixertest;
@@ -89,13 +90,13 @@ TEST_F(GoldenRenderTest, ConstantLevelSceneMatchesDirectComputationAndHash)
 }
 
 // Envelopes, a note-off with release, a pitch change and a gain change in the
-// middle of the render, through both loop families. Not computed directly:
-// pinned from this implementation once the envelope, release and glide tests
-// passed, to guard against unintended changes.
+// middle of the render, through both loop families: checked block by block
+// against the voice model of EnvelopeVoice.h; the hash pins the result.
 TEST_F(GoldenRenderTest, EnvelopeSceneHash)
 {
     const std::vector<SceneVoice> scene = ConstantScene();
     std::vector<MixerVoiceHandle> handles;
+    std::vector<EnvelopeVoice> model;
     for (size_t i = 0; i < scene.size(); ++i) {
         MixerPlayDescriptor d = scene[i].descriptor;
         d.startLevel = -8000;
@@ -106,21 +107,41 @@ TEST_F(GoldenRenderTest, EnvelopeSceneHash)
         d.releaseRate = WORD(20000 - 2000 * i);
         d.releaseLevel = -32768;
         handles.push_back(MixerPlaySample(&d, scene[i].track));
+        model.emplace_back(scene[i].data, d);
     }
     std::vector<SHORT> out;
     for (bool interpolate : {false, true}) {
         for (int block = 0; block < 40; ++block) {
-            if (block == 10)
+            if (block == 10) {
                 MixerUpdateSamplePitch(handles[1], 0, 90000);
-            if (block == 14)
+                model[1].SetPitch(90000);
+            }
+            if (block == 14) {
                 MixerUpdateChannelGainExt(0, 6, -4000);
-            if (block == 20)
+                for (size_t i = 0; i < model.size(); ++i)
+                    if (scene[i % scene.size()].track == 6)
+                        model[i].SetChannelGain(-4000);
+            }
+            if (block == 20) {
                 MixerStopSample(0, 0);
+                for (EnvelopeVoice& v : model)
+                    v.Stop();
+            }
             const std::vector<SHORT> b = Synthesize(1, interpolate);
+            std::vector<LONG> acc(MIXER_BLOCK_SAMPLES, 0);
+            for (EnvelopeVoice& v : model)
+                if (v.Live())
+                    v.AddBlock(acc, interpolate);
+            std::vector<SHORT> expected(MIXER_BLOCK_SAMPLES);
+            for (int i = 0; i < MIXER_BLOCK_SAMPLES; ++i)
+                expected[i] = static_cast<SHORT>(std::clamp<LONG>(acc[i], -32768, 32767));
+            ASSERT_EQ(b, expected) << (interpolate ? "interpolating" : "plain") << " block " << block;
             out.insert(out.end(), b.begin(), b.end());
         }
-        for (size_t i = 0; i < scene.size(); ++i)
+        for (size_t i = 0; i < scene.size(); ++i) {
             MixerPlaySample(&scene[i].descriptor, scene[i].track);
+            model.emplace_back(scene[i].data, scene[i].descriptor);
+        }
     }
     EXPECT_EQ(Hash(out), 0x0cbc550e54dd572dull) << std::hex << Hash(out);
 }

@@ -141,10 +141,24 @@ TEST_F(PoolTest, NtWorkingSetNeedsThePrivilegeOrFallsBackToGlobalMemory)
     system.privilegeOk = false;
     CVGlobal again;
     EXPECT_TRUE(again.IsGlobalMemoryMode());
-    const auto warnings = std::count_if(system.boxes.begin(), system.boxes.end(),
-                                        [](const auto& b) { return b.second == "CVGlobal"; });
-    EXPECT_LE(warnings, 1);  // start-up warnings show at most once per process
+    // The first failure shows its warning, the second none: once per process.
+    ASSERT_EQ(system.boxes.size(), 1u);
+    EXPECT_EQ(system.boxes[0].first, "SetProcessWorkingSetSize failed.");
+    EXPECT_EQ(system.boxes[0].second, "CVGlobal");
     EXPECT_TRUE(fallback.FreeMemoryPool());
+}
+
+// Without the privilege the other warning is the one shown.
+TEST_F(PoolTest, NtWithoutThePrivilegeWarnsOnce)
+{
+    system.workingSetOk = false;
+    system.privilegeOk = false;
+    CVGlobal first;
+    CVGlobal second;
+    EXPECT_TRUE(first.IsGlobalMemoryMode());
+    EXPECT_TRUE(second.IsGlobalMemoryMode());
+    ASSERT_EQ(system.boxes.size(), 1u);
+    EXPECT_EQ(system.boxes[0].first, "Couldn't change your privileges.  You cannot lock Korvel memory.");
 }
 
 class DriverPoolTest : public PoolTest {

@@ -234,15 +234,29 @@ TEST_F(VoiceMixerTest, MasterGainAndPeaks)
     EXPECT_EQ(LONG(g_MixerState.leftPeak), 6400);
 }
 
+// Which loop renders shows in the sound: at half speed the plain loop
+// repeats each sample, the interpolating one plays the mid values.
 TEST_F(VoiceMixerTest, EnableMmxSelectsTheInterpolatingLoops)
 {
+    std::vector<SHORT> data(4000);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<SHORT>(i % 2 ? 16000 : 0);
+    auto secondFrame = [&] {
+        MixerKillSample(0, 0);
+        MixerPlaySample(OneShotPtr(data, 32768), 1);
+        SHORT block[MIXER_BLOCK_SAMPLES];
+        SynthesizeBlock(block, MIXER_BLOCK_BYTES, nullptr);
+        return block[2];  // left sample of frame 1: position 0.5
+    };
     MixerEnableMMX();
 #if defined(__i386__) || defined(__x86_64__)
     EXPECT_EQ(MixerError(), MIXER_OK);
     EXPECT_EQ(g_MixerState.useMMX, 1);
+    EXPECT_EQ(secondFrame(), LinearContribution(0, 16000, 0x80000000u, 32767));
 #endif
     MixerDisableMMX();
     EXPECT_EQ(g_MixerState.useMMX, 0);
+    EXPECT_EQ(secondFrame(), PlainContribution(0, 32767));
 }
 
 }  // namespace

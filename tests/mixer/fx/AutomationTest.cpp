@@ -50,8 +50,11 @@ TEST(AutomationEditing, DeleteMovesLaterTriplesBack) {
     FxTripleList main = Performance();
     FxDeleteRange(main, 1000, 2000, nullptr);
     EXPECT_TRUE(TimeOrdered(main));
-    EXPECT_NE(std::find(main.begin(), main.end(), FxTriple{1500, Pos(3, 3), 0}), main.end());
-    EXPECT_NE(std::find(main.begin(), main.end(), FxTriple{2500, Pos(4, 4), 0}), main.end());
+    // The cut's boundary states (off just before, back on just after) close
+    // the gap with the later triples.
+    const FxTripleList expected = {{500, S, 3},         {999, S, 0}, {1001, S, 3},
+                                   {1500, Pos(3, 3), 0}, {2000, S, 0}, {2500, Pos(4, 4), 0}};
+    EXPECT_EQ(main, expected);
 }
 
 TEST(AutomationEditing, InsertKeepsTheRangeAndShiftsLaterTriples) {
@@ -70,9 +73,9 @@ TEST(AutomationEditing, ReplaceTakesOnlyTheSourceInsideTheRange) {
     const FxTripleList take = {{0, S, 0}, {1200, Pos(7, 7), 0}, {1800, Pos(8, 8), 0}, {2600, Pos(5, 5), 0}};
     FxReplaceRange(main, 1000, 2000, take);
     EXPECT_TRUE(TimeOrdered(main));
-    EXPECT_NE(std::find(main.begin(), main.end(), FxTriple{1200, Pos(7, 7), 0}), main.end());
-    EXPECT_EQ(std::find(main.begin(), main.end(), FxTriple{2600, Pos(5, 5), 0}), main.end());
-    EXPECT_EQ(std::find(main.begin(), main.end(), FxTriple{1500, Pos(2, 2), 0}), main.end());
+    const FxTripleList expected = {{500, S, 3},          {999, S, 0},  {1200, Pos(7, 7), 0}, {1800, Pos(8, 8), 0},
+                                   {2001, S, 3},         {2500, Pos(3, 3), 0}, {3000, S, 0},  {3500, Pos(4, 4), 0}};
+    EXPECT_EQ(main, expected);
     FxTripleList unchanged = Performance();
     FxReplaceRange(unchanged, 1000, 2000, {});
     EXPECT_EQ(unchanged, Performance());
@@ -83,8 +86,9 @@ TEST_F(BankTest, CutWithoutDestinationDropsTheRange) {
     FxTriplesTo(Performance(), bank->GetMainRecording());
     bank->CutRecording(1000, 2000, nullptr);
     const FxTripleList main = FxTriplesFrom(bank->GetMainRecording());
-    for (const FxTriple& t : main) EXPECT_FALSE(t.time >= 1000 && t.time <= 2000 && !IsStateTriple(t));
-    EXPECT_TRUE(TimeOrdered(main));
+    const FxTripleList expected = {{500, S, 3}, {999, S, 0}, {2001, S, 3}, {2500, Pos(3, 3), 0},
+                                   {3000, S, 0}, {3500, Pos(4, 4), 0}};
+    EXPECT_EQ(main, expected);
 }
 
 TEST_F(BankTest, RecordingKeepsXYElevenMillisecondsApart) {

@@ -51,32 +51,48 @@ TEST_F(ChainTest, BypassLeavesBlockAndPeaksButFeedsTheDataFork) {
     EXPECT_EQ(g_MixerState.rightPeak, 32767 * 64);  // -32768 + 1
 }
 
+// A block whose samples all differ, both signs, so that every sample of a
+// fade is checked on its own.
+Block Varying(int seed) {
+    Block b;
+    for (int i = 0; i < kFxBlockSamples; ++i) b[i] = static_cast<short>(((i + seed) * 523) % 20000 - 10000);
+    return b;
+}
+
+// Each sample of `in` through the effect path at gain `wet` and the dry path
+// at gain `dry` (8.8), added as the fades add them.
+Block Faded(const Block& in, int wet, int dry) {
+    Block out;
+    for (int i = 0; i < kFxBlockSamples; ++i) out[i] = static_cast<short>(Scale(in[i], wet) + Scale(in[i], dry));
+    return out;
+}
+
 // Mix 0.75: the effect path rises 0 -> 1 and the dry path falls 1 -> 0.5
-// over 8 blocks, then the steady law gives 0.5 x dry + effect.
+// over 8 blocks, then the steady law gives 0.5 x dry + effect. Every sample
+// of every block of the fade is checked.
 TEST_F(ChainTest, FadeInRampsBothPathsOverEightBlocks) {
     MixerSetFXMix(0.75f);
     MixerSetDSPOn();
-    const int s = 1000;
-    EXPECT_EQ(Process(Constant(s))[0], s);  // effect gain 0, dry gain 1
-    for (int k = 1; k <= 6; ++k) {
-        const int expected = Scale(s, 32 * k) + Scale(s, 256 - 16 * k);
-        EXPECT_EQ(Process(Constant(s))[0], expected) << "block " << k;
-    }
+    EXPECT_EQ(Process(Varying(0)), Faded(Varying(0), 0, 256));  // effect gain 0, dry gain 1
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(Process(Varying(k)), Faded(Varying(k), 32 * k, 256 - 16 * k)) << "block " << k;
     // The ramps end with this block, which the steady law already combines.
-    EXPECT_EQ(Process(Constant(s))[0], Scale(Scale(s, 256 - 16 * 7), 128) + Scale(s, 32 * 7));
-    EXPECT_EQ(Process(Constant(s))[0], s / 2 + s);
-    EXPECT_EQ(Process(Constant(s))[0], s / 2 + s);
+    Block last;
+    for (int i = 0; i < kFxBlockSamples; ++i)
+        last[i] = static_cast<short>(Scale(Scale(Varying(7)[i], 256 - 16 * 7), 128) + Scale(Varying(7)[i], 32 * 7));
+    EXPECT_EQ(Process(Varying(7)), last);
+    for (int k = 8; k < 10; ++k) EXPECT_EQ(Process(Varying(k)), Faded(Varying(k), 256, 128)) << "block " << k;
 }
 
 TEST_F(ChainTest, FadeOutCrossesOverAndReturnsToTheIdleFeed) {
     SwitchOnSteady();
     MixerSetDSPOff();
-    const int s = 1000;
-    EXPECT_EQ(Process(Constant(s))[0], s);  // effect 1, dry 0
-    for (int k = 1; k <= 7; ++k)
-        EXPECT_EQ(Process(Constant(s))[0], Scale(s, 256 - 32 * k) + Scale(s, 32 * k)) << "block " << k;
-    EXPECT_EQ(Process(Constant(s))[0], s + 1);
+    EXPECT_EQ(Process(Varying(0)), Faded(Varying(0), 256, 0));  // effect 1, dry 0
+    for (int k = 1; k <= 7; ++k) EXPECT_EQ(Process(Varying(k)), Faded(Varying(k), 256 - 32 * k, 32 * k)) << "block " << k;
+    Block idle = Varying(8);
+    for (short& v : idle) v = static_cast<short>(v + 1);
+    EXPECT_EQ(Process(Varying(8)), idle);
     // A second off request while off keeps feeding the idle block.
+    const int s = 1000;
     MixerSetDSPOff();
     EXPECT_EQ(Process(Constant(s))[0], s + 1);
 }
