@@ -183,7 +183,7 @@ public:
     void SetLoopBeats(WORD beats);
     BYTE RemapSampleKeys(BYTE firstKey);
     int SplitNotesIntoSamples(DWORD endTick);
-    DWORD EstimateSplitBytes(CTrack* part);
+    DWORD EstimateSplitBytes(CTrack* part, DWORD endTick);
     CMemMidiFile* BuildSplitPattern(CMemMidiFile* source, DWORD endTick, CObArray& samples, int firstKey);
     int SaveSampleAsWave(const char* path, int index);
 
