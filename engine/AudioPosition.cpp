@@ -99,12 +99,13 @@ int32_t AudioObjectTellFrame(AudioObject* object) {
     if (!object || !AudioObjectIsSeekable(object)) return AudioCallerError;
     long byte = 0;
     const int size = object->format->size;
-    if (!CurrentByte(object, &byte) || byte < object->dataOffset || size <= 0) {
+    const int channels = object->format->channels;
+    if (!CurrentByte(object, &byte) || byte < object->dataOffset || size <= 0 || channels <= 0) {
         Keep(object, AudioFailure);
         return 0;
     }
     object->position = static_cast<int32_t>((byte - object->dataOffset) / size);
-    return object->position / object->format->channels;
+    return object->position / channels;
 }
 
 float AudioObjectTellSeconds(AudioObject* object) {

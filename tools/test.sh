@@ -4,6 +4,7 @@
 #   build/win32  the 32-bit Windows deliverables and tests (MinGW-w64)
 #   build/win64  the same tests for wine64, used only where this kernel
 #                cannot run 32-bit code
+#   build/fuzz   the parsers' libFuzzer programs (clang++), smoke-run only
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/tools/wine-env.sh"
@@ -39,6 +40,8 @@ else
 fi
 
 run_ctest host
+# Every parser's fuzzer for a few thousand inputs over its seeds (build/fuzz).
+FUZZ_JOBS=$jobs bash "$root/tools/fuzz.sh" smoke 2000 || status=1
 (cd "$root/build/tsan" && ctest --output-on-failure -R '^mixer_stress_tests$') || status=1
 wine_env_start "$root/build/$windir"
 trap wine_env_stop EXIT
