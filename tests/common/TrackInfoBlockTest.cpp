@@ -206,8 +206,8 @@ TEST(TrackInfoBlock, CraftedTails) {
     for (const Case& c : cases) EXPECT_EQ(Find(c.bytes), c.found) << c.name;
 
     // A zero much further back than any block can reach is no block.
-    Bytes far = Append(withZero(""), std::string(70000, 'b'));
-    EXPECT_EQ(Find(far), "");
+    Bytes distant = Append(withZero(""), std::string(70000, 'b'));
+    EXPECT_EQ(Find(distant), "");
 }
 
 // What the track writer stores is found after any record bytes, also where
