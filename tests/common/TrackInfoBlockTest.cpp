@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -208,6 +209,23 @@ TEST(TrackInfoBlock, CraftedTails) {
     // A zero much further back than any block can reach is no block.
     Bytes distant = Append(withZero(""), std::string(70000, 'b'));
     EXPECT_EQ(Find(distant), "");
+}
+
+// Random tails made of the bytes that matter to the scan: whatever is found
+// is a run of the file's bytes without a zero, within the reader's limit.
+TEST(TrackInfoBlock, RandomTailsStayInBounds) {
+    std::mt19937 random(42);
+    const unsigned char alphabet[] = {0, 0, 0xFF, 1, 2, 3, 4, 255, 0x10, 'a', '0', 'F'};
+    for (int round = 0; round < 3000; ++round) {
+        Bytes bytes(random() % 700);
+        for (unsigned char& b : bytes) b = alphabet[random() % sizeof alphabet];
+        std::string found = Find(bytes);
+        ASSERT_LE(found.size(), kTrackInfoMaxScrambled);
+        if (found.empty()) continue;
+        EXPECT_EQ(found.find('\0'), std::string::npos) << round;
+        Bytes run(found.begin(), found.end());
+        EXPECT_NE(std::search(bytes.begin(), bytes.end(), run.begin(), run.end()), bytes.end()) << round;
+    }
 }
 
 // What the track writer stores is found after any record bytes, also where
