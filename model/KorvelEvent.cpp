@@ -2,6 +2,9 @@
 
 #include "mfc/Archive.h"
 
+#include <algorithm>
+#include <cfloat>
+
 IMPLEMENT_SERIAL(CKorvelEvent, CObject, 1)
 
 CKorvelEvent::CKorvelEvent(DWORD time, WORD type, WORD deck, WORD state)
@@ -40,6 +43,11 @@ void CKorvelEvent::Serialize(CArchive& ar) {
     if (version != m_version) return;
     ar >> m_time >> m_type >> m_deck >> m_state >> m_value;
     m_valid = 1;
+}
+
+float CKorvelEvent::GetFloatValue() const {
+    if (m_value != m_value) return 0.0f;
+    return float(std::clamp(m_value, -double(FLT_MAX), double(FLT_MAX)));
 }
 
 int CKorvelEvent::StateCategory(WORD state) {

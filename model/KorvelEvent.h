@@ -34,6 +34,9 @@ public:
     BOOL IsDeckEvent() const { return IsDeckEventType(m_type); }
     BOOL IsValid() const { return m_valid; }
     WORD GetVersion() const { return m_version; }
+    // The value as a float: a value beyond the float range (only a damaged
+    // file holds one) is held at the largest float, a NaN reads as 0.0.
+    float GetFloatValue() const;
     // A Tempo event of value 0.0 ends a performance.
     BOOL IsEndMarker() const { return m_type == SessionEventType::Tempo && m_value == 0.0; }
 

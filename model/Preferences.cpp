@@ -2,9 +2,11 @@
 
 #include "mfc/Archive.h"
 #include "model/PreferencesDefaults.h"
+#include "model/SessionEventType.h"
 #include "render/DisplaySwitches.h"
 
 #include <algorithm>
+#include <climits>
 
 IMPLEMENT_SERIAL(CPreferences, CObject, 9)
 
@@ -65,8 +67,9 @@ void CPreferences::SetDefaults() {
 }
 
 void CPreferences::SetEndDelayBeats(int beats) {
-    m_endDelayBeats = std::max(beats, 0);
-    m_endDelayTicks = m_endDelayBeats * 480;
+    // Kept small enough for the delay in ticks to stay a whole int.
+    m_endDelayBeats = std::clamp(beats, 0, INT_MAX / TICKS_PER_BEAT);
+    m_endDelayTicks = m_endDelayBeats * TICKS_PER_BEAT;
 }
 
 void CPreferences::CopyFrom(const CPreferences& other) {

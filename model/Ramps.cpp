@@ -3,6 +3,7 @@
 // and is dropped afterwards, so no later edit reads a stale answer.
 #include "model/SessionList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -141,7 +142,8 @@ void CSessionList::RampTempo(DWORD from, DWORD to, float start, float end) {
     const DWORD endTick = GetEndTick();
     RemoveEndMarkers();
     const double length = double(to) - from + 1;
-    const float steps = std::fabs(end - start) + 1.0f;
+    // No more steps than ticks: a wider ramp would only stack events on one tick.
+    const float steps = float(std::min(double(std::fabs(end - start)) + 1.0, length));
     const double stepLength = length / steps;
     if (to + 1 < endTick) {
         float after = 0.0f;

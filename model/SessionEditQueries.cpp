@@ -67,7 +67,7 @@ void CSessionList::GetTempoAt(float& bpm, DWORD tick) {
     for (POSITION pos = GetHeadPosition(); pos;) {
         const CKorvelEvent* e = static_cast<CKorvelEvent*>(GetNext(pos));
         if (e->GetTime() > tick) break;
-        if (e->GetType() == Tempo && e->GetValue() > 0.0) bpm = float(e->GetValue());
+        if (e->GetType() == Tempo && e->GetValue() > 0.0) bpm = e->GetFloatValue();
     }
 }
 
@@ -94,7 +94,7 @@ void CSessionList::ComputeStateAt(DWORD tick, TrackStateRecord& record) {
         if (e->IsDeckEvent() && deck >= 16) continue;
         switch (e->GetType()) {
         case DeckState: record.state[deck] = word; break;
-        case Tempo: record.tempo = float(e->GetValue()); break;
+        case Tempo: record.tempo = e->GetFloatValue(); break;
         case Pan: record.pan[deck] = word; break;
         case Volume: record.volume[deck] = word; break;
         case Transpose: record.transpose[deck] = word; break;

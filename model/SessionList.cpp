@@ -20,11 +20,14 @@ bool IsActionType(WORD type) {
 }
 
 // Seconds of a stretch of ticks at a tempo; nothing at a tempo of zero or
-// below (an end marker's tempo), so no walk divides by zero.
+// below (an end marker's tempo) or NaN, so no walk divides by zero.
 double SegmentSeconds(double ticks, double bpm) {
-    if (bpm <= 0.0) return 0.0;
+    if (!(bpm > 0.0)) return 0.0;
     return ticks / TICKS_PER_BEAT * 60.0 / bpm;
 }
+
+// A count from a computed double: NaN and negatives give 0, the top is held.
+double Bounded(double v, double top) { return v > 0.0 ? std::min(v, top) : 0.0; }
 
 }  // namespace
 
@@ -182,13 +185,14 @@ LONG CSessionList::TickToMilliseconds(DWORD tick) {
     double seconds = 0.0, bpm = 120.0, segmentStart = 0.0;
     for (POSITION pos = GetHeadPosition(); pos;) {
         const CKorvelEvent* e = static_cast<CKorvelEvent*>(GetNext(pos));
-        if (e->GetTime() >= tick) return LONG(std::min((seconds + SegmentSeconds(tick - segmentStart, bpm)) * 1000.0, 2147483647.0));
+        if (e->GetTime() >= tick)
+            return LONG(Bounded((seconds + SegmentSeconds(tick - segmentStart, bpm)) * 1000.0, 2147483647.0));
         if (e->GetType() != Tempo && pos) continue;
         seconds += SegmentSeconds(e->GetTime() - segmentStart, bpm);
         if (e->GetValue() > 0.0) bpm = e->GetValue();
         segmentStart = e->GetTime();
     }
-    return LONG(std::min(seconds * 1000.0, 2147483647.0));
+    return LONG(Bounded(seconds * 1000.0, 2147483647.0));
 }
 
 double CSessionList::GetLengthSeconds(float startTempo) const {
@@ -206,8 +210,7 @@ double CSessionList::GetLengthSeconds(float startTempo) const {
 }
 
 DWORD CSessionList::GetRenderSize(float startTempo, DWORD sampleRate, WORD channels, BOOL sixteenBit) const {
-    const double bytes = std::trunc(double(sampleRate) * GetLengthSeconds(startTempo) * channels);
-    const DWORD size = DWORD(std::min(bytes, 2147483647.0));
+    const DWORD size = DWORD(Bounded(std::trunc(double(sampleRate) * GetLengthSeconds(startTempo) * channels), 2147483647.0));
     return sixteenBit == 1 ? size * 2 : size;
 }
 

@@ -2,6 +2,9 @@
 #include "model/SessionEventTarget.h"
 #include "model/SessionList.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace SessionEvents;
 
 namespace {
@@ -77,8 +80,9 @@ void CSessionList::Dispatch(CSessionEventTarget& song, const CKorvelEvent& e, DW
             song.OnSessionEnd(tick);
             break;
         }
+        if (!(e.GetValue() > 0.0)) break;  // a negative or NaN tempo from a file
         if (refill) song.PumpOutput();
-        song.SetTempo(float(e.GetValue()));
+        song.SetTempo(e.GetFloatValue());
         break;
     case Pan:
     case Volume:
@@ -103,7 +107,7 @@ void CSessionList::Dispatch(CSessionEventTarget& song, const CKorvelEvent& e, DW
         if (scratchOk) song.GrabScratch(deck, e.GetTime());
         break;
     case ScratchMove:
-        if (scratchOk) song.MoveScratch(deck, e.GetTime(), e.GetValue());
+        if (scratchOk && std::isfinite(e.GetValue())) song.MoveScratch(deck, e.GetTime(), e.GetValue());
         break;
     case Transformer:
         if (word) song.TransformerOn(deck);
@@ -114,7 +118,7 @@ void CSessionList::Dispatch(CSessionEventTarget& song, const CKorvelEvent& e, DW
         if (tick <= 10) song.ApplyCrossfaderNow();
         break;
     case MasterGain:
-        song.SetMasterGain(e.GetValue());
+        if (e.GetValue() == e.GetValue()) song.SetMasterGain(std::clamp(e.GetValue(), 0.0, 1.0));
         break;
     case ScratchCut:
         if (!scratchOk) break;
@@ -165,7 +169,7 @@ void CSessionList::DispatchScratchSetting(CSessionEventTarget& song, const CKorv
         song.SetScratchRealSetting(id, double(word));
         break;
     case 11:
-        song.SetScratchRealSetting(id, e.GetValue());
+        if (std::isfinite(e.GetValue())) song.SetScratchRealSetting(id, e.GetValue());
         break;
     case 14: {
         // Truncated toward zero and kept inside a LONG (a NaN from a file gives 0).

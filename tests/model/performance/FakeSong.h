@@ -46,7 +46,7 @@ public:
     void MarkDeckTransposed(int d) override { Note("MarkTransposed", d); }
     void SetPlatterTrack(int d) override { Note("Platter", d); }
 
-    void SetTempo(float bpm) override { Note("SetTempo", int(bpm * 10)); }
+    void SetTempo(float bpm) override { Note("SetTempo", Whole(bpm * 10)); }
     void OnSessionEnd(DWORD tick) override { Note("End", int(tick)); }
     void SetCurrentDeck(int d) override { Note("Current", d); }
     void SetPan(int v) override { Note("Pan", v); }
@@ -56,22 +56,24 @@ public:
     void TransformerOff(int side) override { Note("TransformerOff", side); }
     void SetCrossfader(int v) override { Note("Crossfader", v); }
     void ApplyCrossfaderNow() override { calls.push_back("CrossfaderNow"); }
-    void SetMasterGain(double g) override { Note("Gain", int(g * 100)); }
+    void SetMasterGain(double g) override { Note("Gain", Whole(g * 100)); }
 
     void StartScratch(int s, DWORD t, WORD start) override { Note("ScratchStart", s, int(t), start); }
     void ReleaseScratch(int s, DWORD t) override { Note("ScratchRelease", s, int(t)); }
     void GrabScratch(int s, DWORD t) override { Note("ScratchGrab", s, int(t)); }
-    void MoveScratch(int s, DWORD t, double speed) override { Note("ScratchMove", s, int(t), int(speed * 10)); }
+    void MoveScratch(int s, DWORD t, double speed) override { Note("ScratchMove", s, int(t), Whole(speed * 10)); }
     void ScratchCutOn(int s, DWORD t) override { Note("CutOn", s, int(t)); }
     void ScratchCutOff(int s, DWORD t) override { Note("CutOff", s, int(t)); }
     void SetScratchSetting(int id, LONG v) override { Note("Setting", id, int(v)); }
-    void SetScratchRealSetting(int id, double v) override { Note("RealSetting", id, int(v * 1000)); }
+    void SetScratchRealSetting(int id, double v) override { Note("RealSetting", id, Whole(v * 1000)); }
 
     void PumpOutputFull() override { calls.push_back("PumpFull"); }
     void PumpOutput() override { calls.push_back("Pump"); }
     void ShowDeckInfo(int d) override { Note("Show", d); }
 
 private:
+    // Values written down as whole numbers, held inside the int range.
+    static int Whole(double v) { return v != v ? 0 : v > 1e9 ? 1000000000 : v < -1e9 ? -1000000000 : int(v); }
     void Note(const char* name, int a, int b = -99999, int c = -99999);
 };
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 using namespace list_text;
 using namespace record_test;
 
@@ -272,4 +274,16 @@ TEST_F(PlayUntilTest, EventsNamingNoDeckAreIgnored) {
     list.CutRange(16, &cut, 0, 1);
     cut.Clear();
     list.UpgradeVersion1();
+}
+
+TEST_F(PlayUntilTest, RealValuesFromAFileAreBounded) {
+    Fill(list, "0:2:0=nan 0:2:0=-5 0:2:0=1e300 0:13:0=5 0:13:0=nan 0:10:1=inf 0:6:11=nan 1:12:0:7");
+    list.ClearStopAtEnd();
+    list.SeekTick(0);
+    list.PlayUntil(song, 10, 100);
+    EXPECT_EQ(song.Calls(), "SetTempo 1000000000; Gain 100; Crossfader 7; CrossfaderNow");
+    float bpm = 0;
+    list.GetTempoAt(bpm, 5);
+    EXPECT_EQ(bpm, FLT_MAX);
+    EXPECT_EQ(list.TickToMilliseconds(1), 0);
 }

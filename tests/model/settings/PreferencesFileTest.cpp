@@ -199,3 +199,10 @@ TEST_F(PreferencesFile, TracksOnTheContentCdBecomeTheTurntableFolders) {
     EXPECT_STREQ(prefs.m_folders[16], "E:\\data\\Tracks\\");
     EXPECT_STREQ(prefs.m_folders[17], "C:\\Korvel\\Mixes");
 }
+
+TEST_F(PreferencesFile, HugeEndDelayStaysAWholeNumberOfTicks) {
+    CPreferences prefs;
+    prefs.SetEndDelayBeats(0x7FFFFFFF);
+    EXPECT_EQ(prefs.m_endDelayTicks, prefs.m_endDelayBeats * 480);
+    EXPECT_GT(prefs.m_endDelayTicks, 0);
+}
