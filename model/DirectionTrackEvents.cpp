@@ -35,13 +35,9 @@ struct CDirectionTrack::Output {
 short CDirectionTrack::GetEvents(DWORD songTick, BYTE* buffer, short maxBytes, short& outLength, CTrack* partner,
                                  CTrack* phrase)
 {
-    outLength = 0;
-    if (!OffsetTick(songTick))
-        return 0;
-    if (m_ended == 1) {
-        m_playState = TrackIdle;
-        return -1;
-    }
+    short answer = 0;
+    if (!BeginCall(songTick, outLength, answer))
+        return answer;
     Output out{buffer, maxBytes, outLength, 0};
     if (m_playState == TrackStopPending)
         return StopNow(out, partner, phrase);
@@ -127,14 +123,24 @@ void CDirectionTrack::AdvanceRecording(DWORD songTick)
     }
 }
 
+namespace {
+
+// Puts the partner in the play state and takes its due messages.
+short AskPartner(CTrack& partner, DWORD songTick, short playState, BYTE* scratch, short& length)
+{
+    partner.SetPlayState(playState);
+    return partner.GetEvents(songTick, scratch, kMessageLimit, length);
+}
+
+}  // namespace
+
 void CDirectionTrack::PartnerSilent(DWORD songTick, CTrack* partner)
 {
     if (!partner)
         return;
-    partner->SetPlayState(TrackIdle);
     BYTE scratch[kMessageBufferBytes];
     short length = 0;
-    partner->GetEvents(songTick, scratch, kMessageLimit, length);
+    AskPartner(*partner, songTick, TrackIdle, scratch, length);
 }
 
 short CDirectionTrack::PartnerAudible(DWORD songTick, CTrack* partner, Output& out, BOOL heldHandling,
@@ -144,10 +150,9 @@ short CDirectionTrack::PartnerAudible(DWORD songTick, CTrack* partner, Output& o
         *fitted = TRUE;
     if (!partner)
         return 0;
-    partner->SetPlayState(TrackRunning);
     BYTE scratch[kMessageBufferBytes];
     short length = 0;
-    const short answer = partner->GetEvents(songTick, scratch, kMessageLimit, length);
+    const short answer = AskPartner(*partner, songTick, TrackRunning, scratch, length);
     if (answer != 1 && answer != 2)
         return answer;
     if (heldHandling && m_held)
@@ -401,15 +406,14 @@ void CDirectionTrack::StraightPartner(DWORD songTick, Output& out, CTrack* partn
 {
     if (!partner)
         return;
+    short partnerState = TrackIdle;
     if (m_playState == TrackTriggerPending) {
         m_playState = TrackPartnerFirst;
-        partner->SetPlayState(TrackRunning);
-    } else {
-        partner->SetPlayState(TrackIdle);
+        partnerState = TrackRunning;
     }
     BYTE scratch[kMessageBufferBytes];
     short length = 0;
-    const short answer = partner->GetEvents(songTick, scratch, kMessageLimit, length);
+    const short answer = AskPartner(*partner, songTick, partnerState, scratch, length);
     if (m_playState == TrackPartnerFirst && (answer == 1 || answer == 2) && out.length + length <= out.Capacity())
         out.Append(scratch, length);
 }

@@ -111,11 +111,18 @@ void CTrack::KeepAfterSwungNoteOn(DWORD& tick)
     }
 }
 
-BOOL CTrack::OffsetTick(DWORD& songTick) const
+BOOL CTrack::BeginCall(DWORD& songTick, short& outLength, short& answer)
 {
+    outLength = 0;
+    answer = 0;
     if (m_timeOffset < 0 && (long long)songTick < -(long long)m_timeOffset)
         return FALSE;
     songTick += DWORD(m_timeOffset);
+    if (m_ended == 1) {
+        m_playState = TrackIdle;
+        answer = -1;
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -145,13 +152,9 @@ void CTrack::AdvanceSilently(DWORD songTick)
 
 short CTrack::GetEvents(DWORD songTick, BYTE* buffer, short maxBytes, short& outLength)
 {
-    outLength = 0;
-    if (!OffsetTick(songTick))
-        return 0;
-    if (m_ended == 1) {
-        m_playState = TrackIdle;
-        return -1;
-    }
+    short answer = 0;
+    if (!BeginCall(songTick, outLength, answer))
+        return answer;
     short count = 0;
     if (m_playState == TrackStopPending) {
         m_playState = TrackIdle;

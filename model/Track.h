@@ -114,9 +114,10 @@ protected:
     static constexpr BYTE kFreeSlot = 0x80;
     static constexpr int kNoteSlots = 6;
 
-    // Song tick shifted by the time offset; FALSE while a negative offset
-    // has not been reached yet.
-    BOOL OffsetTick(DWORD& songTick) const;
+    // The start of every GetEvents: empties the output and shifts the song
+    // tick by the time offset. FALSE, with the answer, when the call ends
+    // here (a negative offset not reached yet: 0; an ended pattern: -1).
+    BOOL BeginCall(DWORD& songTick, short& outLength, short& answer);
     // The current message on the track's channel when the override is on.
     void ForceChannel();
     // Appends the current message and tracks it; FALSE when the output is past maxBytes.

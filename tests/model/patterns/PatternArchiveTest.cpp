@@ -119,17 +119,19 @@ TEST(PatternArchiveTest, CraftedAndCutRecordsFailAndGiveThePoolBack)
     struct Case {
         const char* what;
         Bytes record;
+        int cause;  // -1: out of memory
     };
     const Case cases[] = {
-        {"data larger than its buffer", Record(1024, 10, 14, kNotePair)},
-        {"data without a buffer", Record(1024, 0, 14, kNotePair)},
-        {"huge data size", Record(1024, 0xFFFFFFFF, 0xFFFFFFF0, kNotePair)},
+        {"data larger than its buffer", Record(1024, 10, 14, kNotePair), CArchiveException::generic},
+        {"data without a buffer", Record(1024, 0, 14, kNotePair), CArchiveException::generic},
+        {"buffer larger than the pool", Record(1024, 0xFFFFFFFF, 0xFFFFFFF0, kNotePair), -1},
+        {"data past the end of the file", Record(1024, 4096, 4000, kNotePair), CArchiveException::endOfFile},
     };
     const size_t before = UsedPoolBlocks();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CMemMidiFile stream;
-        EXPECT_NE(Load(stream, c.record), 0);
+        EXPECT_EQ(Load(stream, c.record), c.cause);
         EXPECT_FALSE(stream.IsLoaded());
         EXPECT_EQ(stream.GetDataSize(), 0u);
         EXPECT_EQ(UsedPoolBlocks(), before);

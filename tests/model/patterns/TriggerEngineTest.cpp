@@ -294,6 +294,20 @@ TEST(TriggerEngineTest, PartnerInFrontSoundsUntilTheDeckPlaysItself)
     EXPECT_EQ(track.GetPlayState(), TrackRunning);
 }
 
+TEST(TriggerEngineTest, StraightModeLetsThePartnerLeadUntilTheDeckPlays)
+{
+    CDirectionTrack track;
+    Arm(track, 0, 4, {On(960, 60), Off(1000, 60)});
+    CTrack partner;
+    ArmPartner(partner, {On(0, 70), Off(900, 70)});
+    track.Resume();
+    EXPECT_EQ(Play(track, 0, &partner).messages, (Messages_{{0x91, 70, 100}}));
+    EXPECT_EQ(track.GetPlayState(), TrackPartnerFirst);
+    EXPECT_EQ(Play(track, 960, &partner).messages, (Messages_{{0x90, 60, 100}, {0x81, 70, 64}}));
+    EXPECT_EQ(track.GetPlayState(), TrackRunning);
+    EXPECT_EQ(partner.GetPlayState(), TrackIdle);
+}
+
 TEST(TriggerEngineTest, StopEndsOwnHeldAndPartnerNotes)
 {
     struct Case {
