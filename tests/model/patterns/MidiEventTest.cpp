@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "mixer/VGlobal.h"
 #include "model/MidiEvent.h"
 
 TEST(MidiEventTest, StatusAndChannelOfEachKindOfStatusByte)
@@ -106,4 +107,18 @@ TEST(MidiEventTest, EventsAreCreatedByClassName)
     CMidiEventList list;
     EXPECT_TRUE(list.IsKindOf(RUNTIME_CLASS(CObArray)));
     EXPECT_EQ(RUNTIME_CLASS(CMidiEventList)->m_wSchema, 9u);
+}
+
+TEST(MidiEventTest, WithoutPoolRoomALongMessageLeavesTheEventEmpty)
+{
+    CVGlobal tiny;
+    tiny.SetQuiet(TRUE);
+    ASSERT_TRUE(tiny.ReserveMemoryPool(32));
+    CVGlobal* saved = g_pCurrentPool;
+    g_pCurrentPool = &tiny;
+    const BYTE sysex[40] = {0xF0};
+    CMidiEvent event(7, 40, sysex);
+    g_pCurrentPool = saved;
+    EXPECT_EQ(event.GetLength(), 0);
+    EXPECT_EQ(event.GetTime(), 7u);
 }
