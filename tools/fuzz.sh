@@ -39,11 +39,15 @@ make_seeds() {
     "$build/tests/fuzz/make_fuzz_seeds" "$seeds" || return 1
     if command -v sox >/dev/null; then
         bash "$root/tools/testdata/engine-io.sh" "$build/testdata" >/dev/null 2>&1 || true
-        local f mode
+        local f mode kind
         for f in "$build"/testdata/engine-io/*; do
-            case "$f" in *.s32) continue ;; esac
-            for mode in 0 1 5; do
-                { printf "\\x0$mode"; cat "$f"; } >"$seeds/sound_file/sox-$(basename "$f").$mode"
+            # The fuzzer's kind index for reading a file as its kind (mode 6).
+            case "$f" in
+                *.s32) continue ;;
+                *.aiff) kind=1 ;; *.wav) kind=2 ;; *.au) kind=3 ;; *.sf) kind=4 ;; *.aifc) kind=5 ;; *) kind=0 ;;
+            esac
+            for mode in 0 1 5 $((6 | kind << 3)); do
+                { printf "\\$(printf %03o "$mode")"; cat "$f"; } >"$seeds/sound_file/sox-$(basename "$f").$mode"
             done
         done
     fi

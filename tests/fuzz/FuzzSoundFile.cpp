@@ -7,7 +7,9 @@
 //              3  a real file opened for update, then a few samples written
 //              4  a memory object over the bytes, format from the next 4 bytes
 //              5  a real file opened by path, then seeks between reads
-//   other values act as 0.
+//              6  a real file read as the kind (mode >> 3) & 7 of kKinds
+//                 (the way to reach handlers found by kind, not by magic)
+//   7 acts as 0.
 #include <unistd.h>
 
 #include <cstdint>
@@ -81,6 +83,13 @@ void ReadMemoryStream(const uint8_t* data, size_t size, SoundFileKind kind) {
     AudioObjectClose(object);
 }
 
+void ReadPathAsKind(SoundFileKind kind) {
+    FILE* stream = std::fopen(ScratchPath().c_str(), "rb");
+    AudioObject* object = AudioObjectOpenStream(stream, ScratchPath().c_str(), kind);
+    Drain(object, true);
+    AudioObjectClose(object);
+}
+
 void Update() {
     AudioObject* object = AudioObjectOpenUpdate(ScratchPath().c_str());
     if (object && AudioObjectGetError(object) == AudioOk) {
@@ -133,6 +142,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case 5:
             if (WriteScratch(data, size)) ReadPath(true);
+            break;
+        case 6:
+            if (WriteScratch(data, size)) ReadPathAsKind(kKinds[(mode >> 3) & 7]);
             break;
         default:
             if (WriteScratch(data, size)) ReadPath(false);

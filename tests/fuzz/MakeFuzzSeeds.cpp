@@ -52,20 +52,21 @@ int32_t Tone(int n, int channel) {
 struct SoundSeed {
     const char* name;
     SoundFileKind kind;
+    int kindIndex;  // in the fuzzer's table of kinds
     int size;
     int style;
     int channels;
 };
 
 const SoundSeed kSoundSeeds[] = {
-    {"wav8.wav", SoundKindWav, 1, AudioStyleUnsigned, 1},   {"wav16.wav", SoundKindWav, 2, AudioStyleSigned, 2},
-    {"wav24.wav", SoundKindWav, 3, AudioStyleSigned, 2},    {"wav32.wav", SoundKindWav, 4, AudioStyleSigned, 1},
-    {"wavulaw.wav", SoundKindWav, 1, AudioStyleULaw, 1},    {"wavalaw.wav", SoundKindWav, 1, AudioStyleALaw, 2},
-    {"aiff8.aiff", SoundKindAiff, 1, AudioStyleSigned, 1},  {"aiff16.aiff", SoundKindAiff, 2, AudioStyleSigned, 2},
-    {"aiff24.aiff", SoundKindAiff, 3, AudioStyleSigned, 1}, {"au16.au", SoundKindAu, 2, AudioStyleSigned, 2},
-    {"au8.au", SoundKindAu, 1, AudioStyleSigned, 1},        {"ulaw.au", SoundKindAu, 1, AudioStyleULaw, 1},
-    {"alaw.au", SoundKindAu, 1, AudioStyleALaw, 2},         {"ircam16.sf", SoundKindIrcam, 2, AudioStyleSigned, 2},
-    {"ircam32.sf", SoundKindIrcam, 4, AudioStyleSigned, 1},
+    {"wav8.wav", SoundKindWav, 2, 1, AudioStyleUnsigned, 1},   {"wav16.wav", SoundKindWav, 2, 2, AudioStyleSigned, 2},
+    {"wav24.wav", SoundKindWav, 2, 3, AudioStyleSigned, 2},    {"wav32.wav", SoundKindWav, 2, 4, AudioStyleSigned, 1},
+    {"wavulaw.wav", SoundKindWav, 2, 1, AudioStyleULaw, 1},    {"wavalaw.wav", SoundKindWav, 2, 1, AudioStyleALaw, 2},
+    {"aiff8.aiff", SoundKindAiff, 1, 1, AudioStyleSigned, 1},  {"aiff16.aiff", SoundKindAiff, 1, 2, AudioStyleSigned, 2},
+    {"aiff24.aiff", SoundKindAiff, 1, 3, AudioStyleSigned, 1}, {"au16.au", SoundKindAu, 3, 2, AudioStyleSigned, 2},
+    {"au8.au", SoundKindAu, 3, 1, AudioStyleSigned, 1},        {"ulaw.au", SoundKindAu, 3, 1, AudioStyleULaw, 1},
+    {"alaw.au", SoundKindAu, 3, 1, AudioStyleALaw, 2},         {"ircam16.sf", SoundKindIrcam, 4, 2, AudioStyleSigned, 2},
+    {"ircam32.sf", SoundKindIrcam, 4, 4, AudioStyleSigned, 1},
 };
 
 Bytes WriteSound(const SoundSeed& seed, const std::string& scratch) {
@@ -128,6 +129,8 @@ void SoundSeeds(const std::string& scratch) {
         Put("sound_file", name + ".stream", WithMode(1, file));
         Put("sound_file", name + ".update", WithMode(3, file));
         Put("sound_file", name + ".seek", WithMode(5, file));
+        Put("sound_file", name + ".kind", WithMode(static_cast<uint8_t>(6 | seed.kindIndex << 3), file));
+        Put("sound_file", name + ".stream-kind", WithMode(static_cast<uint8_t>(2 | seed.kindIndex << 3), file));
         Put("sound_file", name + ".truncated", WithMode(0, Bytes(file.begin(), file.begin() + file.size() / 2)));
     }
     const struct {
