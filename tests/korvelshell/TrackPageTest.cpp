@@ -193,6 +193,29 @@ TEST_F(TrackPage, ShowsTheInformationOfATrack) {
     EXPECT_EQ(shelltest::Shell().canUnloadNow(), S_OK) << "the page's reference goes with the sheet";
 }
 
+TEST_F(TrackPage, LongTitleWrapsAndStaysCentred) {
+    SheetHost host(PagesFor({Track("long.trk", shelltest::TrackWithInfo({{'T', "A title much too long for one line of the heading"},
+                                                                          {'Z', "http://korvel.example/"}}))}));
+    HWND page = host.Page();
+    ASSERT_NE(page, nullptr);
+    RECT area = ControlRect(page, kTitle);
+    PageImage image(page);
+    int first = -1, last = -1;
+    for (int y = area.top; y < area.bottom; ++y) {
+        RECT row = {area.left, y, area.right, y + 1};
+        if (image.Count(row, kBlue) == 0) continue;
+        if (first < 0) first = y;
+        last = y;
+    }
+    ASSERT_GE(first, 0) << "the title is drawn in the heading area";
+    LOGFONTW font = {};
+    GetObjectW(reinterpret_cast<HFONT>(SendDlgItemMessageW(page, kTitle, WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_GT(last - first, std::abs(font.lfHeight) * 3 / 2) << "more than one line";
+    int above = first - area.top, below = area.bottom - 1 - last;
+    EXPECT_LE(std::abs(above - below), 4) << "centred: " << above << " above, " << below << " below";
+    EXPECT_GT(above, 2);
+}
+
 TEST_F(TrackPage, WithoutValidInformation) {
     struct Case {
         const char* name;
