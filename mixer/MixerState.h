@@ -27,21 +27,20 @@ constexpr LONG ENV_STAGE_HOLD = 4;
 constexpr LONG ENV_STAGE_RELEASE = 5;
 constexpr LONG ENV_STAGE_ENDED = 7;
 
-// Who holds a voice record for more than a single-word change: nobody, the
-// renderer for one voice's pass of a block, or a starter rewriting it.
+// Whether a starter is rewriting a voice record.
 enum VoiceHolder : LONG {
     VOICE_FREE_TO_CLAIM = 0,
-    VOICE_RENDERING = 1,
     VOICE_SETTING_UP = 2,
 };
 
 // One entry of the voice table. A voice is live exactly while its track is
-// non-zero. A start (or steal) rewrites the record only while it holds the
-// voice's claim, and the renderer writes its position, envelope and gains
-// back only while it holds it, so a voice is never rendered half set up nor
-// written back after it changed hands. The renderer never waits for a claim:
-// a voice being set up is skipped for that block. Positions are sample
-// indexes from `data` (the voice never reads at or past endAddress).
+// non-zero. A start (or steal) rewrites a record only while it holds the
+// record's claim and no synthesis pass is running (MixerState's passes); a
+// pass skips every record held for setting up. So a voice is never rendered
+// half set up, nor written back after it changed hands, and the renderer
+// never waits and takes no lock: per voice it only reads the claim word.
+// Positions are sample indexes from `data` (the voice never reads at or
+// past endAddress).
 struct MixerVoice {
     SharedWord<LONG> holder;           // VoiceHolder
     SharedWord<WORD> track;            // 1..16 decks, 17/18 scratch decks; 0 = free
@@ -73,6 +72,9 @@ struct MixerVoice {
 // The mixer's global state (one instance, g_MixerState).
 struct MixerState {
     SharedWord<LONG> open;
+    // Synthesis passes begun and ended, counted together: odd while a pass
+    // runs over the voice table.
+    SharedWord<DWORD> passes;
     SharedWord<LONG> lastError;
     WORD handleCounter = 0;
     SharedWord<LONG> leftPeak;         // peaks stored times 64

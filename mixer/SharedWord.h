@@ -23,15 +23,21 @@ public:
         return *this;
     }
     T Acquire() const noexcept { return m_value.load(std::memory_order_acquire); }
+    // Sequentially consistent load and store: for hand-overs in which each
+    // side stores its own word and then reads the other's.
+    T LoadSeqCst() const noexcept { return m_value.load(std::memory_order_seq_cst); }
+    void StoreSeqCst(T value) noexcept { m_value.store(value, std::memory_order_seq_cst); }
     void Release(T value) noexcept { m_value.store(value, std::memory_order_release); }
     // Compare-and-exchange: replaces the value only if it still is
     // `expected`; otherwise `expected` receives the value another thread
     // stored in between.
     bool CompareExchange(T& expected, T desired) noexcept
     {
-        return m_value.compare_exchange_strong(expected, desired, std::memory_order_acq_rel,
+        return m_value.compare_exchange_strong(expected, desired, std::memory_order_seq_cst,
                                                std::memory_order_relaxed);
     }
+    // Adds to the value in one step; returns the value before.
+    T FetchAdd(T amount) noexcept { return m_value.fetch_add(amount, std::memory_order_seq_cst); }
 
 private:
     std::atomic<T> m_value;

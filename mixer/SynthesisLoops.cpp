@@ -5,10 +5,7 @@
 
 #include "mixer/MixerApi.h"
 #include "mixer/MixerState.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "mixer/SynthesisKernels.h"
 
 namespace {
 
@@ -17,7 +14,6 @@ MixerState& M = g_MixerState;
 constexpr int SUB_BLOCKS = 4;
 constexpr int64_t ONE = int64_t(1) << 32;  // 32.32 position of one sample
 
-enum class Read { Nearest, Linear };
 enum class Out { Stereo, Mono };  // mono: the left side only, one value per frame
 
 // Which voices a loop takes.
@@ -40,140 +36,21 @@ struct Selection {
     }
 };
 
-// Reads within [0, end) only: a voice never reads past its sample data,
-// whatever its pitch; positions outside read as silence.
-inline LONG SampleAt(const SHORT* data, int64_t index, LONG end)
-{
-    return index >= 0 && index < end ? data[index] : 0;
-}
-
-template <Read R, bool Bounded>
-inline LONG ReadSample(const SHORT* data, int64_t pos, LONG end)
-{
-    const int64_t index = pos >> 32;
-    if constexpr (R == Read::Nearest) {
-        return Bounded ? SampleAt(data, index, end) : data[index];
-    } else {
-        const LONG s0 = Bounded ? SampleAt(data, index, end) : data[index];
-        const LONG s1 = Bounded ? SampleAt(data, index + 1, end) : data[index + 1];
-        const LONG f = static_cast<LONG>(static_cast<DWORD>(pos) >> 17);
-        return (s0 * (32767 - f) + s1 * f) >> 15;
-    }
-}
-
-template <Read R>
-inline LONG Scale(LONG sample, LONG gain)
-{
-    if constexpr (R == Read::Nearest)
-        return static_cast<SHORT>(((sample * gain) >> 16) * 2);
-    else
-        return (sample * gain) >> 15;
-}
-
-// A gain glides toward its target once per pair and never passes it (an
-// arithmetic-shift step of a small falling gain would otherwise cross zero
-// and wrap to a full-scale click).
-inline LONG Glide(LONG gain, LONG delta, LONG target)
-{
-    gain += delta;
-    return delta < 0 ? std::max(gain, target) : std::min(gain, target);
-}
-
-struct Gains {
-    LONG left, right, leftDelta, rightDelta, leftTarget, rightTarget;
-};
-
-#if defined(__SSE2__)
-// The interpolating stereo read four frames at a time, bit for bit the same
-// as the plain form below: each frame's two samples by their weights in one
-// 16-bit multiply-add, then the interpolated sample by both gains.
-inline __m128i SamplePair(const SHORT* data, int64_t pos)
-{
-    int32_t pair;
-    std::memcpy(&pair, data + (pos >> 32), sizeof pair);
-    return _mm_cvtsi32_si128(pair);
-}
-
-inline __m128i Weights(int64_t pos)
-{
-    const int32_t f = static_cast<int32_t>(static_cast<DWORD>(pos) >> 17);
-    return _mm_cvtsi32_si128((f << 16) | (32767 - f));
-}
-
-inline void AddScaled(LONG* acc, __m128i samples, const Gains& g)
-{
-    const __m128i gains = _mm_set_epi32(g.right, g.left, g.right, g.left);
-    const __m128i scaled = _mm_srai_epi32(_mm_madd_epi16(samples, gains), 15);
-    __m128i* a = reinterpret_cast<__m128i*>(acc);
-    _mm_storeu_si128(a, _mm_add_epi32(_mm_loadu_si128(a), scaled));
-}
-
-template <bool Gliding>
-void RenderLinearStereoSSE2(const SHORT* data, int64_t& position, int64_t step, Gains& gains,
-                            int pairs, LONG* acc)
-{
-    // Locals, so the accumulator stores cannot alias them.
-    Gains g = gains;
-    int64_t pos = position;
-    for (int pair = 0; pair < pairs; pair += 2) {
-        const int64_t p1 = pos + step, p2 = p1 + step, p3 = p2 + step;
-        const __m128i samples = _mm_unpacklo_epi64(_mm_unpacklo_epi32(SamplePair(data, pos), SamplePair(data, p1)),
-                                                   _mm_unpacklo_epi32(SamplePair(data, p2), SamplePair(data, p3)));
-        const __m128i weights = _mm_unpacklo_epi64(_mm_unpacklo_epi32(Weights(pos), Weights(p1)),
-                                                   _mm_unpacklo_epi32(Weights(p2), Weights(p3)));
-        const __m128i interpolated = _mm_srai_epi32(_mm_madd_epi16(samples, weights), 15);
-        pos = p3 + step;
-        AddScaled(acc, _mm_shuffle_epi32(interpolated, _MM_SHUFFLE(1, 1, 0, 0)), g);
-        if constexpr (Gliding) {
-            g.left = Glide(g.left, g.leftDelta, g.leftTarget);
-            g.right = Glide(g.right, g.rightDelta, g.rightTarget);
-        }
-        AddScaled(acc + 4, _mm_shuffle_epi32(interpolated, _MM_SHUFFLE(3, 3, 2, 2)), g);
-        if constexpr (Gliding) {
-            g.left = Glide(g.left, g.leftDelta, g.leftTarget);
-            g.right = Glide(g.right, g.rightDelta, g.rightTarget);
-        }
-        acc += 8;
-    }
-    gains = g;
-    position = pos;
-}
-#endif
-
+// Reads within [0, end) only when Bounded: a voice never reads past its
+// sample data, whatever its pitch; positions outside read as silence.
 template <Read R, Out O, bool Bounded>
 void RenderSubBlock(const SHORT* data, LONG end, int64_t& pos, int64_t step, Gains& g,
                     int pairs, LONG* acc)
 {
-#if defined(__SSE2__)
-    if constexpr (R == Read::Linear && O == Out::Stereo && !Bounded) {
-        // Steady gains (the usual case) need no glide.
-        if (g.leftDelta == 0 && g.rightDelta == 0)
-            RenderLinearStereoSSE2<false>(data, pos, step, g, pairs, acc);
-        else
-            RenderLinearStereoSSE2<true>(data, pos, step, g, pairs, acc);
-        return;
-    }
-#endif
-    for (int pair = 0; pair < pairs; ++pair) {
-        for (int k = 0; k < 2; ++k) {
-            const LONG s = ReadSample<R, Bounded>(data, pos, end);
-            if constexpr (O == Out::Stereo) {
-                acc[0] += Scale<R>(s, g.left);
-                acc[1] += Scale<R>(s, g.right);
-                acc += 2;
-            } else {
-                *acc++ += Scale<R>(s, g.left);
-            }
-            pos += step;
-        }
-        g.left = Glide(g.left, g.leftDelta, g.leftTarget);
-        g.right = Glide(g.right, g.rightDelta, g.rightTarget);
-    }
+    if constexpr (R == Read::Linear && O == Out::Stereo && !Bounded)
+        MixLinearStereo(data, pos, step, g, pairs, acc);
+    else
+        MixPairs<R, O == Out::Stereo, Bounded>(data, end, pos, step, g, pairs, acc);
 }
 
 // One envelope step; returns the stage after it. A stop from another thread
 // (stage 5 stored meanwhile) wins over the advance made here.
-LONG StepEnvelope(MixerVoice& v)
+__attribute__((always_inline)) inline LONG StepEnvelope(MixerVoice& v)
 {
     LONG stage = v.envelope[ENV_STAGE];
     if (stage < 0 || stage > ENV_STAGE_ENDED)
@@ -190,34 +67,34 @@ LONG StepEnvelope(MixerVoice& v)
     return stage;
 }
 
-// New side gains for the level reached; the glide starts from the stored ones.
-Gains NextGains(MixerVoice& v, LONG level)
+// New side gains for the level reached; the glide starts from the stored
+// ones. Inlined and computed word by word: the record then stays in
+// registers (filled through memory it stalled every sub-block on a wide
+// reload of narrow stores).
+__attribute__((always_inline)) inline Gains NextGains(MixerVoice& v, LONG level)
 {
     const LONG shift = 2 + M.rateFlag;
-    Gains g;
-    g.left = v.leftGain;
-    g.right = v.rightGain;
-    g.leftTarget = MixerLevelToGain(level + v.leftLevel);
-    g.rightTarget = MixerLevelToGain(level + v.rightLevel);
-    g.leftDelta = (g.leftTarget - g.left) >> shift;
-    g.rightDelta = (g.rightTarget - g.right) >> shift;
-    v.leftGain = static_cast<WORD>(g.leftTarget);
-    v.rightGain = static_cast<WORD>(g.rightTarget);
-    return g;
+    const LONG left = v.leftGain;
+    const LONG right = v.rightGain;
+    const LONG leftTarget = MixerLevelToGain(level + v.leftLevel);
+    const LONG rightTarget = MixerLevelToGain(level + v.rightLevel);
+    v.leftGain = static_cast<WORD>(leftTarget);
+    v.rightGain = static_cast<WORD>(rightTarget);
+    return Gains{left, right, (leftTarget - left) >> shift, (rightTarget - right) >> shift, leftTarget, rightTarget};
 }
 
-// The renderer's claim on a voice for one pass; fails (and the voice is
-// skipped for this block) while a starter is rewriting it.
-bool TryClaimForRender(MixerVoice& v)
+// A voice that a starter holds is left alone for this pass.
+inline bool HeldForSetUp(const MixerVoice& v)
 {
-    LONG expected = VOICE_FREE_TO_CLAIM;
-    return v.holder.CompareExchange(expected, VOICE_RENDERING);
+    return v.holder.LoadSeqCst() == VOICE_SETTING_UP;
 }
 
-void EndClaim(MixerVoice& v)
-{
-    v.holder.Release(VOICE_FREE_TO_CLAIM);
-}
+// Brackets of a pass over the voice table (see MixerVoice).
+struct SynthesisPass {
+    SynthesisPass() { BumpPasses(); }
+    ~SynthesisPass() { BumpPasses(); }
+    static void BumpPasses() { M.passes.FetchAdd(1); }
+};
 
 void EndVoice(MixerVoice& v)
 {
@@ -232,8 +109,8 @@ inline bool EndsAt(const MixerVoice& v, LONG& end)
     return oneShot;
 }
 
-// Runs with the voice claimed: nobody else rewrites it meanwhile. A kill
-// (track 0) from another thread lets this pass finish its block.
+// No starter rewrites the voice during the pass. A kill (track 0) from
+// another thread lets this pass finish its block.
 template <Read R, Out O>
 void RenderVoice(MixerVoice& v, LONG* accumulators)
 {
@@ -281,18 +158,16 @@ void RenderVoice(MixerVoice& v, LONG* accumulators)
 template <Read R, Out O>
 void RenderSelected(const Selection& selection)
 {
+    const SynthesisPass pass;
     LONG* acc = M.accumulators;
     std::memset(acc, 0, sizeof(LONG) * 2 * M.framesPerBlock);
     for (LONG i = 0; i < M.voiceCount; ++i) {
         MixerVoice& v = M.voices[i];
-        const WORD track = v.track.Acquire();
-        if (track == 0 || !selection.Takes(track) || !TryClaimForRender(v))
+        if (HeldForSetUp(v))
             continue;
-        // The voice may have changed hands between the look and the claim.
-        const WORD claimed = v.track;
-        if (claimed != 0 && selection.Takes(claimed))
+        const WORD track = v.track.Acquire();
+        if (track != 0 && selection.Takes(track))
             RenderVoice<R, O>(v, acc);
-        EndClaim(v);
     }
 }
 

@@ -67,16 +67,21 @@ MixerVoice& ChooseVoice()
     return M.voices[oldest];
 }
 
-// Takes a voice for rewriting. The renderer holds a voice only for its pass
-// over one block, so this waits at most that long (the renderer itself never
-// waits for a voice).
+// Takes a voice for rewriting: its claim (against another starter), then the
+// end of any synthesis pass that may have looked at it before the claim
+// (a pass lasts one block; the renderer itself never waits).
 void ClaimForSetUp(MixerVoice& v)
 {
     for (;;) {
         LONG expected = VOICE_FREE_TO_CLAIM;
         if (v.holder.CompareExchange(expected, VOICE_SETTING_UP))
-            return;
+            break;
         std::this_thread::yield();
+    }
+    const DWORD seen = M.passes.LoadSeqCst();
+    if (seen & 1) {
+        while (M.passes.LoadSeqCst() == seen)
+            std::this_thread::yield();
     }
 }
 

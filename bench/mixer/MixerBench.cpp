@@ -1,6 +1,10 @@
 // Blocks rendered per second with many live voices, each interpolated at its
 // own pitch; the label gives voices x real time on one core (one block is
-// 64 frames, 1.451 ms of sound at 44,100 Hz).
+// 64 frames, 1.451 ms of sound at 44,100 Hz) and the sample bytes a block
+// reads. BM_ReadBandwidth streams memory the way the voices read it, so the
+// render's distance from the memory-bandwidth bound is
+//   (bytes per block / read bandwidth) / time per block.
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -11,6 +15,21 @@
 namespace {
 
 constexpr double BLOCK_SECONDS = 64.0 / 44100.0;
+
+DWORD PitchStep(int voice)
+{
+    return 32768 + static_cast<DWORD>(voice) * 771;  // about 0.5 to 3.5
+}
+
+// Sample bytes the voices read in one block: each voice's run of 64 steps
+// plus the sample after it, two bytes each.
+double BytesPerBlock(int voices)
+{
+    double bytes = 0;
+    for (int v = 0; v < voices; ++v)
+        bytes += (64.0 * PitchStep(v) / 65536.0 + 1.0) * 2.0;
+    return bytes;
+}
 
 std::vector<SHORT> MakeSample(size_t count)
 {
@@ -34,7 +53,7 @@ void StartVoices(int voices, const std::vector<SHORT>& data)
         d.loopStart = 1000;
         d.loopEnd = static_cast<LONG>(data.size()) - 1000;
         d.end = static_cast<LONG>(data.size());
-        d.pitchStep = 32768 + static_cast<DWORD>(v) * 771;
+        d.pitchStep = PitchStep(v);
         d.pan = static_cast<SHORT>((v % 9 - 4) * 300);
         d.channelGain = -2048;
         MixerPlaySample(&d, 1 + v % 18);
@@ -45,9 +64,9 @@ void Report(benchmark::State& state, int voices, double seconds)
 {
     const double blocks = static_cast<double>(state.iterations());
     const double realTime = blocks * BLOCK_SECONDS / seconds;
-    char label[96];
-    std::snprintf(label, sizeof label, "%.0f blocks/s, %.1fx real time, %.0f voices x real time",
-                  blocks / seconds, realTime, realTime * voices);
+    char label[128];
+    std::snprintf(label, sizeof label, "%.0f blocks/s, %.1fx real time, %.0f voices x real time, %.0f bytes/block",
+                  blocks / seconds, realTime, realTime * voices, BytesPerBlock(voices));
     state.SetLabel(label);
     state.SetItemsProcessed(state.iterations());
 }
@@ -82,8 +101,31 @@ void BM_RenderBlock(benchmark::State& state)
     RunVoices(state, [](SHORT* block) { MixerSynthesizeBlock(block); });
 }
 
+// Streams a buffer far larger than the caches, summing it in 16-bit words as
+// the voices read their samples: the bytes per second memory delivers.
+void BM_ReadBandwidth(benchmark::State& state)
+{
+    std::vector<SHORT> buffer(size_t(64) << 20);  // 128 MB
+    for (size_t i = 0; i < buffer.size(); ++i)
+        buffer[i] = static_cast<SHORT>(i);
+    bench::Stopwatch watch;
+    int64_t sum = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < buffer.size(); i += 8)
+            sum += buffer[i] + buffer[i + 1] + buffer[i + 2] + buffer[i + 3] + buffer[i + 4] + buffer[i + 5] +
+                   buffer[i + 6] + buffer[i + 7];
+        benchmark::DoNotOptimize(sum);
+    }
+    const double bytes = static_cast<double>(state.iterations()) * buffer.size() * sizeof(SHORT);
+    char label[64];
+    std::snprintf(label, sizeof label, "%.2f GB/s read", bytes / watch.Seconds() / 1e9);
+    state.SetLabel(label);
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+
 }  // namespace
 
+BENCHMARK(BM_ReadBandwidth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SynthesizeVoicesInterpolated)->Arg(16)->Arg(64)->Arg(255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderBlock)->Arg(16)->Arg(64)->Arg(255)->Unit(benchmark::kMicrosecond);
 
