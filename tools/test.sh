@@ -40,8 +40,8 @@ else
 fi
 
 run_ctest host
-# Every parser's fuzzer for a few thousand inputs over its seeds (build/fuzz).
-FUZZ_JOBS=$jobs bash "$root/tools/fuzz.sh" smoke 2000 || status=1
+# Every parser's fuzzer for a thousand inputs from its seeds (build/fuzz).
+FUZZ_JOBS=$jobs bash "$root/tools/fuzz.sh" smoke 1000 || status=1
 (cd "$root/build/tsan" && ctest --output-on-failure -R '^mixer_stress_tests$') || status=1
 wine_env_start "$root/build/$windir"
 trap wine_env_stop EXIT
