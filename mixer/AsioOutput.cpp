@@ -236,11 +236,11 @@ void MIXERAPI ASIO_MixerOpenDS(MixerWindow window) {
     g_asio.halfIndex.store(-1, std::memory_order_relaxed);
     g_asio.ringStarted = false;
     g_asio.isOpen.store(true, std::memory_order_release);
-    g_Output.open.store(1, std::memory_order_release);
+    OutputMarkOpen(MIXER_TYPE_ASIO);
     OutputSetError(MIXER_OK);
     if (ASIOStart() != ASE_OK) {
         g_asio.isOpen.store(false, std::memory_order_release);
-        g_Output.open.store(0, std::memory_order_release);
+        OutputMarkClosed();
         OutputSetError(MIXER_ASIO_START_FAILED);
         return;
     }
@@ -250,7 +250,7 @@ void MIXERAPI ASIO_MixerOpenDS(MixerWindow window) {
 void MIXERAPI ASIO_MixerCloseDS() {
     if (!g_asio.isOpen.load(std::memory_order_acquire)) return;
     g_asio.isOpen.store(false, std::memory_order_release);
-    g_Output.open.store(0, std::memory_order_release);
+    OutputMarkClosed();
     OutputSetError(MIXER_OK);
     if (ASIOStop() != ASE_OK) OutputSetError(MIXER_ASIO_CLOSE_FAILED);
     if (ASIODisposeBuffers() != ASE_OK) OutputSetError(MIXER_ASIO_CLOSE_FAILED);

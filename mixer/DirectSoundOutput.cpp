@@ -90,7 +90,7 @@ void StartPlaying(bool secondary) {
     g_ds.buffer->Play(0, 0, DSBPLAY_LOOPING);
     g_ds.secondary = secondary;
     g_Output.firstFill.store(1, std::memory_order_relaxed);
-    g_Output.open.store(1, std::memory_order_release);
+    OutputMarkOpen(MIXER_TYPE_DIRECTSOUND);
     OutputSetError(MIXER_OK);
 }
 
@@ -201,7 +201,7 @@ void MIXERAPI DS_MixerCloseDS() {
     if (!g_Output.open.load(std::memory_order_acquire) || !g_ds.buffer) return;
     g_ds.buffer->Stop();
     DropDevice();
-    g_Output.open.store(0, std::memory_order_release);
+    OutputMarkClosed();
 }
 
 LONG MIXERAPI DS_MixerFillDS(LONG maxBlocks, LONG leadBlocks) {

@@ -12,8 +12,12 @@ void MIXERAPI MixerOpenDS(MixerWindow window) {
     }
 }
 
+// Closes the output that is open, also after the type was changed while it
+// played (it would otherwise go on rendering from a freed voice table).
 void MIXERAPI MixerCloseDS() {
-    switch (g_MixerType) {
+    const MixerType type =
+        g_Output.open.load(std::memory_order_acquire) ? g_Output.openType.load(std::memory_order_relaxed) : g_MixerType;
+    switch (type) {
     case MIXER_TYPE_DIRECTSOUND: DS_MixerCloseDS(); break;
     case MIXER_TYPE_WAVEOUT: WAVE_MixerCloseDS(); break;
     case MIXER_TYPE_ASIO: ASIO_MixerCloseDS(); break;

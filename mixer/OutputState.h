@@ -22,10 +22,20 @@ struct OutputShared {
     std::atomic<SHORT> fillState{OUTPUT_EMPTY};
     std::atomic<LONG> busy{0};       // a waveOut or ring fill is running
     std::atomic<LONG> lateBuffers{0};// GetBogusBufferCount
+    // The type of the output that is open: the one a close must reach,
+    // whatever the type setting says by then.
+    std::atomic<SHORT> openType{MIXER_TYPE_DIRECTSOUND};
 };
 
 extern OutputShared g_Output;
 extern MixerType g_MixerType;
+
+// Marks an output of `type` open, or the open output closed.
+inline void OutputMarkOpen(MixerType type) noexcept {
+    g_Output.openType.store(type, std::memory_order_relaxed);
+    g_Output.open.store(1, std::memory_order_release);
+}
+inline void OutputMarkClosed() noexcept { g_Output.open.store(0, std::memory_order_release); }
 
 // Sets the mixer's last error (the voice mixer's record).
 void OutputSetError(LONG code) noexcept;

@@ -125,7 +125,7 @@ void MIXERAPI WAVE_MixerOpenDS(MixerWindow) {
     g_Output.firstFill.store(1, std::memory_order_relaxed);
     g_wave.fillPos = 0;
     g_wave.isOpen.store(true, std::memory_order_release);
-    g_Output.open.store(1, std::memory_order_release);
+    OutputMarkOpen(MIXER_TYPE_WAVEOUT);
     OutputSetError(MIXER_OK);
     for (WAVEHDR& h : g_wave.headers)  // silence until the first buffer is rendered
         if (waveOutWrite(g_wave.handle, &h, sizeof(WAVEHDR)) != MMSYSERR_NOERROR)
@@ -135,7 +135,7 @@ void MIXERAPI WAVE_MixerOpenDS(MixerWindow) {
 void MIXERAPI WAVE_MixerCloseDS() {
     if (!g_wave.isOpen) return;
     g_wave.isOpen.store(false, std::memory_order_release);
-    g_Output.open.store(0, std::memory_order_release);
+    OutputMarkClosed();
     OutputSetError(MIXER_OK);
     if (waveOutReset(g_wave.handle) != MMSYSERR_NOERROR) OutputSetError(MIXER_WAVE_RESET_FAILED);
     for (WAVEHDR& h : g_wave.headers)

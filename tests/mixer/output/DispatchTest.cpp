@@ -64,4 +64,31 @@ TEST(OutputDispatch, OpenFillAndCloseGoToTheCurrentType) {
     MixerClose();
 }
 
+// The type setting may change while an output plays: closing still reaches
+// the output that is open, so nothing keeps rendering from the voice table
+// that the close frees.
+TEST(OutputDispatch, CloseReachesTheOpenOutputAfterATypeChange) {
+    ASSERT_TRUE(outtest::AsioDriver().module);
+    TestAsioDriverConfig config = outtest::DefaultAsioConfig();
+    outtest::AsioDriver().configure(&config);
+    ASIO_SetMixerParams(outtest::AsioDriver().index, 8, 0, 0);
+    WAVE_SetMixerParams(-1, 6, 6, 0);
+    for (MixerType opened : {MIXER_TYPE_WAVEOUT, MIXER_TYPE_ASIO}) {
+        SCOPED_TRACE(opened);
+        outtest::OpenMixer(44100, opened);
+        outtest::StartScene();
+        MixerOpenDS(outtest::TestWindow());
+        ASSERT_EQ(MixerError(), MIXER_OK);
+        SetMixerType(MIXER_TYPE_DIRECTSOUND);
+        MixerClose();
+        EXPECT_EQ(g_Output.open.load(), 0);
+        EXPECT_EQ(WAVE_MixerFillDS(20, 20), 0);
+        EXPECT_EQ(ASIO_MixerFillDS(0, 0), 0);
+        EXPECT_EQ(MixerError(), MIXER_OUTPUT_NOT_OPEN);
+        EXPECT_EQ(outtest::AsioDriver().Report().liveObjects, 0);
+        Sleep(50);  // a waveOut callback would now render from freed memory
+    }
+    SetMixerType(0);
+}
+
 }  // namespace
