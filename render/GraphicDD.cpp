@@ -118,10 +118,8 @@ INT_PTR CGraphicDD::SetBitmap(const BYTE* image, DWORD size, int x, int y, int s
     BitmapImageInfo info;
     if (!image || !ParseBitmapImage(image, size, info)) return 0;
 
-    if (m_pPalette) {
-        m_pPalette->Release();
-        m_pPalette = nullptr;
-    }
+    // Without the take-palette flag no palette is built; one a .bmp file
+    // brought (LoadBitmapFile) is kept.
     if (takePalette) PaletteFromItem();
     m_bitsPerPixel = info.bitCount;
 

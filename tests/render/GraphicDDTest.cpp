@@ -1,0 +1,334 @@
+// DirectDraw sprites on a real (Wine) screen: keyed blits, reloads, .bmp
+// files, and a screenshot of each generated skin's Remixing Studio.
+#include "render/GraphicDD.h"
+
+#include "Bmp.h"
+#include "mfc/Archive.h"
+#include "mfc/MemFile.h"
+#include "Palette.h"
+#include "RenderTestSupport.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <list>
+#include <set>
+#include <vector>
+
+namespace {
+
+using skin::Bytes;
+using skin::Canvas;
+using skin::Rgb;
+
+class GraphicDDTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "VelmaroSpriteTest";
+        wc.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
+        RegisterClassA(&wc);
+        m_window = CreateWindowA("VelmaroSpriteTest", "sprites", WS_POPUP | WS_VISIBLE, 0, 0, 660, 500, nullptr, nullptr,
+                                 wc.hInstance, nullptr);
+        ASSERT_NE(m_window, nullptr);
+        SetForegroundWindow(m_window);
+        IDirectDraw* first = nullptr;
+        ASSERT_EQ(DirectDrawCreate(nullptr, &first, nullptr), DD_OK);
+        ASSERT_EQ(first->QueryInterface(IID_IDirectDraw2, reinterpret_cast<void**>(&m_dd)), S_OK);
+        first->Release();
+        ASSERT_EQ(m_dd->SetCooperativeLevel(m_window, DDSCL_NORMAL), DD_OK);
+        DDSURFACEDESC desc{};
+        desc.dwSize = sizeof desc;
+        desc.dwFlags = DDSD_CAPS;
+        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+        ASSERT_EQ(m_dd->CreateSurface(&desc, &m_screen, nullptr), DD_OK);
+        IDirectDrawClipper* clipper = nullptr;
+        ASSERT_EQ(m_dd->CreateClipper(0, &clipper, nullptr), DD_OK);
+        clipper->SetHWnd(0, m_window);
+        m_screen->SetClipper(clipper);
+        clipper->Release();
+        DDSURFACEDESC mode{};
+        mode.dwSize = sizeof mode;
+        ASSERT_EQ(m_dd->GetDisplayMode(&mode), DD_OK);
+        m_depth = (int)mode.ddpfPixelFormat.dwRGBBitCount;
+        m_is565 = m_depth == 16 && mode.ddpfPixelFormat.dwGBitMask == 0x07E0;
+        POINT origin{0, 0};
+        ClientToScreen(m_window, &origin);
+        m_x = origin.x;
+        m_y = origin.y;
+        CGraphicDD::s_pRendererDirectDraw = m_dd;
+        CGraphicDD::s_pRendererScreen = m_screen;
+        CGraphicDD::s_rendererDepth = m_depth;
+        PumpMessages();
+    }
+
+    void TearDown() override {
+        CGraphicDD::s_pDirectDraw = nullptr;
+        CGraphicDD::s_pScreen = nullptr;
+        CGraphicDD::s_bGraphicsOn = TRUE;
+        if (m_screen) m_screen->Release();
+        if (m_dd) m_dd->Release();
+        if (m_window) DestroyWindow(m_window);
+    }
+
+    static void PumpMessages() {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+
+    // The screen's pixel value for pure magenta.
+    DWORD MagentaKey() const {
+        if (m_depth == 8) return 253;
+        if (m_depth == 16) return m_is565 ? 0xF81F : 0x7C1F;
+        return 0xFF00FF;
+    }
+
+    // Pixel (x, y) of a locked sprite surface, in the screen's format.
+    DWORD PixelOf(CGraphicDD& sprite, int x, int y) {
+        EXPECT_TRUE(sprite.Lock());
+        const BYTE* p = sprite.LockedBits() + (ptrdiff_t)sprite.LockedPitch() * y + x * (m_depth / 8);
+        DWORD v = 0;
+        std::memcpy(&v, p, (size_t)std::min(m_depth / 8, 3));
+        sprite.Unlock();
+        return v;
+    }
+
+    // The colour bytes of a sprite's surface (a 32-bit pixel's fourth byte is not the sprite's).
+    std::vector<BYTE> SurfaceBytes(CGraphicDD& sprite) {
+        EXPECT_TRUE(sprite.Lock());
+        std::vector<BYTE> bytes;
+        const int size = m_depth / 8;
+        for (int y = 0; y < sprite.Height(); ++y) {
+            const BYTE* row = sprite.LockedBits() + (ptrdiff_t)sprite.LockedPitch() * y;
+            for (int x = 0; x < sprite.Width(); ++x)
+                bytes.insert(bytes.end(), row + x * size, row + x * size + std::min(size, 3));
+        }
+        sprite.Unlock();
+        return bytes;
+    }
+
+    std::string WriteSkin(const std::vector<skin::KdfItem>& items) {
+        std::string path = testsupport::ScratchDir("sprites") + "/test.kdf";
+        rendertest::WriteFile(path, skin::WriteKdf(items));
+        return path;
+    }
+
+    // Saves the window's pixels under the layout as a BMP artefact.
+    void Screenshot(const std::string& name, std::set<DWORD>* colours = nullptr) {
+        HDC window = GetDC(m_window);
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 640, 480, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HBITMAP dib = CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HDC memory = CreateCompatibleDC(window);
+        HGDIOBJ old = SelectObject(memory, dib);
+        BitBlt(memory, 0, 0, 640, 480, window, 0, 0, SRCCOPY);
+        GdiFlush();
+        Bytes file(54 + 640 * 3 * 480);
+        file[0] = 'B', file[1] = 'M';
+        skin::PutU32(file, 2, (uint32_t)file.size());
+        skin::PutU32(file, 10, 54);
+        std::memcpy(file.data() + 14, &info.bmiHeader, 40);
+        std::memcpy(file.data() + 54, bits, 640 * 3 * 480);
+        rendertest::WriteFile(rendertest::ArtefactPath(name), file);
+        if (colours)
+            for (size_t i = 54; i + 2 < file.size(); i += 3) colours->insert(file[i] | file[i + 1] << 8 | file[i + 2] << 16);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        DeleteObject(dib);
+        ReleaseDC(m_window, window);
+    }
+
+    std::string ScreenName() const {
+        const char* name = std::getenv("VELMARO_SCREEN_NAME");
+        return name ? name : std::to_string(m_depth) + "bit";
+    }
+
+    HWND m_window = nullptr;
+    IDirectDraw2* m_dd = nullptr;
+    IDirectDrawSurface* m_screen = nullptr;
+    int m_depth = 0;
+    bool m_is565 = false;
+    int m_x = 0, m_y = 0;
+};
+
+TEST_F(GraphicDDTest, KeyedBlitLeavesTheBackgroundWhereTheItemIsMagenta) {
+    Canvas back(8, 8, Rgb{30, 160, 60});
+    Canvas sprite(8, 8, Rgb{220, 40, 30});
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 4; ++x) sprite.Clear(x, y);
+    skin::Palette palette({&back, &sprite});
+    std::string path = WriteSkin({{"back", 0, 0, skin::EncodeBmp(back, 8, &palette)},
+                                  {"keyed", 0, 0, skin::EncodeBmp(sprite, 8, &palette)},
+                                  {"probe", 0, 0, skin::EncodeBmp(back, 8, &palette)},
+                                  {"garbage", 0, 0, Bytes(200, 0x42)}});
+    CGraphicsDataFile file;
+    ASSERT_TRUE(file.Open(path.c_str()));
+    ASSERT_TRUE(file.ReadDirectory());
+    CGraphicDD background(&file, m_dd, m_screen, 1, TRUE, FALSE), keyed(&file, m_dd, m_screen, 2, TRUE, FALSE),
+        probe(&file, m_dd, m_screen, 3, TRUE, FALSE), broken(&file, m_dd, m_screen, 4, TRUE, FALSE);
+    for (CGraphicDD* s : {&background, &keyed, &probe}) s->Set565(m_is565);
+    ASSERT_TRUE(background.LoadSurface(m_x, m_y, m_depth, TRUE));
+    ASSERT_TRUE(keyed.LoadSurface(m_x, m_y, m_depth, FALSE));
+    ASSERT_TRUE(probe.LoadSurface(m_x, m_y, m_depth, FALSE));
+    EXPECT_FALSE(broken.LoadSurface(m_x, m_y, m_depth, FALSE));  // not a BMP: refused
+    EXPECT_EQ(broken.Surface(), nullptr);
+
+    keyed.SetColorKey(MagentaKey());
+    background.DrawAt(m_x, m_y);
+    keyed.DrawAt(m_x, m_y);
+    ASSERT_EQ(probe.CaptureScreen(), DD_OK);
+    EXPECT_EQ(PixelOf(probe, 1, 3), PixelOf(background, 1, 3));
+    EXPECT_EQ(PixelOf(probe, 6, 3), PixelOf(keyed, 6, 3));
+    EXPECT_NE(PixelOf(background, 6, 3), PixelOf(keyed, 6, 3));
+
+    // Drawn plainly, the magenta half covers the background.
+    CGraphicDD plain(&file, m_dd, m_screen, 2, TRUE, FALSE);
+    plain.Set565(m_is565);
+    ASSERT_TRUE(plain.LoadSurface(m_x, m_y, m_depth, FALSE));
+    plain.DrawAt(m_x, m_y);
+    ASSERT_EQ(probe.CaptureScreen(), DD_OK);
+    EXPECT_EQ(PixelOf(probe, 1, 3), MagentaKey() & (m_depth == 8 ? 0xFFu : 0xFFFFFFu));
+}
+
+TEST_F(GraphicDDTest, ReloadedSurfaceHasTheSamePixels) {
+    std::vector<std::string> files = {"qen5_8.kdf"};
+    if (m_depth == 16) files.push_back("qen5_16.kdf");
+    if (m_depth == 24) files.push_back("qen5_24.kdf");
+    for (const std::string& name : files) {
+        CGraphicsDataFile file;
+        ASSERT_TRUE(file.Open(rendertest::SkinPath(name).c_str())) << name;
+        ASSERT_TRUE(file.ReadDirectory());
+        CGraphicDD start(&file, m_dd, m_screen, 3, FALSE, TRUE), light(&file, m_dd, m_screen, 24, TRUE, TRUE);
+        start.Set565(m_is565);
+        light.Set565(m_is565);
+        ASSERT_TRUE(start.LoadSurface(0, 0, m_depth, TRUE)) << name;
+        ASSERT_TRUE(light.LoadSurface(0, 0, m_depth, FALSE)) << name;
+        EXPECT_EQ(light.PlacementX(), 22);
+        EXPECT_EQ(light.Width(), 34);
+        std::vector<BYTE> before = SurfaceBytes(light);
+        ASSERT_TRUE(light.Lock());
+        for (int y = 0; y < light.Height(); ++y) std::memset(light.LockedBits() + (ptrdiff_t)light.LockedPitch() * y, 0x5A, 34 * (m_depth / 8));
+        light.Unlock();
+        EXPECT_TRUE(light.RestoreIfLost(0, 0));  // nothing lost: nothing reloaded
+        EXPECT_NE(SurfaceBytes(light), before);
+        ASSERT_TRUE(light.LoadSurface(0, 0, m_depth, FALSE));  // the reload step after a loss
+        EXPECT_EQ(SurfaceBytes(light), before) << name;
+    }
+}
+
+TEST_F(GraphicDDTest, BitmapFileIsCentredInTheLayout) {
+    Canvas picture(320, 240, Rgb{20, 80, 200});
+    skin::Palette palette({&picture});
+    std::string dir = testsupport::ScratchDir("splash");
+    rendertest::WriteFile(dir + "/splash.bmp", skin::EncodeBmp(picture, 8, &palette));
+    CGraphicDD splash(m_dd, m_screen);
+    splash.Set565(m_is565);
+    ASSERT_TRUE(splash.LoadBitmapFile((dir + "/splash.bmp").c_str(), m_x, m_y, m_depth));
+    EXPECT_EQ(splash.PlacementX(), 160);
+    EXPECT_EQ(splash.PlacementY(), 120);
+    EXPECT_EQ(splash.DestRect().left, m_x + 160);
+    EXPECT_EQ(splash.DestRect().bottom, m_y + 360);
+    EXPECT_TRUE(splash.HasPalette());
+
+    Bytes cut = skin::EncodeBmp(picture, 8, &palette);
+    cut.resize(cut.size() / 2);
+    rendertest::WriteFile(dir + "/cut.bmp", cut);
+    CGraphicDD other(m_dd, m_screen);
+    EXPECT_FALSE(other.LoadBitmapFile((dir + "/cut.bmp").c_str(), 0, 0, m_depth));
+    EXPECT_FALSE(other.LoadBitmapFile((dir + "/missing.bmp").c_str(), 0, 0, m_depth));
+}
+
+TEST_F(GraphicDDTest, PlaceholdersAreNotDrawnAndHitTestsAreHalfOpen) {
+    Canvas one(1, 1, Rgb{1, 2, 3}), two(2, 1, Rgb{1, 2, 3});
+    skin::Palette palette({&one});
+    std::string path = WriteSkin({{"one", 5, 5, skin::EncodeBmp(one, 8, &palette)}, {"two", 5, 5, skin::EncodeBmp(two, 8, &palette)}});
+    CGraphicsDataFile file;
+    ASSERT_TRUE(file.Open(path.c_str()));
+    ASSERT_TRUE(file.ReadDirectory());
+    CGraphicDD a(&file, m_dd, m_screen, 1, TRUE, FALSE), b(&file, m_dd, m_screen, 2, TRUE, FALSE);
+    ASSERT_TRUE(a.LoadSurface(0, 0, m_depth, FALSE));
+    ASSERT_TRUE(b.LoadSurface(0, 0, m_depth, FALSE));
+    RECT before = a.DestRect();
+    a.DrawAt(100, 100);
+    EXPECT_TRUE(EqualRect(&before, &a.DestRect()));  // never drawn
+    b.DrawAt(100, 100);
+    EXPECT_EQ(b.DestRect().left, 105);
+    EXPECT_TRUE(b.HitTest(105, 105));
+    EXPECT_FALSE(b.HitTest(107, 105));
+    EXPECT_FALSE(b.HitTest(105, 106));
+}
+
+TEST_F(GraphicDDTest, GraphicsOffLoadsAndDrawsNothing) {
+    CGraphicsDataFile file;
+    ASSERT_TRUE(file.Open(rendertest::SkinPath("qen5_8.kdf").c_str()));
+    ASSERT_TRUE(file.ReadDirectory());
+    CGraphicDD sprite(&file, m_dd, m_screen, 24, TRUE, FALSE);
+    CGraphicDD::s_bGraphicsOn = FALSE;
+    EXPECT_EQ(sprite.LoadSurface(0, 0, m_depth, FALSE), 1);
+    EXPECT_EQ(sprite.Surface(), nullptr);
+    EXPECT_EQ(sprite.Blt(), 1);
+    EXPECT_EQ(sprite.BltKeyed(), 1);
+}
+
+TEST_F(GraphicDDTest, ArchiveFormRebuildsTheSurface) {
+    CGraphicsDataFile file;
+    ASSERT_TRUE(file.Open(rendertest::SkinPath("qen5_8.kdf").c_str()));
+    ASSERT_TRUE(file.ReadDirectory());
+    CGraphicDD start(&file, m_dd, m_screen, 3, FALSE, FALSE), light(&file, m_dd, m_screen, 30, TRUE, FALSE);
+    start.Set565(m_is565);
+    light.Set565(m_is565);
+    ASSERT_TRUE(start.LoadSurface(0, 0, m_depth, TRUE));
+    ASSERT_TRUE(light.LoadSurface(0, 0, m_depth, FALSE));
+    light.SetColorKey(MagentaKey());
+    CMemFile memory;
+    {
+        CArchive ar(&memory, CArchive::store);
+        light.Serialize(ar);
+    }
+    memory.SeekToBegin();
+    CGraphicDD copy;
+    {
+        CArchive ar(&memory, CArchive::load);
+        copy.Serialize(ar);
+    }
+    EXPECT_EQ(copy.Width(), light.Width());
+    EXPECT_EQ(copy.PlacementX(), light.PlacementX());
+    EXPECT_TRUE(copy.IsColorKeyed());
+    EXPECT_EQ(SurfaceBytes(copy), SurfaceBytes(light));
+}
+
+TEST_F(GraphicDDTest, ScreenshotOfEachSkinsRemixingStudio) {
+    std::vector<std::string> files = {"qen5_8.kdf"};
+    if (m_depth == 16) files.push_back("qen5_16.kdf");
+    if (m_depth == 24) files.push_back("qen5_24.kdf");
+    for (const std::string& name : files) {
+        CGraphicsDataFile file;
+        ASSERT_TRUE(file.Open(rendertest::SkinPath(name).c_str()));
+        ASSERT_TRUE(file.ReadDirectory());
+        CGraphicDD start(&file, m_dd, m_screen, 3, FALSE, FALSE), remix(&file, m_dd, m_screen, 4, TRUE, FALSE);
+        start.Set565(m_is565);
+        remix.Set565(m_is565);
+        ASSERT_TRUE(start.LoadSurface(m_x, m_y, m_depth, TRUE)) << name;
+        ASSERT_TRUE(remix.LoadSurface(m_x, m_y, m_depth, FALSE)) << name;
+        // A few controls in their lit states over the background.
+        std::list<CGraphicDD> lit;
+        remix.DrawAt(m_x, m_y);
+        for (int item : {24, 26, 45, 61, 183, 214, 232, 415, 457, 467, 475}) {
+            CGraphicDD& s = lit.emplace_back(&file, m_dd, m_screen, (UINT)item, TRUE, FALSE);
+            s.Set565(m_is565);
+            ASSERT_TRUE(s.LoadSurface(m_x, m_y, m_depth, FALSE));
+            s.SetColorKey(MagentaKey());
+            s.DrawAt(m_x, m_y);
+        }
+        std::set<DWORD> colours;
+        Screenshot("remix-" + name.substr(0, name.size() - 4) + "-on-" + ScreenName() + ".bmp", &colours);
+        EXPECT_GT(colours.size(), 40u) << name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The skin builder's check on the generated skin and on damaged copies.
+#include "Check.h"
+#include "Items.h"
+#include "Kdf.h"
+#include "RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using skin::Bytes;
+
+std::string Joined(const std::vector<std::string>& problems) {
+    std::string out;
+    for (const auto& p : problems) out += p + "\n";
+    return out;
+}
+
+bool Mentions(const std::vector<std::string>& problems, const std::string& text) {
+    return std::any_of(problems.begin(), problems.end(), [&](const std::string& p) { return p.find(text) != std::string::npos; });
+}
+
+TEST(SkinCheckTest, EveryGeneratedSkinPasses) {
+    for (const char* name : {"qen5_8.kdf", "qen5_16.kdf", "qen5_24.kdf"}) {
+        Bytes file = rendertest::ReadFile(rendertest::SkinPath(name));
+        ASSERT_FALSE(file.empty()) << name;
+        auto problems = skin::CheckSkin(file, skin::DepthFromFileName(name));
+        EXPECT_TRUE(problems.empty()) << name << ":\n" << Joined(problems);
+    }
+}
+
+class DamagedSkin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<std::string> problems;
+        ASSERT_TRUE(skin::ReadKdf(rendertest::ReadFile(rendertest::SkinPath("qen5_24.kdf")), m_items, problems));
+        ASSERT_EQ(m_items.size(), 490u);
+    }
+    std::vector<std::string> Check() { return skin::CheckSkin(skin::WriteKdf(m_items), 24); }
+    // Sets pixel (x, y) of item n, counted from the top, to 0xRRGGBB.
+    void SetPixel(int n, int x, int y, uint32_t rgb) {
+        skin::BmpView v;
+        Bytes& b = m_items[n - 1].bmp;
+        ASSERT_EQ(skin::ParseBmp(b.data(), b.size(), v), "");
+        uint8_t* p = b.data() + v.pixelOffset + v.stride * (uint32_t)(v.height - 1 - y) + 3 * x;
+        p[0] = (uint8_t)rgb, p[1] = (uint8_t)(rgb >> 8), p[2] = (uint8_t)(rgb >> 16);
+    }
+    std::vector<skin::KdfItem> m_items;
+};
+
+TEST_F(DamagedSkin, OneFrameWithAnotherMaskFails) {
+    // The corner of pan-knob frame 5 is transparent in every frame; make it opaque in one.
+    SetPixel(227, 0, 0, 0x203040);
+    auto problems = Check();
+    EXPECT_TRUE(Mentions(problems, "item 227: transparent mask differs")) << Joined(problems);
+}
+
+TEST_F(DamagedSkin, DoorOfEightyPixelsFails) {
+    skin::Canvas small(80, 120, {40, 40, 40});
+    for (int n : {340, 349}) m_items[n - 1].bmp = skin::EncodeBmp(small, 24, nullptr);
+    auto problems = Check();
+    EXPECT_TRUE(Mentions(problems, "item 340: a door must be larger than 80")) << Joined(problems);
+    EXPECT_TRUE(Mentions(problems, "item 349: a door must be larger than 80")) << Joined(problems);
+}
+
+TEST_F(DamagedSkin, OtherBreachesAreNamed) {
+    auto& items = m_items;
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        const char* expected;
+    } cases[] = {
+        {"key colour in an opaque button", [&] { SetPixel(170, 5, 5, 0xFF00FF); }, "item 170: opaque item holds the colour key"},
+        {"pressed button moved", [&] { items[182 - 1].x += 3; }, "item 182: rectangle differs"},
+        {"background not at the origin", [&] { items[4 - 1].y = 2; }, "item 4: a full-screen picture"},
+        {"sprite off the layout", [&] { items[400 - 1].x = 600; }, "item 400 lies partly outside"},
+        {"fewer items", [&] { items.resize(489); }, "needs 490"},
+        {"function button over a track light",
+         [&] {
+             for (int n : {166, 182}) items[n - 1].x = items[24 - 1].x, items[n - 1].y = items[24 - 1].y;
+         },
+         "hit areas of item 166 and item 24 overlap"},
+        {"a 16-bit item in a 24-bit skin", [&] { items[50 - 1].bmp = skin::EncodeBmp(skin::Canvas(34, 20), 16, nullptr); },
+         "item 50: 16 bits per pixel in a 24-bit skin"},
+        {"item past the end of the file", [&] {}, "item 490 lies past the end"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.damage();
+        Bytes file = skin::WriteKdf(items);
+        if (std::string(c.what) == "item past the end of the file") file.resize(file.size() - 10);
+        auto problems = skin::CheckSkin(file, 24);
+        EXPECT_TRUE(Mentions(problems, c.expected)) << c.what << ":\n" << Joined(problems);
+    }
+}
+
+TEST_F(DamagedSkin, HelpOnBackgroundMustKeepTheErasedAreas) {
+    SetPixel(5, 300, 20, 0x010203);  // inside the title display
+    auto problems = Check();
+    EXPECT_TRUE(Mentions(problems, "items 4 and 5 differ")) << Joined(problems);
+}
+
+TEST(SkinCheckTest, EightBitTablesMustMatchItemThree) {
+    std::vector<skin::KdfItem> items;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(skin::ReadKdf(rendertest::ReadFile(rendertest::SkinPath("qen5_8.kdf")), items, problems));
+    items[99].bmp[54 + 4 * 100] ^= 0x40;   // one skin colour of item 100
+    items[2].bmp[54 + 4 * 3] ^= 0x01;      // a static colour of the master palette
+    problems = skin::CheckSkin(skin::WriteKdf(items), 8);
+    EXPECT_TRUE(Mentions(problems, "item 100: colour table differs")) << Joined(problems);
+    EXPECT_TRUE(Mentions(problems, "palette entry 3 is not the Windows static colour")) << Joined(problems);
+}
+
+TEST(SkinCheckTest, ManifestNamesEveryItemAndTheClickableRoles) {
+    Bytes manifest = rendertest::ReadFile(rendertest::SkinPath("qen5_manifest.csv"));
+    std::string text(manifest.begin(), manifest.end());
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 491);
+    for (const char* role : {"track:16", "function:play", "door-fx", "preset:12", "macro:1", "turntable:1", "help", "quit"})
+        EXPECT_NE(text.find(role), std::string::npos) << role;
+}
+
+}  // namespace
