@@ -96,6 +96,8 @@ void CTrk::LoadHeader(CArchive& ar)
     if (m_fileVersion < 4 || m_fileVersion > 10)
         AfxThrowArchiveException(CArchiveException::badSchema, ar.m_strFileName);
     ar >> m_poolBytes;
+    // What the track held goes first (with its pool, when it has one).
+    DeleteContents();
     const unsigned long long reserve =
         static_cast<unsigned long long>(m_poolBytes) + OlderLayoutReserve(m_fileVersion) + kLoadReserve;
     if (m_ownsPool) {

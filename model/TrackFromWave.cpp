@@ -77,6 +77,7 @@ int CTrk::BuildFromWave(const char* path, WORD beats, float tempo, BOOL atTempo,
     // Room for the sample headers and the converter's rounding besides the PCM.
     const DWORD slack = 0x10000;
 
+    DeleteContents();
     CVGlobal* pool = nullptr;
     if (m_ownsPool) {
         std::unique_ptr<CVGlobal> fresh(new CVGlobal);

@@ -171,6 +171,7 @@ static CVGlobal* NewPool(DWORD bytes)
 
 int CTrk::CreateEmpty(DWORD poolBytes)
 {
+    DeleteContents();
     CVGlobal* pool = nullptr;
     if (m_ownsPool) {
         pool = NewPool(poolBytes);

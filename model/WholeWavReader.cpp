@@ -67,8 +67,8 @@ DWORD ReadWaveFile(std::FILE* file, std::vector<BYTE>& block)
         return 0;
 
     DWORD pcmOffset = SampleBlock::kImage, pcmBytes = length, rate = 11025, bits = 8, channels = 1;
-    if (length >= 12 && std::memcmp(image, "RIFF", 4) == 0) {
-        if (std::memcmp(image + 8, "WAVE", 4) != 0)
+    if (length >= 4 && std::memcmp(image, "RIFF", 4) == 0) {
+        if (length < 12 || std::memcmp(image + 8, "WAVE", 4) != 0)
             return 0;
         const WaveChunks chunks = FindChunks(image, length);
         if (!chunks.haveFormat || !chunks.haveData)

@@ -191,6 +191,27 @@ TEST_F(SampleWavTest, WholeFileReaderBoundsThePcm)
     }
 }
 
+// Every cut of a WAV file loads what is there or fails with -3.
+TEST_F(SampleWavTest, TruncatedFilesLoadWhatIsThereOrFail)
+{
+    std::vector<BYTE> data(2000);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<BYTE>(i * 7);
+    const std::vector<BYTE> whole = Wave(44100, 1, 16, data, 18, true);
+    const std::string path = m_dir + "/cut.wav";
+    for (size_t cut = 0; cut <= whole.size(); cut += cut < 80 ? 1 : 53) {
+        WriteBytes(path, std::vector<BYTE>(whole.begin(), whole.begin() + cut));
+        LoggingSample sample;
+        const int result = sample.LoadWav(path.c_str());
+        ASSERT_TRUE(result == 0 || result == -3) << cut << ": " << result;
+        const size_t dataStart = 58;  // RIFF, LIST, 18-byte fmt and data headers
+        if (cut >= 4)  // shorter cuts are no RIFF file: raw bytes, converted
+            EXPECT_EQ(result == 0, cut >= dataStart) << cut;
+        if (result == 0 && cut >= 4)
+            EXPECT_EQ(sample.GetDataSize(), cut - dataStart) << cut;
+    }
+}
+
 TEST_F(SampleWavTest, WriteWavRoundTripsAtTheRealRate)
 {
     LoggingSample sample;

@@ -267,4 +267,22 @@ TEST_F(TrackFileTest, StoringSetsChannelZeroAndScramblesOnRequest)
     EXPECT_EQ(std::memcmp(loaded->GetSample(0)->GetData(), pcm.data(), 800), 0);
 }
 
+// A track that already holds content gives it up (with its pool) before
+// it loads or is made again.
+TEST_F(TrackFileTest, ReusedTrackReplacesItsContent)
+{
+    std::vector<SHORT> pcm(500, 77);
+    const std::vector<BYTE> bytes = Stored([&](CArchive& ar) { OneNoteTrack(pcm)->Serialize(ar); });
+    CTrk* track = NewTrack();
+    ASSERT_EQ(track->CreateEmpty(1 << 20), 0);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(LoadCause(bytes, [&](CArchive& ar) { track->Serialize(ar); }), -1);
+        ASSERT_EQ(track->GetSampleCount(), 1);
+        EXPECT_EQ(track->GetSample(0)->GetSampleCount(), 500u);
+    }
+    ASSERT_EQ(track->CreateEmpty(1 << 20), 0);
+    EXPECT_EQ(track->GetSampleCount(), 0);
+    EXPECT_TRUE(track->IsLoaded());
+}
+
 }  // namespace

@@ -62,6 +62,8 @@ TEST_F(TrackFromWaveTest, BeatsGiveTheTempo)
 TEST_F(TrackFromWaveTest, StereoFileGivesALinkedPair)
 {
     std::unique_ptr<CTrk> track(new CTrk);
+    // Built over a track that already holds a mono file.
+    ASSERT_EQ(track->CreateFromWave(Fixture("mono44k.wav").c_str(), 1, 1), 0);
     ASSERT_EQ(track->CreateFromWave(Fixture("stereo44k.wav").c_str(), 2, 1), 0);
     ASSERT_EQ(track->GetSampleCount(), 2);
     CSample* left = track->GetSample(0);
