@@ -29,9 +29,9 @@ std::string Text(const CSessionList& list) {
         const CKorvelEvent* e = static_cast<const CKorvelEvent*>(list.GetNext(pos));
         const bool real = e->GetType() == 2 || e->GetType() == 10 || e->GetType() == 13;
         if (real)
-            std::snprintf(buf, sizeof buf, "%u:%u:%u=%g", e->GetTime(), e->GetType(), e->GetDeck(), e->GetValue());
+            std::snprintf(buf, sizeof buf, "%u:%u:%u=%g", unsigned(e->GetTime()), e->GetType(), e->GetDeck(), e->GetValue());
         else
-            std::snprintf(buf, sizeof buf, "%u:%u:%u:%#x", e->GetTime(), e->GetType(), e->GetDeck(), e->GetState());
+            std::snprintf(buf, sizeof buf, "%u:%u:%u:%#x", unsigned(e->GetTime()), e->GetType(), e->GetDeck(), e->GetState());
         out += (out.empty() ? "" : " ") + std::string(buf);
     }
     return out;

@@ -26,7 +26,7 @@ std::string Staircase(DWORD from, double stepLength, int first, int last, int ty
     for (int r = 0; r < steps; ++r) {
         char item[48];
         const int value = first < last ? first + r : first - r;
-        std::snprintf(item, sizeof item, "%u:%d:%d:%#x", DWORD(from + r * stepLength), type, deck, value);
+        std::snprintf(item, sizeof item, "%u:%d:%d:%#x", unsigned(from + r * stepLength), type, deck, value);
         out += (out.empty() ? "" : " ") + std::string(item);
     }
     return out;

@@ -55,8 +55,10 @@ Bytes F64(double d) {
 }
 
 Bytes Str(const char* text) {
-    Bytes out{BYTE(std::strlen(text))};
-    out.insert(out.end(), text, text + std::strlen(text));
+    const size_t length = std::strlen(text);
+    Bytes out(1 + length);
+    out[0] = BYTE(length);
+    std::memcpy(out.data() + 1, text, length);
     return out;
 }
 

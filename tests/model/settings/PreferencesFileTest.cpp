@@ -102,7 +102,9 @@ TEST_F(PreferencesFile, OlderVersionsKeepTheDefaultsOfWhatTheyLack) {
     for (const auto& c : cases) {
         const Bytes record = PrfRecord(c.version);
         const size_t folderNames = 10 * 2 + 8 * 3;  // "F0".."F9", "F10".."F17"
-        if (c.size) EXPECT_EQ(record.size(), c.size + folderNames) << c.version;
+        if (c.size) {
+            EXPECT_EQ(record.size(), c.size + folderNames) << c.version;
+        }
         CPreferences prefs;
         LoadResult r = Load(record, [&](CArchive& ar) { prefs.Serialize(ar); });
         ASSERT_EQ(r.cause, -1) << c.version;
