@@ -1,6 +1,7 @@
 #include "render/DibRecord.h"
 
 #include "Bmp.h"
+#include "RenderTestSupport.h"
 #include "mfc/Archive.h"
 #include "mfc/MemFile.h"
 
@@ -13,34 +14,9 @@ namespace {
 
 using skin::Bytes;
 
-// A packed info-header DIB of width x height at `bits` with `used` colours.
-Bytes InfoDib(int width, int height, int bits, uint32_t used) {
-    uint32_t colours = used ? used : bits <= 8 ? 1u << bits : 0;
-    uint32_t stride = ((uint32_t)width * bits + 31) / 32 * 4;
-    Bytes dib(40 + 4 * colours + stride * (uint32_t)height, 0);
-    skin::PutU32(dib, 0, 40);
-    skin::PutU32(dib, 4, (uint32_t)width);
-    skin::PutU32(dib, 8, (uint32_t)height);
-    skin::PutU16(dib, 12, 1);
-    skin::PutU16(dib, 14, (uint16_t)bits);
-    skin::PutU32(dib, 32, used);
-    for (uint32_t i = 0; i < colours; ++i) dib[40 + 4 * i + 2] = (BYTE)i;  // red = index
-    return dib;
-}
-
-// A picture record: x, y, the file header and the DIB, then a WORD marker.
-Bytes Record(WORD x, WORD y, const Bytes& dib, uint32_t total = 0, const char* type = "BM") {
-    Bytes out(4 + 14, 0);
-    skin::PutU16(out, 0, x);
-    skin::PutU16(out, 2, y);
-    out[4] = (BYTE)type[0];
-    out[5] = (BYTE)type[1];
-    skin::PutU32(out, 6, total ? total : (uint32_t)dib.size() + 14);
-    out.insert(out.end(), dib.begin(), dib.end());
-    out.push_back(0x34);
-    out.push_back(0x12);
-    return out;
-}
+using rendertest::InfoDib;
+using rendertest::kRecordEnd;
+using rendertest::PictureRecord;
 
 struct Reader {
     Bytes bytes;
@@ -51,7 +27,7 @@ struct Reader {
 
 TEST(DibRecordTest, ArchiveContinuesRightAfterTheImage) {
     Bytes dib = InfoDib(100, 50, 8, 0);
-    Reader r(Record(10, 20, dib));
+    Reader r(PictureRecord(10, 20, dib));
     WORD x = 0, y = 0, marker = 0;
     r.ar >> x >> y;
     std::vector<BYTE> read;
@@ -60,7 +36,7 @@ TEST(DibRecordTest, ArchiveContinuesRightAfterTheImage) {
     EXPECT_EQ(x, 10);
     EXPECT_EQ(y, 20);
     EXPECT_EQ(read, dib);
-    EXPECT_EQ(marker, 0x1234);
+    EXPECT_EQ(marker, kRecordEnd);
 }
 
 TEST(DibRecordTest, HeaderQueriesForBothForms) {
@@ -99,24 +75,24 @@ TEST(DibRecordTest, RefusesRecordsThatDoNotFitTheirDib) {
         const char* what;
         Bytes record;
     } cases[] = {
-        {"type other than BM", Record(0, 0, good, 0, "XX")},
-        {"total smaller than any DIB", Record(0, 0, good, 14 + 8)},
-        {"total beyond the file", Record(0, 0, good, 0x7FFFFFF0)},
-        {"header size 1000", Record(0, 0, with(0, 1000))},
-        {"header size 20", Record(0, 0, with(0, 20))},
-        {"colours used beyond the table", Record(0, 0, with(32, 255 + 2))},
-        {"huge colours used", Record(0, 0, with(32, 0x10000))},
-        {"width beyond the bits", Record(0, 0, with(4, 4000))},
-        {"height beyond the bits", Record(0, 0, with(8, 4000))},
-        {"zero width", Record(0, 0, with(4, 0))},
-        {"unknown compression", Record(0, 0, with(16, 7))},
+        {"type other than BM", PictureRecord(0, 0, good, 0, "XX")},
+        {"total smaller than any DIB", PictureRecord(0, 0, good, 14 + 8)},
+        {"total beyond the file", PictureRecord(0, 0, good, 0x7FFFFFF0)},
+        {"header size 1000", PictureRecord(0, 0, with(0, 1000))},
+        {"header size 20", PictureRecord(0, 0, with(0, 20))},
+        {"colours used beyond the table", PictureRecord(0, 0, with(32, 255 + 2))},
+        {"huge colours used", PictureRecord(0, 0, with(32, 0x10000))},
+        {"width beyond the bits", PictureRecord(0, 0, with(4, 4000))},
+        {"height beyond the bits", PictureRecord(0, 0, with(8, 4000))},
+        {"zero width", PictureRecord(0, 0, with(4, 0))},
+        {"unknown compression", PictureRecord(0, 0, with(16, 7))},
         {"RLE size beyond the block", [&] {
              Bytes d = with(16, 1);
              skin::PutU32(d, 20, 100000);
-             return Record(0, 0, d);
+             return PictureRecord(0, 0, d);
          }()},
         {"cut short", [&] {
-             Bytes r = Record(0, 0, good);
+             Bytes r = PictureRecord(0, 0, good);
              r.resize(r.size() - 40);
              return r;
          }()},

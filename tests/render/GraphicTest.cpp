@@ -3,6 +3,7 @@
 #include "render/Graphic.h"
 
 #include "Bmp.h"
+#include "RenderTestSupport.h"
 #include "mfc/Archive.h"
 #include "mfc/MemFile.h"
 
@@ -14,31 +15,9 @@ namespace {
 
 using skin::Bytes;
 
-Bytes InfoDib(int width, int height, int bits, uint32_t used) {
-    uint32_t colours = used ? used : bits <= 8 ? 1u << bits : 0;
-    uint32_t stride = ((uint32_t)width * bits + 31) / 32 * 4;
-    Bytes dib(40 + 4 * colours + stride * (uint32_t)height, 0);
-    skin::PutU32(dib, 0, 40);
-    skin::PutU32(dib, 4, (uint32_t)width);
-    skin::PutU32(dib, 8, (uint32_t)height);
-    skin::PutU16(dib, 12, 1);
-    skin::PutU16(dib, 14, (uint16_t)bits);
-    skin::PutU32(dib, 32, used);
-    return dib;
-}
-
-Bytes Record(WORD x, WORD y, const Bytes& dib, const char* type = "BM") {
-    Bytes out(4 + 14, 0);
-    skin::PutU16(out, 0, x);
-    skin::PutU16(out, 2, y);
-    out[4] = (BYTE)type[0];
-    out[5] = (BYTE)type[1];
-    skin::PutU32(out, 6, (uint32_t)dib.size() + 14);
-    out.insert(out.end(), dib.begin(), dib.end());
-    out.push_back(0xCD);
-    out.push_back(0xAB);
-    return out;
-}
+using rendertest::InfoDib;
+using rendertest::kRecordEnd;
+using rendertest::PictureRecord;
 
 struct Read {
     CGraphic picture;
@@ -63,7 +42,7 @@ TEST(GraphicTest, EightBitPicturesGetTheirPaletteAndBitmap) {
         WORD entries;
     } cases[] = {{0, 256}, {20, 20}};
     for (const Case& c : cases) {
-        Read r(Record(10, 20, InfoDib(100, 50, 8, c.used)));
+        Read r(PictureRecord(10, 20, InfoDib(100, 50, 8, c.used)));
         EXPECT_TRUE(r.picture.IsCreated()) << c.used;
         EXPECT_EQ(PaletteEntries(r.picture.GetPalette()), c.entries);
         EXPECT_NE(r.picture.GetBitmap(), nullptr);
@@ -71,14 +50,14 @@ TEST(GraphicTest, EightBitPicturesGetTheirPaletteAndBitmap) {
         RECT expected{10, 20, 110, 70};
         EXPECT_TRUE(EqualRect(&r.picture.DestRect(), &expected));
         EXPECT_EQ(r.picture.ImageSize(), 100u * 50u);
-        EXPECT_EQ(r.after, 0xABCD);
+        EXPECT_EQ(r.after, kRecordEnd);
     }
 }
 
 TEST(GraphicTest, PicturesWithoutAColourTableAreReadButNotCreated) {
-    Read r(Record(0, 0, InfoDib(4, 4, 24, 0)));
+    Read r(PictureRecord(0, 0, InfoDib(4, 4, 24, 0)));
     EXPECT_FALSE(r.picture.IsCreated());
-    EXPECT_EQ(r.after, 0xABCD);
+    EXPECT_EQ(r.after, kRecordEnd);
 }
 
 TEST(GraphicTest, CoreHeaderPicture) {
@@ -88,7 +67,7 @@ TEST(GraphicTest, CoreHeaderPicture) {
     skin::PutU16(core, 6, 3);
     skin::PutU16(core, 8, 1);
     skin::PutU16(core, 10, 4);
-    Read r(Record(1, 2, core));
+    Read r(PictureRecord(1, 2, core));
     EXPECT_TRUE(r.picture.IsCreated());
     EXPECT_EQ(r.picture.Width(), 7);
     EXPECT_EQ(r.picture.Height(), 3);
@@ -98,7 +77,7 @@ TEST(GraphicTest, CoreHeaderPicture) {
 TEST(GraphicTest, BadRecordsAreNotCreated) {
     Bytes hostile = InfoDib(8, 8, 8, 0);
     skin::PutU32(hostile, 8, 60000);  // rows far beyond the block
-    for (Bytes record : {Record(0, 0, InfoDib(8, 8, 8, 0), "MB"), Record(0, 0, hostile)}) {
+    for (Bytes record : {PictureRecord(0, 0, InfoDib(8, 8, 8, 0), 0, "MB"), PictureRecord(0, 0, hostile)}) {
         CMemFile file(record.data(), (UINT)record.size());
         CArchive ar(&file, CArchive::load);
         CGraphic picture;
@@ -118,7 +97,7 @@ TEST(GraphicTest, SavedPictureReadsBack) {
     {
         CArchive ar(&memory, CArchive::store);
         source.Serialize(ar);
-        ar << (WORD)0xABCD;
+        ar << (WORD)kRecordEnd;
     }
     memory.SeekToBegin();
     CArchive ar(&memory, CArchive::load);
@@ -128,7 +107,7 @@ TEST(GraphicTest, SavedPictureReadsBack) {
     ar >> after;
     EXPECT_TRUE(copy.IsCreated());
     EXPECT_EQ(copy.Width(), 16);
-    EXPECT_EQ(after, 0xABCD);
+    EXPECT_EQ(after, kRecordEnd);
 }
 
 }  // namespace

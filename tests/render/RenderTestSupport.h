@@ -2,6 +2,7 @@
 // Helpers of the rendering tests: small skin files written from pictures,
 // and the places of the generated skin and of the test artefacts.
 #include "Canvas.h"
+#include "Bmp.h"
 #include "Kdf.h"
 
 #include <string>
@@ -17,7 +18,15 @@ std::string ArtefactPath(const std::string& name);
 // A solid picture of `width` x `height`.
 skin::Canvas Solid(int width, int height, skin::Rgb colour);
 
-// A container of the given items written to `path`.
+// A packed info-header DIB of width x height at `bits` bits with `used`
+// colours (0: the full table for 8 bits and less); table entry i has red i.
+skin::Bytes InfoDib(int width, int height, int bits, uint32_t used);
+// A picture record as old mixes hold it: x, y, the 14-byte file header
+// (type, and total = DIB + 14 unless given), the DIB, then kRecordEnd.
+constexpr uint16_t kRecordEnd = 0xABCD;
+skin::Bytes PictureRecord(uint16_t x, uint16_t y, const skin::Bytes& dib, uint32_t total = 0, const char* type = "BM");
+
+// Writes or reads a whole file.
 void WriteFile(const std::string& path, const skin::Bytes& bytes);
 skin::Bytes ReadFile(const std::string& path);
 
