@@ -231,3 +231,21 @@ TEST_F(SessionEditTest, PastesByTypeCopyTheirTypesOnly) {
     list.PasteReservedEvents(&source, 100);
     EXPECT_EQ(Text(list), "100:6:3:0x9 105:7:0:0x2 106:11:1:0x1 107:12:0:0x50 108:15:0:0");
 }
+
+TEST_F(SessionEditTest, PunchRangeOfFlaggedDecksOutAndBackIn) {
+    song.Load(1);
+    song.Load(3);
+    song.Load(4);
+    Fill(list, "0:1:1:0x101 0:1:3:0x101 0:1:4:0x101 150:4:1:50 150:4:4:60 150:12:0:80 500:1:1:0x100 "
+               "500:1:3:0x100 500:1:4:0x100 510:2:0=0");
+    DeckFlags flags = {0, 1, 0, 1};
+    list.CutRangeForDecks(flags, &destination, 100, 199);
+    EXPECT_EQ(Text(destination), "50:4:1:0x32 50:12:0:0x50");
+    EXPECT_EQ(Only(list, "1", 1), "0:1:1:0x101 99:1:1:0x100 200:1:1:0x101 500:1:1:0x100");
+    EXPECT_EQ(Only(list, "4", 4), "150:4:4:0x3c");  // an unflagged deck keeps its events
+
+    list.PasteDecksAt(flags, &destination, 100, 199, 0);
+    EXPECT_EQ(Only(list, "4", 1), "150:4:1:0x32 200:4:1:0");
+    EXPECT_EQ(Only(list, "8"), "");  // idle scratch decks leave no release behind
+    EXPECT_EQ(Only(list, "2"), "510:2:0=0");
+}
