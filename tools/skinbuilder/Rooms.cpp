@@ -92,7 +92,7 @@ Canvas ControlRoomBase() {
     Caption(c, kMixLamp.right + 10, kMixLamp.top + 5, "MIX LOADED");
     TextStyle dim = Label({110, 116, 128});
     DrawText(c, 200, 417, "REMIX AND DJ STUDIO FOR WINDOWS", dim);
-    DrawText(c, 200, 433, "F1 HELP   ESC QUIT", dim);
+    DrawText(c, 200, 433, "HELP EXPLAINS EVERY CONTROL", dim);
     w::Screws(c, {4, 4, kWidth - 4, kHeight - 4});
     return c;
 }
@@ -177,8 +177,8 @@ void RemixHelpBanner(Canvas& c, bool helpOn) {
     } else {
         w::Logo(c, left.left + 20, left.top + 18, 2);
         TextStyle dim = Label({110, 116, 128});
-        DrawTextIn(c, right.Inset(4).Moved(0, -8), "KEYS 1-8 AND Q-I PLAY TRACKS", dim);
-        DrawTextIn(c, right.Inset(4).Moved(0, 8), "SPACE STOPS THE MIX", dim);
+        DrawTextIn(c, right.Inset(4).Moved(0, -8), "CLICK A TRACK LIGHT TO PLAY IT", dim);
+        DrawTextIn(c, right.Inset(4).Moved(0, 8), "DRAG A PLATTER TO SCRATCH", dim);
     }
 }
 
