@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -120,6 +121,46 @@ TEST(SkinCheckTest, ManifestNamesEveryItemAndTheClickableRoles) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 491);
     for (const char* role : {"track:16", "function:play", "door-fx", "preset:12", "macro:1", "turntable:1", "help", "quit"})
         EXPECT_NE(text.find(role), std::string::npos) << role;
+}
+
+}  // namespace
+
+namespace {
+
+// The bubble-help file in the form the help reader takes: a key line in
+// double quotes, a title line, text lines and "#E#"; each key once.
+TEST(SkinCheckTest, HelpFileHoldsOneWellFormedRecordPerKey) {
+    Bytes bytes = rendertest::ReadFile(rendertest::SkinPath("ehelp.txt"));
+    std::string text(bytes.begin(), bytes.end());
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    std::set<std::string> keys;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find('"') == std::string::npos) continue;
+        std::string key = lines[i];
+        key.erase(std::remove(key.begin(), key.end(), '"'), key.end());
+        EXPECT_TRUE(keys.insert(key).second) << "duplicate " << key;
+        ASSERT_LT(i + 3, lines.size()) << key;
+        EXPECT_FALSE(lines[i + 1].empty()) << key << ": title";
+        EXPECT_FALSE(lines[i + 2].empty()) << key << ": text";
+        size_t end = i + 2;
+        while (end < lines.size() && lines[end].find("#E#") == std::string::npos) {
+            EXPECT_EQ(lines[end].find('"'), std::string::npos) << key << ": a text line would start a new record";
+            ++end;
+        }
+        EXPECT_LT(end, lines.size()) << key << ": no #E#";
+        i = end;
+    }
+    for (const char* key : {"hlpx_play_mix", "hlpx_remix_tempo_slider", "hlpx_tiny_turntables", "hlpx_swev_control",
+                            "hlpx_help_off", "hlpx_zoom_slider", "hlpx_korvel_cap", "hlpx_none"})
+        EXPECT_EQ(keys.count(key), 1u) << key;
 }
 
 }  // namespace
