@@ -86,7 +86,6 @@ extern void (*g_pfnSetScratchVolume)(int volume);
 #ifdef _WIN32
 // g_pPreferences' samples folder; when it is not an existing folder it is
 // rebuilt under the content root, created and stored back (and returned
-// even when the creation failed).
+// even when the creation failed). IsExistingFolder is util/Files.h's.
 CString GetSamplesFolder();
-int IsExistingFolder(const char* path);
 #endif

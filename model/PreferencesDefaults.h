@@ -26,7 +26,8 @@ struct PreferenceDefaults {
 extern PreferenceDefaults g_PreferenceDefaults;
 
 #ifdef _WIN32
-// Reads the content root (registry subkey "Path", defaultRoot when missing),
-// the CD tracks folder and the two programs into g_PreferenceDefaults.
-void LoadPreferenceDefaults(const char* defaultRoot);
+// Reads the content root (registry subkey "Path", defaultRoot when missing)
+// and the two programs into g_PreferenceDefaults, with the CD tracks folder
+// start-up found (GetCdTracksFolder; empty when there is none).
+void LoadPreferenceDefaults(const char* defaultRoot, const char* cdTracksFolder);
 #endif

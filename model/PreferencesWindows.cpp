@@ -1,7 +1,6 @@
 // Preference defaults and the samples folder from the registry and the disk.
 #include "model/Preferences.h"
 #include "model/PreferencesDefaults.h"
-#include "util/ContentCd.h"
 #include "util/Files.h"
 #include "util/Registry.h"
 
@@ -34,18 +33,16 @@ CString ShellCommand(const char* keyPath) { return ReadRegistryString(HKEY_CLASS
 
 }  // namespace
 
-void LoadPreferenceDefaults(const char* defaultRoot) {
+void LoadPreferenceDefaults(const char* defaultRoot, const char* cdTracksFolder) {
     PreferenceDefaults& d = g_PreferenceDefaults;
     d.SetContentRoot(ContentRoot(defaultRoot));
-    d.cdTracksFolder = GetCdTracksFolder();
+    d.cdTracksFolder = cdTracksFolder;
     const CString wavClass = ShellCommand(".wav");
     if (!wavClass.IsEmpty()) d.soundEditor = CommandProgram(ShellCommand(wavClass + "\\shell\\open\\command"));
     d.cdPlayer = CommandProgram(ShellCommand("AudioCD\\shell\\play\\command"));
     char directory[MAX_PATH] = "";
     if (GetCurrentDirectoryA(MAX_PATH, directory) && directory[0]) d.currentDrive = directory[0];
 }
-
-int IsExistingFolder(const char* path) { return DirectoryExists(path); }
 
 CString GetSamplesFolder() {
     if (g_pPreferences && IsExistingFolder(g_pPreferences->m_samplesFolder)) return g_pPreferences->m_samplesFolder;
