@@ -32,7 +32,9 @@ TEST(SongMarker, RecordRoundTripsAndOtherVersionsChangeNothing) {
 
 TEST(MidiDelay, RecordBytesAndWideningOnLoad) {
     CMidiDelay delay;
-    EXPECT_EQ(Store([&](CArchive& ar) { delay.Serialize(ar); }).size(), 54u);
+    const Bytes fresh = Store([&](CArchive& ar) { delay.Serialize(ar); });
+    ASSERT_EQ(fresh.size(), 54u);
+    EXPECT_EQ(Bytes(fresh.begin(), fresh.begin() + 2), Le16(1));  // a defined version word
     delay.m_version = 0;
     const Bytes expected = Cat({Le16(0), Le32(10), F32(0.995f), Le16(2), Bytes{0x00, 0x00, 0x00, 0x42},
                                 Zeros(32), Zeros(6)});
