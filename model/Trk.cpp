@@ -18,6 +18,10 @@ namespace {
 // One direction for the auto-pan of every track.
 bool g_autoPanUp = true;
 
+// Pool bytes a sample takes besides its block: the block's room, the pool
+// headers and alignment of the block, and the sample object (328).
+constexpr DWORD kSampleOverhead = SampleBlock::kRoom + 32 + 328;
+
 }  // namespace
 
 CTrk::CTrk()
@@ -128,7 +132,7 @@ DWORD CTrk::GetPoolSize(double scale) const
                   (m_pAccompaniment ? m_pAccompaniment->GetPoolBytes() : 0);
     for (int i = 0; i < m_samples.GetSize(); ++i)
         if (const CSample* s = GetSample(i))
-            bytes += static_cast<DWORD>(s->GetBlockBytes() * scale) + 328;
+            bytes += static_cast<DWORD>(s->GetBlockBytes() * scale) + kSampleOverhead;
     return bytes;
 }
 
@@ -138,7 +142,7 @@ DWORD CTrk::GetPoolSizeFor(const CTrk& other) const
                   (m_pAccompaniment ? m_pAccompaniment->GetPoolBytes() : 0);
     for (int i = 0; i < other.m_samples.GetSize(); ++i)
         if (const CSample* s = other.GetSample(i))
-            bytes += s->GetBlockBytes() + 328;
+            bytes += s->GetBlockBytes() + kSampleOverhead;
     return bytes;
 }
 

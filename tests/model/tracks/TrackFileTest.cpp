@@ -267,6 +267,26 @@ TEST_F(TrackFileTest, StoringSetsChannelZeroAndScramblesOnRequest)
     EXPECT_EQ(std::memcmp(loaded->GetSample(0)->GetData(), pcm.data(), 800), 0);
 }
 
+// The stored pool size covers everything the loader takes for the samples,
+// also for a track of many small ones.
+TEST_F(TrackFileTest, ManySmallSamplesFitTheStoredPoolSize)
+{
+    std::vector<SHORT> pcm(10, 3);
+    CTrk* source = OneNoteTrack(pcm);
+    CVGlobal* previous = g_pCurrentPool;
+    g_pCurrentPool = source->GetPool();
+    for (int i = 0; i < 127; ++i) {
+        CSample* s = new CSample;
+        ASSERT_TRUE(s->SetPcm16(pcm.data(), 10, 44100));
+        source->GetSamples().Add(s);
+    }
+    g_pCurrentPool = previous;
+    const std::vector<BYTE> bytes = Stored([&](CArchive& ar) { source->Serialize(ar); });
+    CTrk* loaded;
+    ASSERT_EQ(Load(bytes, loaded), -1);
+    EXPECT_EQ(loaded->GetSampleCount(), 128);
+}
+
 // A track that already holds content gives it up (with its pool) before
 // it loads or is made again.
 TEST_F(TrackFileTest, ReusedTrackReplacesItsContent)

@@ -136,7 +136,12 @@ TEST_F(TrackInfoTest, OtherFilesAndOddTexts)
 // multiples of 256 (whose length prefixes hold a zero byte).
 TEST_F(TrackInfoTest, StudioSaveRoundTrip)
 {
-    for (size_t titleLength : {1u, 100u, 117u, 118u, 119u, 120u, 245u, 246u, 500u, 1200u, 2400u}) {
+    std::vector<size_t> lengths = {1, 500, 1200, 2400};
+    for (size_t n = 100; n <= 140; ++n)  // stored lengths around 255 and 256
+        lengths.push_back(n);
+    for (size_t n = 230; n <= 270; ++n)  // around 512
+        lengths.push_back(n);
+    for (size_t titleLength : lengths) {
         std::unique_ptr<CTrk> track(new CTrk);
         ASSERT_EQ(track->CreateEmpty(1 << 20), 0);
         const std::string title(titleLength, 'x');
@@ -155,12 +160,15 @@ TEST_F(TrackInfoTest, StudioSaveRoundTrip)
         EXPECT_EQ(info.infoPresent, 1) << titleLength;
         EXPECT_EQ(std::string(info.title.GetString()), title) << titleLength;
 
-        // The track reads its own block back.
+        // The track reads its own block back (with the writer's "~" pad
+        // when the length needed one).
         CTrk loaded;
         CFile file(path.c_str(), CFile::modeRead);
         CArchive ar(&file, CArchive::load);
         loaded.Serialize(ar);
-        EXPECT_EQ(std::string(loaded.GetInformation().GetString()), block) << titleLength;
+        const std::string back = loaded.GetInformation().GetString();
+        EXPECT_EQ(back.substr(0, block.size()), block) << titleLength;
+        EXPECT_LE(back.size(), block.size() + 2) << titleLength;
     }
 }
 
