@@ -2,14 +2,15 @@
 // Pictures held as Windows device-independent bitmaps, as the mixes of
 // versions 1 and 9 store them. The mix reader reads each picture record,
 // checks that it was created, and discards it.
+#include "mfc/File.h"
 #include "mfc/Object.h"
+#include "mfc/String.h"
 #include "mixer/VGlobal.h"
 #include "render/DibRecord.h"
 
 #include <windows.h>
 
 class CArchive;
-class CFile;
 
 // An owned GDI palette (the class library's palette object).
 class CPalette {
@@ -77,8 +78,8 @@ public:
     ~CGraphicRaw() override;
 
 private:
-    CFile* m_pFile = nullptr;  // unused: kept empty
-    char m_text[1] = {};       // unused: kept empty
+    CFile m_file;     // unused: kept closed
+    CString m_text;   // unused: kept empty
 };
 
 // DIB routines on a DIB handle.
