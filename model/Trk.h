@@ -171,6 +171,7 @@ public:
     WORD GetEffectType(int i) const { return m_effectTypes[i]; }
     void SetEffectType(int i, WORD type) { m_effectTypes[i] = type; }
     int GetEffectCount() const { return m_effectCount; }
+    CStringArray& GetEffectNames() { return m_effectNames; }
 
     // Built from a WAV file.
     int CreateFromWave(const char* path, WORD beats, BOOL showErrors);

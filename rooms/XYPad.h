@@ -11,4 +11,6 @@ public:
     void SetActive(int active);
     // A position in screen pixels.
     void SetPosition(int x, int y);
+    // Repaints the pad.
+    void Paint();
 };

@@ -1,0 +1,52 @@
+#pragma once
+// What the song needs from the application shell and the system, as
+// replaceable calls: the millisecond clock, track loading and saving, the
+// Windows-key watchdog and the boxes. Start-up installs the shell's; tests
+// install recording fakes. Unset calls do nothing (a load gives no track).
+#include <functional>
+
+#include "mfc/String.h"
+#include "mfc/WinTypes.h"
+
+class CTrk;
+
+struct SongServices {
+    // Milliseconds of the system clock (timeGetTime); unset: the synthesizer's clock.
+    std::function<DWORD()> now;
+    // A track file loaded with the options a deck keeps (path, load flag,
+    // option 3, option 4, flag 3, flag 4, tempo, ratio); null on failure.
+    std::function<CTrk*(const CString& path, int loadFlag, double option3, double option4, int flag3, int flag4,
+                        float tempo, float ratio)>
+        loadTrackEx;
+    // A plain track load (the extra track of a document).
+    std::function<CTrk*(const CString& path)> loadTrack;
+    // 1 when the track was found; found holds where.
+    std::function<int(const CString& path, CString& found)> findMissingTrack;
+    std::function<void(const CString& path)> reportTrackLoadFailure;
+    // 0 on success.
+    std::function<int(CTrk& track, const CString& path, float tempo, BOOL neutral)> saveTrackFileAs;
+    // 1: try again.
+    std::function<int(const CString& path)> showMissingTrackPrompt;
+    // A message box of a string id with its formatted text.
+    std::function<void(UINT id, const CString& text)> messageBox;
+    std::function<void()> lockWindowsKey;
+    std::function<void()> armWindowsKeyTimer;
+    // The hardware controller's crossfader (-127..128) when it reports one.
+    std::function<bool(int& position)> hardwareCrossfader;
+    std::function<void()> lightsOff;
+    // Creates a folder (an existing one is fine); 0 on success.
+    std::function<int(const CString& path)> makeFolder;
+    // Copies a file (overwrite); 0 on success, else the system error code.
+    std::function<DWORD(const CString& from, const CString& to)> copyFile;
+
+    // The folder of the mix being opened (with a trailing backslash), the
+    // track-memory limit and whether its warning was shown since New Mix.
+    CString mixFolder;
+    WORD trackMemoryLimitMB = 0xFFFF;
+    BOOL trackMemoryWarned = 0;
+};
+
+extern SongServices g_SongServices;
+
+// The song's millisecond clock: the installed one, else the synthesizer's.
+DWORD SongNow();
