@@ -31,17 +31,5 @@ ASIOTime* AsioBufferSwitchTimeInfo(ASIOTime* time, LONG half, ASIOBool direct);
 void AsioSampleRateChanged(ASIOSampleRate rate);
 LONG AsioMessage(LONG selector, LONG value, void* message, double* opt);
 
-// What the open found: frames per half, bytes per sample, the half the
-// driver asked for last (-1 before the first switch).
-struct AsioOutputView {
-    LONG halfFrames;
-    LONG bytesPerSample;
-    LONG blocksPerHalf;
-    LONG halfIndex;
-    LONG outputChannels;  // buffer records made for outputs
-    double sampleRate;
-};
-AsioOutputView AsioOutputInspect();
-
 // The circular flag of ASIO_SetMixerParams (selects the ring fill).
 LONG AsioCircularMode();

@@ -139,11 +139,9 @@ void MIXERAPI MixerSetRightFader(double gain)
 
 void MIXERAPI MixerSynthesizeBlock(SHORT* block)
 {
-    if (!M.open) {
-        M.lastError = MIXER_NOT_OPEN;
+    if (!MixerCheckOpen())
         return;
-    }
-    M.lastError = MIXER_OK;
+    MixerSetError(MIXER_OK);
     if (block)
         MixerRenderBlock(block);
 }

@@ -13,22 +13,13 @@
 #include "mixer/OutputState.h"
 #include "mixer/WriteRange.h"
 
+DsOutput g_ds;
+
 namespace {
 
 constexpr LONG kChunkBlocks = 24;   // secondary mode: blocks per chunk
 constexpr LONG kChunksPerBuffer = 8;
 
-struct DsOutput {
-    DsDevice device;
-    IDirectSoundBuffer* buffer = nullptr;  // the buffer written: primary or secondary
-    LONG bufferBytes = 0;                  // B
-    LONG writePos = 0;                     // W
-    LONG lastPlay = 0;                     // play cursor read by the last fill
-    bool secondary = false;
-    SHORT scratch[MIXER_BLOCK_SAMPLES];    // a block that straddles the wrap
-};
-
-DsOutput g_ds;
 
 // The play cursor; a lost buffer is restored and asked again.
 bool ReadPlayCursor(LONG* play) {
@@ -84,19 +75,19 @@ void StartPlaying(bool secondary) {
     LONG cleared = ClearBuffer();
     if (cleared != MIXER_OK) {
         DropDevice();
-        OutputSetError(cleared);
+        MixerSetError(cleared);
         return;
     }
     g_ds.buffer->Play(0, 0, DSBPLAY_LOOPING);
     g_ds.secondary = secondary;
     g_Output.firstFill.store(1, std::memory_order_relaxed);
     OutputMarkOpen(MIXER_TYPE_DIRECTSOUND);
-    OutputSetError(MIXER_OK);
+    MixerSetError(MIXER_OK);
 }
 
 bool CheckCanOpen() {
     if (!OutputCanOpen()) return false;
-    OutputSetError(MIXER_DS_SETUP_FAILED);
+    MixerSetError(MIXER_DS_SETUP_FAILED);
     return true;
 }
 
@@ -127,12 +118,12 @@ LONG WriteBlocks(LONG play, LONG bytes) {
     void* p2 = nullptr;
     DWORD n1 = 0, n2 = 0;
     if (FAILED(LockRange(g_ds.writePos, bytes, &p1, &n1, &p2, &n2))) {
-        OutputSetError(MIXER_DS_LOCK_FAILED);
+        MixerSetError(MIXER_DS_LOCK_FAILED);
         return 0;
     }
     DsBlockLayout layout = RenderRange(static_cast<BYTE*>(p1), n1, static_cast<BYTE*>(p2), n2);
     g_ds.writePos = DsAdvance(g_ds.writePos, layout.blocks, g_MixerState.blockBytes, g_ds.bufferBytes);
-    OutputSetError(MIXER_DS_UNLOCK_FAILED);
+    MixerSetError(MIXER_DS_UNLOCK_FAILED);
     if (FAILED(g_ds.buffer->Unlock(p1, static_cast<DWORD>(layout.firstUsed), p2,
                                    static_cast<DWORD>(layout.secondUsed))))
         return 0;
@@ -143,16 +134,16 @@ LONG WriteBlocks(LONG play, LONG bytes) {
             static_cast<LONG>(elapsed * 100 / (static_cast<long long>(layout.blocks) * g_MixerState.blockBytes)),
             std::memory_order_relaxed);
     }
-    OutputSetError(MIXER_OK);
+    MixerSetError(MIXER_OK);
     return layout.blocks;
 }
 
 // Fill steps 1 to 3 shared by both modes: open check, play cursor, restart.
 bool BeginFill(LONG* play) {
-    OutputSetError(MIXER_OUTPUT_NOT_OPEN);
+    MixerSetError(MIXER_OUTPUT_NOT_OPEN);
     if (!g_Output.open.load(std::memory_order_acquire) || !g_ds.buffer) return false;
     if (!ReadPlayCursor(play)) {
-        OutputSetError(MIXER_DS_LOCK_FAILED);
+        MixerSetError(MIXER_DS_LOCK_FAILED);
         return false;
     }
     g_ds.lastPlay = *play;
@@ -164,9 +155,6 @@ bool BeginFill(LONG* play) {
 
 }  // namespace
 
-DsOutputView DsOutputInspect() {
-    return DsOutputView{g_ds.bufferBytes, g_ds.writePos, g_ds.lastPlay, g_ds.secondary};
-}
 
 void MIXERAPI DS_MixerOpenDS(MixerWindow window) {
     if (!CheckCanOpen()) return;
@@ -214,7 +202,7 @@ LONG MIXERAPI DS_MixerFillDS(LONG maxBlocks, LONG leadBlocks) {
     long long most = static_cast<long long>(maxBlocks > 0 ? maxBlocks : 0) * blockBytes;
     LONG bytes = DsBytesToWrite(g_ds.writePos, play, lead, g_ds.bufferBytes, blockBytes,
                                 static_cast<LONG>(most < g_ds.bufferBytes ? most : g_ds.bufferBytes));
-    OutputSetError(MIXER_OK);
+    MixerSetError(MIXER_OK);
     if (bytes < blockBytes) return 0;
     return WriteBlocks(play, bytes);
 }
@@ -226,7 +214,7 @@ LONG MIXERAPI DS_MixerFillDSSecondary(LONG, LONG) {
     if (g_Output.firstFill.exchange(0, std::memory_order_relaxed)) {
         g_ds.writePos = play < chunk ? (kChunksPerBuffer - 1) * chunk : (play / chunk - 1) * chunk;
     } else if (DsElapsed(g_ds.writePos, play, g_ds.bufferBytes) < chunk) {
-        OutputSetError(MIXER_OK);
+        MixerSetError(MIXER_OK);
         return 0;  // the play cursor is not yet a chunk past W
     }
     return WriteBlocks(play, chunk);

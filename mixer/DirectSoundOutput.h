@@ -1,11 +1,18 @@
 #pragma once
-// What the DirectSound output holds, for its tests.
+// The DirectSound output's state, shared by its source and its tests (user-
+// interface thread only).
+#include "mixer/DirectSoundDevice.h"
 #include "mixer/MixerTypes.h"
 
-struct DsOutputView {
-    LONG bufferBytes;  // B
-    LONG writePos;     // W
-    LONG lastPlay;     // the play cursor the last fill read
-    bool secondary;
+struct DsOutput {
+    DsDevice device;
+    IDirectSoundBuffer* buffer = nullptr;  // the buffer written: primary or secondary
+    LONG bufferBytes = 0;                  // B
+    LONG writePos = 0;                     // W
+    LONG lastPlay = 0;                     // play cursor read by the last fill
+    bool secondary = false;
+    SHORT scratch[MIXER_BLOCK_SAMPLES];    // a block that straddles the wrap
 };
-DsOutputView DsOutputInspect();
+
+
+extern DsOutput g_ds;

@@ -6,7 +6,7 @@
 
 LONG MIXERAPI MixerIsDSSoftwareEmulation(MixerWindow window) {
     if (!OutputCanOpen()) return MixerError();
-    OutputSetError(MIXER_DS_SETUP_FAILED);
+    MixerSetError(MIXER_DS_SETUP_FAILED);
     DsDevice device;
     switch (DsOpenPrimary(window, DSSCL_WRITEPRIMARY, false, &device)) {
     case DS_SETUP_OK: break;
@@ -20,6 +20,6 @@ LONG MIXERAPI MixerIsDSSoftwareEmulation(MixerWindow window) {
     // itself rather than through the output's close.
     DsRelease(&device);
     if (FAILED(hr)) return MIXER_DS_PROBE_FAILED;
-    OutputSetError(MIXER_OK);
+    MixerSetError(MIXER_OK);
     return (caps.dwFlags & DSBCAPS_LOCSOFTWARE) ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 // Dispatch of open, close and fill to the output of the current type.
 #include "mixer/AsioOutput.h"
 #include "mixer/MixerApi.h"
+#include "mixer/MixerState.h"
 #include "mixer/OutputState.h"
 
 void MIXERAPI MixerOpenDS(MixerWindow window) {
@@ -8,7 +9,7 @@ void MIXERAPI MixerOpenDS(MixerWindow window) {
     case MIXER_TYPE_DIRECTSOUND: DS_MixerOpenDS(window); break;
     case MIXER_TYPE_WAVEOUT: WAVE_MixerOpenDS(window); break;
     case MIXER_TYPE_ASIO: ASIO_MixerOpenDS(window); break;
-    default: OutputSetError(MIXER_UNKNOWN_OUTPUT_TYPE); break;
+    default: MixerSetError(MIXER_UNKNOWN_OUTPUT_TYPE); break;
     }
 }
 

@@ -92,6 +92,21 @@ struct MixerState {
 
 extern MixerState g_MixerState;
 
+// The mixer's last error, as MixerError reads it.
+inline void MixerSetError(LONG code) noexcept
+{
+    g_MixerState.lastError = code;
+}
+
+// True while the mixer is open; otherwise the last error becomes 258.
+inline bool MixerCheckOpen() noexcept
+{
+    if (g_MixerState.open)
+        return true;
+    MixerSetError(MIXER_NOT_OPEN);
+    return false;
+}
+
 // Level-to-linear conversion: a voice-scale level (65536 per octave) to a Q15
 // gain, 32767 at unity, 0 from 16 octaves down.
 inline WORD MixerLevelToGain(LONG level) noexcept

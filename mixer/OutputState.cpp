@@ -10,15 +10,10 @@
 OutputShared g_Output;
 MixerType g_MixerType = MIXER_TYPE_DIRECTSOUND;
 
-void OutputSetError(LONG code) noexcept { g_MixerState.lastError = code; }
-
 bool OutputCanOpen() noexcept {
-    if (!g_MixerState.open) {
-        OutputSetError(MIXER_NOT_OPEN);
-        return false;
-    }
+    if (!MixerCheckOpen()) return false;
     if (g_Output.open.load(std::memory_order_acquire)) {
-        OutputSetError(MIXER_OUTPUT_ALREADY_OPEN);
+        MixerSetError(MIXER_OUTPUT_ALREADY_OPEN);
         return false;
     }
     return true;

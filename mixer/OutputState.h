@@ -37,9 +37,6 @@ inline void OutputMarkOpen(MixerType type) noexcept {
 }
 inline void OutputMarkClosed() noexcept { g_Output.open.store(0, std::memory_order_release); }
 
-// Sets the mixer's last error (the voice mixer's record).
-void OutputSetError(LONG code) noexcept;
-
 // True when an output may open: else error 258 (mixer closed) or 263
 // (an output is open) is set.
 bool OutputCanOpen() noexcept;

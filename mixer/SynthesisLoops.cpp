@@ -268,11 +268,9 @@ void SynthesizeTrackVoicesMMX(SHORT* destination, LONG bytes, LONG, WORD track) 
 
 extern "C" void MIXERAPI MixerSynthesize16Tracks(SHORT* buffer, LONG samplesPerTrack)
 {
-    if (!M.open) {
-        M.lastError = MIXER_NOT_OPEN;
+    if (!MixerCheckOpen())
         return;
-    }
-    M.lastError = MIXER_OK;
+    MixerSetError(MIXER_OK);
     if (!buffer || samplesPerTrack <= 0)
         return;
     std::fill(buffer, buffer + 16 * samplesPerTrack, SHORT(0));

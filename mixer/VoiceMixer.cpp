@@ -19,19 +19,6 @@ namespace {
 
 MixerState& M = g_MixerState;
 
-void SetError(LONG code)
-{
-    M.lastError = code;
-}
-
-bool CheckOpen()
-{
-    if (M.open)
-        return true;
-    SetError(MIXER_NOT_OPEN);
-    return false;
-}
-
 void FreeTables()
 {
     delete[] M.voices;
@@ -121,7 +108,7 @@ void ForEachMatchingVoice(LONG handle, LONG track, Action action)
 {
     const WORD wantHandle = static_cast<WORD>(handle);
     const WORD wantTrack = static_cast<WORD>(track);
-    SetError(MIXER_NO_VOICE_MATCHED);
+    MixerSetError(MIXER_NO_VOICE_MATCHED);
     for (LONG i = 0; i < M.voiceCount; ++i) {
         MixerVoice& v = M.voices[i];
         const WORD voiceTrack = v.track.Acquire();
@@ -131,7 +118,7 @@ void ForEachMatchingVoice(LONG handle, LONG track, Action action)
             continue;
         if (wantHandle != 0 && wantHandle != v.handle)
             continue;
-        SetError(MIXER_OK);
+        MixerSetError(MIXER_OK);
         if (!action(v))
             return;
     }
@@ -145,7 +132,7 @@ LONG Remaining(const MixerVoice& v)
 template <typename Change>
 void UpdateMatchingVoices(LONG handle, LONG track, Change change)
 {
-    if (!CheckOpen())
+    if (!MixerCheckOpen())
         return;
     ForEachMatchingVoice(handle, track, [&](MixerVoice& v) {
         change(v);
@@ -158,7 +145,7 @@ void UpdateMatchingVoices(LONG handle, LONG track, Change change)
 template <typename Answer>
 LONG AnswerFromMatchingVoices(LONG handle, LONG track, Answer answer)
 {
-    if (!CheckOpen())
+    if (!MixerCheckOpen())
         return 0;
     LONG result = 0;
     ForEachMatchingVoice(handle, track, [&](MixerVoice& v) { return answer(v, result); });
@@ -181,28 +168,28 @@ LONG MIXERAPI MixerError()
 
 LONG MIXERAPI MixerActiveVoices()
 {
-    if (!CheckOpen())
+    if (!MixerCheckOpen())
         return 0;
     LONG count = 0;
     for (LONG i = 0; i < M.voiceCount; ++i)
         count += M.voices[i].track.Acquire() != 0;
-    SetError(MIXER_OK);
+    MixerSetError(MIXER_OK);
     return count;
 }
 
 void MIXERAPI MixerOpen(LONG voices, LONG rate)
 {
     if (M.open) {
-        SetError(MIXER_ALREADY_OPEN);
+        MixerSetError(MIXER_ALREADY_OPEN);
         return;
     }
     const LONG count = voices & 0xFF;
     if (count == 0) {
-        SetError(MIXER_NO_VOICES);
+        MixerSetError(MIXER_NO_VOICES);
         return;
     }
     if (rate != 44100 && rate != 22050) {
-        SetError(MIXER_BAD_RATE);
+        MixerSetError(MIXER_BAD_RATE);
         return;
     }
     M.rateFlag = rate == 44100 ? 1 : 0;
@@ -213,7 +200,7 @@ void MIXERAPI MixerOpen(LONG voices, LONG rate)
     M.accumulators = new (std::nothrow) LONG[2 * M.framesPerBlock]();
     if (!M.voices || !M.accumulators) {
         FreeTables();
-        SetError(MIXER_OUT_OF_MEMORY);
+        MixerSetError(MIXER_OUT_OF_MEMORY);
         return;
     }
     M.voiceCount = count;  // every voice starts free, envelope words zero
@@ -221,7 +208,7 @@ void MIXERAPI MixerOpen(LONG voices, LONG rate)
     M.leftPeak = 0;
     M.rightPeak = 0;
     M.open = 1;
-    SetError(MIXER_OK);
+    MixerSetError(MIXER_OK);
 }
 
 void MIXERAPI MixerClose()
@@ -236,44 +223,44 @@ void MIXERAPI MixerClose()
     }
     M.leftPeak = 0;
     M.rightPeak = 0;
-    SetError(MIXER_OK);
+    MixerSetError(MIXER_OK);
 }
 
 void MIXERAPI MixerEnableMMX()
 {
-    if (!CheckOpen())
+    if (!MixerCheckOpen())
         return;
-    SetError(MIXER_NO_MMX);
+    MixerSetError(MIXER_NO_MMX);
 #if defined(__i386__) || defined(__x86_64__)
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
     if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) && (edx & (1u << 23))) {
         M.useMMX = 1;
-        SetError(MIXER_OK);
+        MixerSetError(MIXER_OK);
     }
 #endif
 }
 
 void MIXERAPI MixerDisableMMX()
 {
-    if (!CheckOpen())
+    if (!MixerCheckOpen())
         return;
     M.useMMX = 0;
-    SetError(MIXER_OK);
+    MixerSetError(MIXER_OK);
 }
 
 LONG MIXERAPI MixerLeftPeak()
 {
-    if (!CheckOpen())
+    if (!MixerCheckOpen())
         return 0;
-    SetError(MIXER_OK);
+    MixerSetError(MIXER_OK);
     return M.leftPeak >> 6;
 }
 
 LONG MIXERAPI MixerRightPeak()
 {
-    if (!CheckOpen())
+    if (!MixerCheckOpen())
         return 0;
-    SetError(MIXER_OK);
+    MixerSetError(MIXER_OK);
     return M.rightPeak >> 6;
 }
 
@@ -289,13 +276,13 @@ void MIXERAPI MixerForceSetPeaks(LONG left, LONG right)
 
 MixerVoiceHandle MIXERAPI MixerPlaySample(const MixerPlayDescriptor* descriptor, LONG track)
 {
-    if (!CheckOpen())
+    if (!MixerCheckOpen())
         return 0;
     // A missing descriptor or sample counts as a bad sample address.
     if (!descriptor || !descriptor->data ||
         (descriptor->kind == MIXER_SAMPLE_PCM16 &&
          (reinterpret_cast<UINT_PTR>(descriptor->data) & 1))) {
-        SetError(MIXER_ODD_SAMPLE_ADDRESS);
+        MixerSetError(MIXER_ODD_SAMPLE_ADDRESS);
         return 0;
     }
     if (++M.handleCounter == 0)
@@ -308,7 +295,7 @@ MixerVoiceHandle MIXERAPI MixerPlaySample(const MixerPlayDescriptor* descriptor,
     voice.handle = handle;
     voice.track.Release(static_cast<WORD>(track));  // last: the voice is live now
     EndClaim(voice);
-    SetError(MIXER_OK);
+    MixerSetError(MIXER_OK);
     return handle;
 }
 

@@ -16,25 +16,12 @@
 #include "mixer/OutputState.h"
 #include "mixer/OutputWaveFormat.h"
 
+WaveOutput g_wave;
+
 namespace {
 
 constexpr LONG kMaxBufferBlocks = 1024;
 
-struct WaveOutput {
-    LONG device = -1;            // WAVE_MAPPER
-    LONG bufferBlocks = 8;
-    LONG refillBlocks = 0;
-    LONG spare = 0;
-    HWAVEOUT handle = nullptr;
-    LONG bufferBytes = 0;
-    WAVEHDR headers[2] = {};
-    BYTE* data[2] = {nullptr, nullptr};
-    BYTE* staging = nullptr;
-    LONG fillPos = 0;              // bytes of the staging buffer rendered
-    std::atomic<bool> isOpen{false};  // this output owns the shared open flag
-};
-
-WaveOutput g_wave;
 
 void FreeBuffers() {
     for (BYTE*& d : g_wave.data) {
@@ -67,7 +54,7 @@ void CALLBACK WaveCallback(HWAVEOUT handle, UINT message, DWORD_PTR, DWORD_PTR p
         g_Output.lateBuffers.fetch_add(1, std::memory_order_relaxed);
     }
     if (waveOutWrite(handle, header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR)
-        OutputSetError(MIXER_WAVE_WRITE_FAILED);
+        MixerSetError(MIXER_WAVE_WRITE_FAILED);
     if (g_wave.refillBlocks > 0) WAVE_MixerFillDS(g_wave.refillBlocks, g_wave.refillBlocks);
 }
 
@@ -80,9 +67,6 @@ void MIXERAPI WAVE_SetMixerParams(LONG device, LONG blocks, LONG refillBlocks, L
     g_wave.spare = spare;
 }
 
-WaveOutputView WaveOutputInspect() {
-    return WaveOutputView{g_wave.device, g_wave.bufferBlocks, g_wave.refillBlocks, g_wave.bufferBytes};
-}
 
 LONG MIXERAPI GetBogusBufferCount() { return g_Output.lateBuffers.load(std::memory_order_relaxed); }
 
@@ -91,7 +75,7 @@ void MIXERAPI WAVE_MixerOpenDS(MixerWindow) {
     g_Output.lateBuffers.store(0, std::memory_order_relaxed);
     g_wave.bufferBytes = (g_wave.bufferBlocks > 0 ? g_wave.bufferBlocks : 1) * g_MixerState.blockBytes;
     if (!AllocateBuffers()) {
-        OutputSetError(MIXER_OUT_OF_MEMORY);
+        MixerSetError(MIXER_OUT_OF_MEMORY);
         return;
     }
     // The device runs at the mixer's rate, so a 22,050 Hz mixer is not
@@ -102,7 +86,7 @@ void MIXERAPI WAVE_MixerOpenDS(MixerWindow) {
                     CALLBACK_FUNCTION) != MMSYSERR_NOERROR) {
         g_wave.handle = nullptr;
         FreeBuffers();
-        OutputSetError(MIXER_WAVE_OPEN_FAILED);
+        MixerSetError(MIXER_WAVE_OPEN_FAILED);
         return;
     }
     for (int i = 0; i < 2; ++i) {
@@ -116,7 +100,7 @@ void MIXERAPI WAVE_MixerOpenDS(MixerWindow) {
             waveOutClose(g_wave.handle);
             g_wave.handle = nullptr;
             FreeBuffers();
-            OutputSetError(MIXER_WAVE_PREPARE_FAILED);
+            MixerSetError(MIXER_WAVE_PREPARE_FAILED);
             return;
         }
     }
@@ -126,22 +110,22 @@ void MIXERAPI WAVE_MixerOpenDS(MixerWindow) {
     g_wave.fillPos = 0;
     g_wave.isOpen.store(true, std::memory_order_release);
     OutputMarkOpen(MIXER_TYPE_WAVEOUT);
-    OutputSetError(MIXER_OK);
+    MixerSetError(MIXER_OK);
     for (WAVEHDR& h : g_wave.headers)  // silence until the first buffer is rendered
         if (waveOutWrite(g_wave.handle, &h, sizeof(WAVEHDR)) != MMSYSERR_NOERROR)
-            OutputSetError(MIXER_WAVE_WRITE_FAILED);
+            MixerSetError(MIXER_WAVE_WRITE_FAILED);
 }
 
 void MIXERAPI WAVE_MixerCloseDS() {
     if (!g_wave.isOpen) return;
     g_wave.isOpen.store(false, std::memory_order_release);
     OutputMarkClosed();
-    OutputSetError(MIXER_OK);
-    if (waveOutReset(g_wave.handle) != MMSYSERR_NOERROR) OutputSetError(MIXER_WAVE_RESET_FAILED);
+    MixerSetError(MIXER_OK);
+    if (waveOutReset(g_wave.handle) != MMSYSERR_NOERROR) MixerSetError(MIXER_WAVE_RESET_FAILED);
     for (WAVEHDR& h : g_wave.headers)
         if (waveOutUnprepareHeader(g_wave.handle, &h, sizeof(WAVEHDR)) != MMSYSERR_NOERROR)
-            OutputSetError(MIXER_WAVE_UNPREPARE_FAILED);
-    if (waveOutClose(g_wave.handle) != MMSYSERR_NOERROR) OutputSetError(MIXER_WAVE_CLOSE_FAILED);
+            MixerSetError(MIXER_WAVE_UNPREPARE_FAILED);
+    if (waveOutClose(g_wave.handle) != MMSYSERR_NOERROR) MixerSetError(MIXER_WAVE_CLOSE_FAILED);
     g_wave.handle = nullptr;
     // A fill still running on the callback thread holds the busy flag.
     while (!OutputTryBusy()) Sleep(1);
@@ -151,10 +135,10 @@ void MIXERAPI WAVE_MixerCloseDS() {
 
 LONG MIXERAPI WAVE_MixerFillDS(LONG blocks, LONG) {
     if (!g_Output.open.load(std::memory_order_acquire) || !g_wave.isOpen) {
-        OutputSetError(MIXER_OUTPUT_NOT_OPEN);
+        MixerSetError(MIXER_OUTPUT_NOT_OPEN);
         return 0;
     }
-    OutputSetError(MIXER_OK);
+    MixerSetError(MIXER_OK);
     if (g_Output.fillState.load(std::memory_order_acquire) == OUTPUT_FULL) return 0;
     // A second caller (the prefill against the callback) leaves it alone.
     if (!OutputTryBusy()) return 0;
@@ -176,7 +160,7 @@ LONG MIXERAPI WAVE_MixerFillDS(LONG blocks, LONG) {
             g_Output.fillState.store(OUTPUT_FULL, std::memory_order_release);
     }
     if (count > 0) g_Output.loadFigure.store(count, std::memory_order_relaxed);
-    OutputSetError(MIXER_OK);
+    MixerSetError(MIXER_OK);
     OutputEndBusy();
     return count;
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "mixer/AsioOutput.h"
+#include "mixer/AsioOutputState.h"
 #include "mixer/MixerApi.h"
 #include "mixer/MixerState.h"
 #include "mixer/OutputState.h"
@@ -65,17 +65,17 @@ TEST_F(AsioOutputTest, HalvesAreHandedOverAndPlayedInOrder) {
         config.plainSwitch = plain;
         Open(config);
         ASSERT_EQ(MixerError(), MIXER_OK);
-        AsioOutputView view = AsioOutputInspect();
+        const AsioOutput& view = g_asio;
         EXPECT_EQ(view.halfFrames, 512);
-        EXPECT_EQ(view.blocksPerHalf, 8);
+        EXPECT_EQ(view.halfFrames / g_MixerState.framesPerBlock, 8);
         EXPECT_EQ(view.bytesPerSample, 2);
-        EXPECT_EQ(view.halfIndex, -1);
+        EXPECT_EQ(view.halfIndex.load(), -1);
 
         EXPECT_EQ(ASIO_MixerFillDS(0, 0), 8);
         EXPECT_EQ(ASIO_MixerFillDS(0, 0), 0) << "a full half is not rendered again";
         for (int s = 0; s < 3; ++s) {
             ASSERT_EQ(Switch(1), 1);
-            EXPECT_EQ(AsioOutputInspect().halfIndex, s & 1);
+            EXPECT_EQ(g_asio.halfIndex.load(), s & 1);
             EXPECT_EQ(ASIO_MixerFillDS(0, 0), 8);
             EXPECT_EQ(MixerCPUUsage(), 8);
         }
@@ -143,7 +143,7 @@ TEST_F(AsioOutputTest, EverySupportedSampleTypeIsWrittenInItsFormat) {
         config.sampleType = f.type;
         Open(config);
         ASSERT_EQ(MixerError(), MIXER_OK);
-        EXPECT_EQ(AsioOutputInspect().bytesPerSample, f.bytes);
+        EXPECT_EQ(g_asio.bytesPerSample, f.bytes);
         ASSERT_EQ(ASIO_MixerFillDS(0, 0), 8);
         ASSERT_EQ(Switch(1), 1);
         for (int channel = 0; channel < 2; ++channel) {
@@ -185,7 +185,7 @@ TEST_F(AsioOutputTest, InvalidDriverRateIsReplacedBy44100) {
         if (c.setCalls) {
             EXPECT_EQ(report.lastSetRate, 44100.0);
         }
-        EXPECT_EQ(AsioOutputInspect().sampleRate, c.resulting) << c.reported;
+        EXPECT_EQ(g_asio.info.sampleRate, c.resulting) << c.reported;
         ASIO_MixerCloseDS();
         MixerClose();
     }
@@ -200,7 +200,7 @@ TEST_F(AsioOutputTest, AtMost32ChannelsEachWay) {
     TestAsioDriverReport report = AsioDriver().Report();
     EXPECT_EQ(report.createdInputs, 4);
     EXPECT_EQ(report.createdOutputs, 32);
-    EXPECT_EQ(AsioOutputInspect().outputChannels, 32);
+    EXPECT_EQ(g_asio.info.outputBuffers, 32);
 }
 
 TEST_F(AsioOutputTest, OpenFailuresReportTheirStep) {
@@ -302,7 +302,7 @@ TEST_F(AsioOutputTest, HalfRateMixerRendersHalfBlocks) {
     std::vector<SHORT> reference = outtest::ReferenceVoiceStream(22050, 32);
     Open(DefaultAsioConfig(), 22050);
     ASSERT_EQ(MixerError(), MIXER_OK);
-    EXPECT_EQ(AsioOutputInspect().blocksPerHalf, 16);
+    EXPECT_EQ(g_asio.halfFrames / g_MixerState.framesPerBlock, 16);
     EXPECT_EQ(ASIO_MixerFillDS(0, 0), 16);
     ASSERT_EQ(Switch(1), 1);
     EXPECT_EQ(ASIO_MixerFillDS(0, 0), 16);

@@ -25,10 +25,10 @@ protected:
         LONG total = 0;
         DWORD start = GetTickCount();
         for (int i = 0; GetTickCount() - start < static_cast<DWORD>(ms); ++i) {
-            LONG before = DsOutputInspect().writePos;
+            LONG before = g_ds.writePos;
             LONG blocks = fill(1000, leadBlocks);
             EXPECT_EQ(MixerError(), MIXER_OK);
-            DsOutputView view = DsOutputInspect();
+            const DsOutput& view = g_ds;
             const LONG blockBytes = g_MixerState.blockBytes;
             if (blocks > 0 && i > 0) {
                 EXPECT_EQ(view.writePos, (before + blocks * blockBytes) % view.bufferBytes);
@@ -64,7 +64,7 @@ TEST_F(DirectSoundOutputTest, FillsKeepUpWithThePlayCursor) {
         outtest::StartScene();
         DS_MixerOpenDS(outtest::TestWindow());
         ASSERT_EQ(MixerError(), MIXER_OK);
-        DsOutputView view = DsOutputInspect();
+        const DsOutput& view = g_ds;
         EXPECT_GT(view.bufferBytes, 0);
         EXPECT_FALSE(view.secondary);
         EXPECT_GT(FillFor(400, DS_MixerFillDS, 16, true), 16);
@@ -105,7 +105,7 @@ TEST_F(DirectSoundOutputTest, SecondaryModeWritesWholeChunks) {
     outtest::StartScene();
     DS_MixerOpenDSSecondary(outtest::TestWindow());
     ASSERT_EQ(MixerError(), MIXER_OK);
-    DsOutputView view = DsOutputInspect();
+    const DsOutput& view = g_ds;
     EXPECT_EQ(view.bufferBytes, 49152);
     EXPECT_TRUE(view.secondary);
     LONG blocks = FillFor(600, DS_MixerFillDSSecondary, 0, false);

@@ -33,7 +33,7 @@ TEST(OutputDispatch, OpenFillAndCloseGoToTheCurrentType) {
     outtest::OpenMixer(44100, MIXER_TYPE_DIRECTSOUND);
     MixerOpenDS(outtest::TestWindow());
     ASSERT_EQ(MixerError(), MIXER_OK);
-    EXPECT_GT(DsOutputInspect().bufferBytes, 0);
+    EXPECT_GT(g_ds.bufferBytes, 0);
     LONG written = 0;  // the first fills wait for the cursor to approach W
     for (int i = 0; i < 100 && written == 0; ++i, Sleep(2)) written = MixerFillDS(20, 8);
     EXPECT_GT(written, 0);

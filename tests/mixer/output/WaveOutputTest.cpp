@@ -19,9 +19,9 @@ protected:
 
 TEST_F(WaveOutputTest, BlocksPerBufferAreCappedAt1024) {
     WAVE_SetMixerParams(0, 2000, 8, 0);
-    EXPECT_EQ(WaveOutputInspect().bufferBlocks, 1024);
+    EXPECT_EQ(g_wave.bufferBlocks, 1024);
     WAVE_SetMixerParams(-1, 16, 4, 0);
-    WaveOutputView view = WaveOutputInspect();
+    const WaveOutput& view = g_wave;
     EXPECT_EQ(view.device, -1);
     EXPECT_EQ(view.bufferBlocks, 16);
     EXPECT_EQ(view.refillBlocks, 4);
@@ -45,7 +45,7 @@ TEST_F(WaveOutputTest, CallbackRendersOneBufferPerFinishedBuffer) {
         WAVE_SetMixerParams(-1, 8, 8, 0);
         WAVE_MixerOpenDS(outtest::TestWindow());
         ASSERT_EQ(MixerError(), MIXER_OK);
-        EXPECT_EQ(WaveOutputInspect().bufferBytes, 8 * g_MixerState.blockBytes);
+        EXPECT_EQ(g_wave.bufferBytes, 8 * g_MixerState.blockBytes);
         EXPECT_EQ(WAVE_MixerFillDS(20, 20), 8);  // the prefill: one buffer
         EXPECT_EQ(WAVE_MixerFillDS(20, 20), 0);  // full until the device takes it
         Sleep(400);
