@@ -3,6 +3,16 @@
 
 #include "mixer/MixerState.h"
 
+namespace {
+DsCreateFunction g_Create = &DirectSoundCreate;
+}  // namespace
+
+DsCreateFunction DsUseCreateFunction(DsCreateFunction create) {
+    const DsCreateFunction previous = g_Create;
+    g_Create = create ? create : &DirectSoundCreate;
+    return previous;
+}
+
 void DsRelease(DsDevice* device) {
     if (device->primary) device->primary->Release();
     if (device->ds) device->ds->Release();
@@ -12,7 +22,7 @@ void DsRelease(DsDevice* device) {
 
 DsSetupResult DsOpenPrimary(HWND window, DWORD cooperativeLevel, bool refuseEmulated, DsDevice* device) {
     *device = DsDevice{};
-    if (FAILED(DirectSoundCreate(nullptr, &device->ds, nullptr)) || !device->ds) {
+    if (FAILED(g_Create(nullptr, &device->ds, nullptr)) || !device->ds) {
         device->ds = nullptr;
         return DS_SETUP_NO_DEVICE;
     }

@@ -28,3 +28,8 @@ DsSetupResult DsOpenPrimary(HWND window, DWORD cooperativeLevel, bool refuseEmul
 
 // Releases what the device holds (primary buffer, then the device).
 void DsRelease(DsDevice* device);
+
+// How the device object is made: DirectSoundCreate, or a stand-in that a
+// test installs (null restores DirectSoundCreate). Returns the previous one.
+typedef HRESULT(WINAPI* DsCreateFunction)(LPCGUID, LPDIRECTSOUND*, LPUNKNOWN);
+DsCreateFunction DsUseCreateFunction(DsCreateFunction create);

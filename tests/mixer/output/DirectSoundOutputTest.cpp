@@ -1,10 +1,12 @@
 // DirectSound output and its probe under Wine's DirectSound.
 #include <gtest/gtest.h>
 
+#include "mixer/DirectSoundDevice.h"
 #include "mixer/DirectSoundOutput.h"
 #include "mixer/MixerApi.h"
 #include "mixer/MixerState.h"
 #include "tests/mixer/output/OutputTestSupport.h"
+#include "tests/mixer/output/StandInDirectSound.h"
 
 namespace {
 
@@ -85,6 +87,36 @@ TEST_F(DirectSoundOutputTest, SecondOpenAndProbeWhileOpenAreRefused) {
     EXPECT_EQ(MixerError(), MIXER_OUTPUT_ALREADY_OPEN);
     // The output is not disturbed.
     EXPECT_GT(FillFor(100, DS_MixerFillDS, 8, true), 0);
+}
+
+// The probe's answers against a stand-in device: the software flag of the
+// primary buffer decides between 1 and 0; a device that cannot be made is
+// 265, a primary buffer that cannot be had 256 (the error staying 265);
+// everything made is released in every case.
+TEST_F(DirectSoundOutputTest, ProbeAnswersWhatTheDeviceReports) {
+    outtest::OpenMixer(44100);
+    const DsCreateFunction real = DsUseCreateFunction(&outtest::StandInDirectSoundCreate);
+    struct Case {
+        const char* name;
+        outtest::StandInAnswers answers;
+        LONG result;
+        LONG error;
+    } cases[] = {
+        {"software", {true, true, true, true, DSBCAPS_PRIMARYBUFFER | DSBCAPS_LOCSOFTWARE}, 1, MIXER_OK},
+        {"hardware", {true, true, true, true, DSBCAPS_PRIMARYBUFFER | DSBCAPS_LOCHARDWARE}, 0, MIXER_OK},
+        {"no device", {false, true, true, true, 0}, MIXER_DS_SETUP_FAILED, MIXER_DS_SETUP_FAILED},
+        {"no write-primary level", {true, false, true, true, 0}, MIXER_DS_PROBE_FAILED, MIXER_DS_SETUP_FAILED},
+        {"no primary buffer", {true, true, false, true, 0}, MIXER_DS_PROBE_FAILED, MIXER_DS_SETUP_FAILED},
+        {"format refused", {true, true, true, false, 0}, MIXER_DS_PROBE_FAILED, MIXER_DS_SETUP_FAILED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        outtest::StandIn() = c.answers;
+        EXPECT_EQ(MixerIsDSSoftwareEmulation(outtest::TestWindow()), c.result);
+        EXPECT_EQ(MixerError(), c.error);
+        EXPECT_EQ(outtest::StandIn().alive, 0);
+    }
+    DsUseCreateFunction(real);
 }
 
 // The probe answers 0 or 1 and leaves nothing behind: DirectSound opens
