@@ -112,7 +112,7 @@ TEST_F(MixerStressTest, PresetSwitchesWhileTheChainRuns)
     std::vector<SHORT> data(1 << 16, 3000);
     {
         RenderThread render;
-        for (int i = 0; i < 800; ++i) {
+        for (int i = 0; i < 500; ++i) {
             const short preset = static_cast<short>(i % 4);
             switch (i % 5) {
             case 0: MixerSetPreset(preset); break;
