@@ -390,7 +390,8 @@ void CSong::Stop()
     if (m_synth) {
         m_synth->StopAll();
         const DWORD started = SongNow();
-        while (m_synth->ActiveVoices() > 0 && SongNow() - started <= 1000)
+        // Only an open card drains; without one nothing would ever change.
+        while (songoutput::IsCardOpen(m_synth) && m_synth->ActiveVoices() > 0 && SongNow() - started <= 1000)
             songoutput::FillBuffer(m_synth);
         songoutput::CloseSoundCard(m_synth);
     }

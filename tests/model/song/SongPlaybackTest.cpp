@@ -1,0 +1,341 @@
+// The whole song offline: inputs through the stack, the transport, takes
+// and punch-in, rendering to MIDI and to sound through the offline mixer.
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "SongTestSupport.h"
+#include "mixer/ScratchController.h"
+#include "mixer/Synth.h"
+#include "model/DirectionTrack.h"
+#include "model/KorvelEvent.h"
+#include "model/MemMidiFile.h"
+#include "model/SessionList.h"
+#include "model/Trk.h"
+
+namespace songtest {
+namespace {
+
+struct MidiMessage {
+    DWORD tick;
+    BYTE status, data1, data2;
+};
+
+std::vector<MidiMessage> ReadStream(CMemMidiFile& stream)
+{
+    std::vector<MidiMessage> out;
+    stream.Rewind();
+    DWORD tick = 0;
+    BYTE message[3] = {};
+    while (stream.ReadEventBytes(tick, message) == 0)
+        out.push_back({tick, message[0], message[1], message[2]});
+    return out;
+}
+
+class SongPlaybackTest : public SongTest {
+protected:
+    void SetUp() override
+    {
+        SongTest::SetUp();
+        m_song->SetSynth(&m_synth);
+        g_ScratchController.SetFactoryDefaults();
+    }
+    void TearDown() override
+    {
+        m_synth.StopAll();
+        SongTest::TearDown();
+    }
+    // Starts without a sound card, waiting for the first trigger.
+    void StartWaiting()
+    {
+        ASSERT_EQ(m_song->StartPlayback(kInputNone, 0, 0xFFFFFFFF, 0), 0);
+        ASSERT_TRUE(m_song->IsPlaying());
+        ASSERT_TRUE(m_song->IsWaitingForTrigger());
+    }
+    void Press(int code) { ASSERT_EQ(m_song->QueueInput(code, kInputPress), 0); }
+    void Release(int code) { ASSERT_EQ(m_song->QueueInput(code, kInputRelease), 0); }
+    double RenderRms(int blocks)
+    {
+        std::vector<SHORT> block(MIXER_BLOCK_SAMPLES);
+        double sum = 0;
+        for (int b = 0; b < blocks; ++b) {
+            MixerSynthesizeBlock(block.data());
+            for (SHORT s : block)
+                sum += double(s) * s;
+        }
+        return std::sqrt(sum / (blocks * MIXER_BLOCK_SAMPLES));
+    }
+    // A take: deck 0's key held from the first trigger for a while.
+    void RecordTake(DWORD ms)
+    {
+        m_song->m_modeBits = kModeRecord;
+        StartWaiting();
+        Press(0);
+        Advance(ms);
+        Release(0);
+        Advance(200);
+        m_song->Stop();
+    }
+    CSynth m_synth;
+};
+
+TEST_F(SongPlaybackTest, InputStackHoldsTwentyAndPopsLastFirst)
+{
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(m_song->QueueInput(i, kInputPress), 0);
+    EXPECT_EQ(m_song->QueueInput(99, kInputPress), -1);
+    int code = 0, kind = 0;
+    for (int i = 19; i >= 0; --i) {
+        m_song->DequeueInput(code, kind);
+        EXPECT_EQ(code, i);
+    }
+    m_song->DequeueInput(code, kind);
+    EXPECT_EQ(code, kInputNone);
+    EXPECT_EQ(kind, kInputPress);
+}
+
+TEST_F(SongPlaybackTest, FirstTriggerStartsTheClockAndPressReleaseInOnePassLeavesTheKeyUp)
+{
+    CTrk* track = LoadOn(0);
+    StartWaiting();
+    // An empty deck becomes current but does not start the clock.
+    Press(5);
+    Advance(1);
+    EXPECT_EQ(m_song->GetCurrentDeck(), 5);
+    EXPECT_TRUE(m_song->IsWaitingForTrigger());
+
+    Press(0);
+    Release(0);
+    Advance(1);
+    EXPECT_FALSE(m_song->IsWaitingForTrigger());
+    EXPECT_FALSE(track->IsKeyHeld());
+    EXPECT_EQ(m_song->GetPlatterATrack(), track);
+}
+
+TEST_F(SongPlaybackTest, TriggeredDeckSoundsThroughTheOfflineMixer)
+{
+    LoadOn(0);
+    StartWaiting();
+    EXPECT_EQ(RenderRms(20), 0.0);
+    Press(0);
+    Advance(20);
+    EXPECT_GT(MixerActiveVoices(), 0);
+    EXPECT_GT(RenderRms(20), 500.0);
+}
+
+TEST_F(SongPlaybackTest, PunchInIgnoresDecksOutsideTheTake)
+{
+    CTrk* track = LoadOn(3);
+    StartWaiting();
+    m_song->ArmPunch(1920, 3840);
+    m_song->m_punchDecks[3] = 0;
+    m_song->m_waitForTrigger = 0;
+    DWORD tick = 2000;
+    m_song->HandleEvent(3, kInputPress, &tick);
+    EXPECT_FALSE(track->IsKeyHeld());
+    m_song->m_punchDecks[3] = 1;
+    m_song->HandleEvent(3, kInputPress, &tick);
+    EXPECT_TRUE(track->IsKeyHeld());
+    m_song->DisarmPunch();
+}
+
+TEST_F(SongPlaybackTest, HoldAllRestoresTheDecksExceptWhereATurntableScratches)
+{
+    CTrk* low = LoadOn(0);
+    CTrk* high = LoadOn(9);
+    StartWaiting();
+    m_song->m_waitForTrigger = 0;
+    struct Case { double speed0, speed1; int lowLevel, highLevel; };
+    // Turntable 1 (decks 0-7) scratching: only decks 8-15 come back.
+    const Case cases[] = {{0, 0, 75, 75}, {0, 2.0, 10, 75}, {2.0, 0, 75, 10}, {2.0, 2.0, 10, 10}};
+    for (const Case& c : cases) {
+        low->SetVolume(75);
+        high->SetVolume(75);
+        DWORD tick = 10;
+        m_song->HandleEvent(kInputHoldAll, kInputPress, &tick);
+        EXPECT_TRUE(low->IsSuspended() || !low->IsPlaying());
+        low->SetVolume(10);
+        high->SetVolume(10);
+        g_ScratchController.SetScratchSpeed(0, c.speed0);
+        g_ScratchController.SetScratchSpeed(1, c.speed1);
+        m_song->HandleEvent(kInputHoldAll, kInputRelease, &tick);
+        EXPECT_EQ(low->GetLevel(), c.lowLevel) << c.speed0 << " " << c.speed1;
+        EXPECT_EQ(high->GetLevel(), c.highLevel) << c.speed0 << " " << c.speed1;
+    }
+    g_ScratchController.SetFactoryDefaults();
+}
+
+TEST_F(SongPlaybackTest, TransposeKeyAppliesAndSavesTransposes)
+{
+    CTrk* track = LoadOn(2);
+    StartWaiting();
+    m_song->m_waitForTrigger = 0;
+    m_song->m_transposeEnabled = 0;
+    m_song->m_savedTranspose[2] = 5;
+    DWORD tick = 0;
+    m_song->HandleEvent(kInputTranspose, kInputPress, &tick);
+    EXPECT_EQ(track->GetTranspose(), 5);
+    track->SetTranspose(7);
+    m_song->HandleEvent(kInputTranspose, kInputRelease, &tick);
+    EXPECT_EQ(track->GetTranspose(), 0);
+    EXPECT_EQ(m_song->m_savedTranspose[2], 7);
+}
+
+TEST_F(SongPlaybackTest, RecallKeyPressAndReleaseRecallOnce)
+{
+    LoadOn(0);
+    m_song->SetTempo(100.0f);
+    m_song->StoreSnapshot(m_song->m_snapshots[0]);
+    StartWaiting();
+    DWORD tick = 0;
+    m_song->HandleEvent(kInputRecallFirst, kInputPress, &tick);
+    EXPECT_FALSE(m_song->IsWaitingForTrigger());
+    EXPECT_EQ(m_song->GetTempo(), 100.0f);
+    m_song->SetTempo(130.0f);
+    m_song->HandleEvent(kInputRecallFirst, kInputRelease, &tick);
+    EXPECT_EQ(m_song->GetTempo(), 130.0f);
+}
+
+TEST_F(SongPlaybackTest, EndInputWaitsForTheNextBarOrTheTail)
+{
+    LoadOn(0);
+    StartWaiting();
+    m_song->m_prefs.m_waitForDownbeat = 1;
+    DWORD tick = 1000;
+    m_song->HandleEvent(kInputEnd, kInputPress, &tick);
+    EXPECT_EQ(m_song->m_endBarTick, 2880u);
+    EXPECT_TRUE(m_song->m_endBarPending);
+    m_song->ProcessTick(2879);
+    EXPECT_TRUE(m_song->IsPlaying());
+    m_song->ProcessTick(2880);
+    EXPECT_FALSE(m_song->IsPlaying());
+}
+
+TEST_F(SongPlaybackTest, SeekOnAnEmptyPerformanceGivesTheDefaults)
+{
+    CTrk* track = LoadOn(4, 110.0f);
+    track->SetVolume(20);
+    track->SetPan(3);
+    m_song->SetCrossfader(30);
+    m_song->SeekSession(960);
+    EXPECT_EQ(m_song->GetTempo(), 110.0f);
+    EXPECT_EQ(m_song->GetCrossfader(), 100);
+    EXPECT_EQ(track->GetLevel(), 75);
+    EXPECT_EQ(track->GetPan(), 64);
+    EXPECT_EQ(track->GetTranspose(), 0);
+}
+
+TEST_F(SongPlaybackTest, TakeNeverTriggeredIsDiscarded)
+{
+    LoadOn(0);
+    m_song->GetSession(0).AddTail(new CKorvelEvent(5, SessionEventType::Crossfader, 0, WORD(50)));
+    m_song->m_modeBits = kModeRecord;
+    StartWaiting();
+    Advance(50);
+    m_song->Stop();
+    EXPECT_TRUE(m_song->GetSession(0).IsEmpty());
+}
+
+TEST_F(SongPlaybackTest, RecordedTakeStartsWithEveryDeckAndReplaysToTheSameMidi)
+{
+    LoadOn(0);
+    LoadOn(6);
+    RecordTake(1500);
+    CSessionList& list = m_song->GetSession(0);
+    ASSERT_TRUE(list.HasContent());
+    // The take starts with the complete state at tick 0: every deck's controls.
+    int volumesAtZero = 0;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        const CKorvelEvent* e = list.EventAt(pos);
+        list.GetNext(pos);
+        volumesAtZero += e->GetTime() == 0 && e->GetType() == SessionEventType::Volume;
+    }
+    EXPECT_EQ(volumesAtZero, 16);
+
+    std::unique_ptr<CMemMidiFile> first(new CMemMidiFile), second(new CMemMidiFile);
+    ASSERT_EQ(m_song->RenderPerformanceToMidi(first.get()), 0);
+    ASSERT_EQ(m_song->RenderPerformanceToMidi(second.get()), 0);
+    const std::vector<MidiMessage> a = ReadStream(*first), b = ReadStream(*second);
+    ASSERT_GE(a.size(), 4u);
+    EXPECT_EQ(a.size(), b.size());
+    int noteOns = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].status & 0x0F, 0) << i;  // every message on channel 0
+        EXPECT_NE(a[i].data2, 0x80) << i;       // note-off velocity 128 written as 127
+        noteOns += (a[i].status & 0xF0) == 0x90 && a[i].data1 == 60;
+        if (i < b.size()) {
+            EXPECT_EQ(a[i].tick, b[i].tick) << i;
+            EXPECT_EQ(a[i].status, b[i].status) << i;
+            EXPECT_EQ(a[i].data1, b[i].data1) << i;
+        }
+    }
+    EXPECT_GE(noteOns, 1);
+    EXPECT_EQ(a[0].status, 0xE0);
+    EXPECT_EQ(a[1].status, 0xB0);
+}
+
+TEST_F(SongPlaybackTest, RenderingToMidiEndsWithoutAnEndMarker)
+{
+    LoadOn(0);
+    std::unique_ptr<CMemMidiFile> stream(new CMemMidiFile);
+    // Empty performance.
+    ASSERT_EQ(m_song->RenderPerformanceToMidi(stream.get()), 0);
+    EXPECT_FALSE(m_song->IsPlaying());
+    // A performance without its end marker.
+    CSessionList& list = m_song->GetSession(0);
+    list.AddTail(new CKorvelEvent(0, SessionEventType::Tempo, 120.0));
+    list.AddTail(new CKorvelEvent(0, SessionEventType::DeckState, 0, WORD(0x103)));
+    list.AddTail(new CKorvelEvent(960, SessionEventType::DeckState, 0, WORD(0x100)));
+    ASSERT_EQ(m_song->RenderPerformanceToMidi(stream.get()), 0);
+    EXPECT_FALSE(m_song->IsPlaying());
+    EXPECT_GT(ReadStream(*stream).size(), 2u);
+}
+
+TEST_F(SongPlaybackTest, PunchInReplacesOneDeckAndKeepsTheOthers)
+{
+    LoadOn(2);
+    LoadOn(5);
+    CSessionList& list = m_song->GetSession(0);
+    list.AddTail(new CKorvelEvent(0, SessionEventType::Tempo, 120.0));
+    for (int deck : {2, 5}) {
+        list.AddTail(new CKorvelEvent(0, SessionEventType::DeckState, WORD(deck), WORD(0x100)));
+        list.AddTail(new CKorvelEvent(2000, SessionEventType::Volume, WORD(deck), WORD(40)));
+    }
+    list.AddTail(new CKorvelEvent(6000, SessionEventType::DeckState, 2, WORD(0x100)));
+    list.AppendEndMarker();
+
+    m_song->ArmPunch(1920, 3840);
+    for (int d = 0; d < 16; ++d)
+        m_song->m_punchDecks[d] = d == 2;
+    m_song->m_punchScratch = m_song->m_punchCrossfader = m_song->m_punchAutomation = 0;
+    m_song->m_modeBits = kModeRecord | kModePlayBack;
+    StartWaiting();
+    m_song->m_waitForTrigger = 0;
+    // The new take sets deck 2's volume to 90 at tick 2500.
+    for (DWORD tick = 0; tick <= 4000; ++tick) {
+        if (tick == 2500) {
+            m_song->SetCurrentDeck(2);
+            m_song->SetVolume(2, 90);
+        }
+        m_song->m_currentTick = tick;
+        m_song->ProcessTick(tick);
+    }
+    m_song->StopNow();
+
+    auto volumesOf = [&](int deck) {
+        std::vector<std::pair<DWORD, WORD>> out;
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            const CKorvelEvent* e = list.EventAt(pos);
+            list.GetNext(pos);
+            if (e->GetType() == SessionEventType::Volume && e->GetDeck() == deck && e->GetTime() >= 1920 &&
+                e->GetTime() <= 3840)
+                out.emplace_back(e->GetTime(), e->GetState());
+        }
+        return out;
+    };
+    EXPECT_EQ(volumesOf(5), (std::vector<std::pair<DWORD, WORD>>{{2000, 40}}));
+    EXPECT_EQ(volumesOf(2), (std::vector<std::pair<DWORD, WORD>>{{2500, 90}}));
+}
+
+}  // namespace
+}  // namespace songtest
