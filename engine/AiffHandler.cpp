@@ -31,6 +31,7 @@ struct AiffSizes {
     long ssndSizeAt;
     uint32_t dataOffset;  // SSND's offset field
     long fileBytes;       // the file's size when it was opened
+    int32_t room;         // samples writable before later chunks (-1: no bound)
 };
 static_assert(sizeof(AiffSizes) <= AudioHandlerAreaSize, "aiff sizes must fit the handler area");
 
@@ -189,6 +190,8 @@ AudioError AiffStartRead(AudioObject* object) {
     status = ApplyComm(object, c);
     if (status != AudioOk) return status;
     object->length = DataChunkSamples(object->stream, c.dataLength - c.offset, object->format->size);
+    const int64_t dataEnd = c.dataStart + static_cast<int64_t>(c.dataLength) + (c.dataLength & 1);
+    sizes->room = RoomBeforeLaterChunks(object, dataEnd, sizes->fileBytes);
     object->actualKind = c.aifc ? SoundKindAifc : SoundKindAiff;
     if (c.mark != c.inst) return AudioMalformedInput;
     object->swap = MachineIsLittleEndian() ? 1 : 0;
@@ -199,7 +202,9 @@ int AiffRead(AudioObject* object, int32_t* samples, int count) { return RawRead(
 
 AudioError AiffStopRead(AudioObject*) { return AudioOk; }
 
-int AiffWrite(AudioObject* object, const int32_t* samples, int count) { return RawWrite(object, samples, count); }
+int AiffWrite(AudioObject* object, const int32_t* samples, int count) {
+    return WriteWithinRoom(object, samples, count, object->updating ? SizesOf(object)->room : -1);
+}
 
 AudioError AiffStartWrite(AudioObject* object) {
     AudioFormat* format = object->format;

@@ -45,3 +45,18 @@ uint32_t GrownSize(uint32_t field, long sizeAtOpen, long sizeNow) {
     uint64_t grown = static_cast<uint64_t>(field) + static_cast<uint64_t>(sizeNow - sizeAtOpen);
     return grown > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(grown);
 }
+
+int32_t RoomBeforeLaterChunks(const AudioObject* object, int64_t dataEnd, long fileBytes) {
+    return fileBytes >= 0 && dataEnd < fileBytes ? object->length : -1;
+}
+
+int WriteWithinRoom(AudioObject* object, const int32_t* samples, int count, int32_t room) {
+    if (room < 0 || count <= room - object->position) return RawWrite(object, samples, count);
+    const int fits = object->position < room ? room - object->position : 0;
+    const int written = fits > 0 ? RawWrite(object, samples, fits) : 0;
+    if (object->status == AudioOk) {
+        SoundFail("Cannot add samples to this file: other data follows its sound.");
+        object->status = AudioFileError;
+    }
+    return written;
+}

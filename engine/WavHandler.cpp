@@ -19,6 +19,7 @@ struct WavSizes {
     uint32_t riffBytes;
     long dataSizeAt;  // offset of the data chunk's length field
     long fileBytes;   // the file's size when it was opened
+    int32_t room;     // samples writable before later chunks (-1: no bound)
 };
 static_assert(sizeof(WavSizes) <= AudioHandlerAreaSize, "wav sizes must fit the handler area");
 
@@ -201,6 +202,8 @@ AudioError WavStartRead(AudioObject* object) {
     }
     sizes->dataSizeAt = std::ftell(object->stream) - 4;
     object->length = DataChunkSamples(object->stream, length, object->format->size);
+    const int64_t dataEnd = sizes->dataSizeAt + 4 + static_cast<int64_t>(length) + (length & 1);
+    sizes->room = RoomBeforeLaterChunks(object, dataEnd, sizes->fileBytes);
     object->position = 0;
     object->actualKind = SoundKindWav;
     return object->status;
@@ -208,7 +211,9 @@ AudioError WavStartRead(AudioObject* object) {
 
 int WavRead(AudioObject* object, int32_t* samples, int count) { return RawRead(object, samples, count); }
 
-int WavWrite(AudioObject* object, const int32_t* samples, int count) { return RawWrite(object, samples, count); }
+int WavWrite(AudioObject* object, const int32_t* samples, int count) {
+    return WriteWithinRoom(object, samples, count, object->updating ? SizesOf(object)->room : -1);
+}
 
 AudioError WavStartWrite(AudioObject* object) {
     object->length = 0;

@@ -130,6 +130,66 @@ TEST(FileUpdateTest, WritesLandOnTheDataAndOnlySizeFieldsChange) {
     EXPECT_EQ(std::string(au.begin() + 24, au.begin() + 31), "notes!!");
 }
 
+// A WAV and an AIFF whose sound data is followed by another chunk, as
+// many editors write their notes.
+std::vector<unsigned char> WavListAfterData() {
+    Bytes body;
+    body.Text("WAVE").Text("fmt ").Le32(16).Le16(1).Le16(1).Le32(8000).Le32(16000).Le16(2).Le16(16);
+    DataWords(body.Text("data").Le32(2 * kData), false);
+    body.Text("LIST").Le32(12).Text("INFOICMT").Le32(0x4B4F4B4F);
+    Bytes file;
+    file.Text("RIFF").Le32(static_cast<uint32_t>(body.v.size())).Append(body.v);
+    return file.v;
+}
+
+std::vector<unsigned char> AiffAnnotationAfterData() {
+    Bytes body;
+    body.Text("AIFF").Text("COMM").Be32(18).Be16(1).Be32(kData).Be16(16);
+    const unsigned char rate8000[10] = {0x40, 0x0B, 0xFA, 0, 0, 0, 0, 0, 0, 0};
+    body.v.insert(body.v.end(), rate8000, rate8000 + 10);
+    DataWords(body.Text("SSND").Be32(8 + 2 * kData).Be32(0).Be32(0), true);
+    body.Text("ANNO").Be32(6).Text("tools!");
+    Bytes file;
+    file.Text("FORM").Be32(static_cast<uint32_t>(body.v.size())).Append(body.v);
+    return file.v;
+}
+
+// Samples are written up to the end of the data and no further: past it
+// they would overwrite the chunk that follows. The write that meets the
+// chunk writes what fits and fails, and the file stays whole.
+TEST(FileUpdateTest, WritesStopBeforeAChunkAfterTheData) {
+    const std::string dir = testsupport::ScratchDir("engine-io-update-later-chunk");
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> image;
+        size_t firstSample;
+        bool bigEndian;
+    } cases[] = {{"later.wav", WavListAfterData(), 44, false}, {"later.aiff", AiffAnnotationAfterData(), 54, true}};
+    const int32_t words[4] = {901 << 16, 902 << 16, 903 << 16, 904 << 16};
+    for (const Case& c : cases) {
+        const std::string path = dir + "/" + c.name;
+        iotest::WriteAll(path, c.image);
+        AudioObject* o = AudioObjectOpenUpdate(path.c_str());
+        ASSERT_EQ(AudioObjectGetError(o), AudioOk) << c.name;
+        int written = -1;
+        ASSERT_EQ(AudioObjectSeekFrame(o, kData - 2), AudioOk) << c.name;
+        EXPECT_EQ(AudioObjectWrite(o, words, 4, &written), AudioFileError) << c.name;
+        EXPECT_EQ(written, 2) << c.name;
+        EXPECT_EQ(AudioObjectWrite(o, words, 1, &written), AudioFileError) << c.name;
+        EXPECT_EQ(written, 0) << c.name;
+        EXPECT_EQ(AudioObjectGetLength(o), kData) << c.name;
+        AudioObjectClose(o);
+
+        std::vector<unsigned char> want = c.image;
+        const size_t last = c.firstSample + 2 * (kData - 2);
+        want[last + (c.bigEndian ? 0 : 1)] = 0x03;
+        want[last + (c.bigEndian ? 1 : 0)] = 0x85;
+        want[last + (c.bigEndian ? 2 : 3)] = 0x03;
+        want[last + (c.bigEndian ? 3 : 2)] = 0x86;
+        EXPECT_EQ(iotest::ReadAll(path), want) << c.name;
+    }
+}
+
 TEST(FileUpdateTest, AuOfUnstatedSizeAndAdpcmDataAreLeftAlone) {
     const std::string dir = testsupport::ScratchDir("engine-io-update-au");
     const int32_t sample = 7 << 16;
