@@ -228,7 +228,7 @@ TEST_F(SongPlaybackTest, SeekOnAnEmptyPerformanceGivesTheDefaults)
 TEST_F(SongPlaybackTest, TakeNeverTriggeredIsDiscarded)
 {
     LoadOn(0);
-    m_song->GetSession(0).AddTail(new CKorvelEvent(5, SessionEventType::Crossfader, 0, WORD(50)));
+    m_song->GetSession(0).AddTail(new CKorvelEvent(960, SessionEventType::Crossfader, 0, WORD(50)));
     m_song->m_modeBits = kModeRecord;
     StartWaiting();
     Advance(50);
