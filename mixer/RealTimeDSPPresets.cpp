@@ -189,8 +189,10 @@ void CRealTimeDSPPresets::SelectPreset(int n) {
     m_currentIndex = n < count ? n : count - 1;
     m_pCurrent = static_cast<CRealTimeDSPMaster*>(m_masters[m_currentIndex]);
     if (!m_pCurrent) return;
-    m_pCurrent->ApplyToMixer();
+    // The preset table first: a slot effect pushed then finds (or gets) its
+    // state in the table of the preset it belongs to, not the previous one.
     MixerSetPreset(static_cast<short>(m_currentIndex));
+    m_pCurrent->ApplyToMixer();
     ResetLoadStats();
 }
 
