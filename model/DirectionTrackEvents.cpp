@@ -170,7 +170,11 @@ short CDirectionTrack::PartnerAudible(DWORD songTick, CTrack* partner, Output& o
 short CDirectionTrack::FireTrigger(DWORD songTick, Output& out)
 {
     m_triggerTick = songTick;
-    out.count = short(out.count + EmitHeldNotes(out.buffer, out.length, out.Capacity()));
+    // A stop hands out the release notes together with the note-offs of the
+    // notes this part tracks and of the partner's slots; the re-attacked
+    // notes leave room for those, so a stop can end every note it leaves.
+    const int stopRoom = 3 * (m_activeNotes + (m_partnerMode != 0 ? kNoteSlots : 0));
+    out.count = short(out.count + EmitHeldNotes(out.buffer, out.length, out.Capacity() - stopRoom));
     m_held = 1;
     AdvanceSilently(songTick);
     m_playState = m_partnerMode == 4 ? TrackPartnerFirst : TrackRunning;

@@ -3,6 +3,7 @@
 // bounded capture, and stopping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "PatternSupport.h"
@@ -232,6 +233,66 @@ TEST(TriggerEngineTest, AChordTooLargeForTheBufferIsCutAtTheLimit)
     EXPECT_EQ(StreamMessages(track.GetReleaseNotes()).size(), 42u);
     track.Stop();
     EXPECT_EQ(Play(track, 20).messages.size(), 42u);
+}
+
+// A stop hands out a note-off for every note it leaves sounding: the
+// re-attacked chord leaves room for the notes both players still track.
+TEST(TriggerEngineTest, StopAfterALargeChordEndsEveryNote)
+{
+    struct Case {
+        const char* what;
+        WORD partnerMode;
+        bool ownNotesSound;  // else the partner's
+    };
+    for (const Case c : {Case{"own notes sounding", 0, true}, Case{"partner notes sounding", 1, false}}) {
+        SCOPED_TRACE(c.what);
+        CDirectionTrack track;
+        track.SetDirectionMode(3);
+        track.SetPartnerMode(c.partnerMode);
+        CMemMidiFile& pattern = *track.GetPattern();
+        pattern.Reset(0, 1, TICKS_PER_BEAT);
+        for (BYTE key = 20; key < 60; ++key) {
+            const BYTE noteOn[3] = {0x90, key, 100};
+            pattern.WriteEvent(0, noteOn);
+        }
+        pattern.FinishTrack();
+        track.SetLoopLength(1920);
+        track.Restart(0);
+        CTrack partner;
+        ArmPartner(partner, {On(0, 70), On(0, 71), On(0, 72), On(0, 73), On(0, 74), On(0, 75), Off(900, 70)});
+        if (c.ownNotesSound) {
+            track.Trigger();
+            ASSERT_EQ(Play(track, 0, &partner).messages.size(), 40u);  // six of them tracked
+            track.Resume();
+        } else {
+            Play(track, 0, &partner);  // idle: the chord is recorded silently
+            track.PressKey();
+        }
+        const Call chord = Play(track, 10, &partner);
+        ASSERT_TRUE(track.IsHeld());
+        if (!c.ownNotesSound) {
+            partner.Start(0);  // the partner sounds its six notes while the chord is held
+            partner.SetPlayState(TrackRunning);
+            BYTE scratch[kMessageBufferBytes];
+            short length = 0;
+            partner.GetEvents(10, scratch, kMessageLimit, length);
+            ASSERT_EQ(partner.GetActiveNotes(), 6);
+        }
+        track.Stop();
+        const Call stop = Play(track, 20, &partner);
+        for (const Message& on : chord.messages) {
+            const bool ended = std::any_of(stop.messages.begin(), stop.messages.end(),
+                                           [&](const Message& off) { return off.status == 0x80 && off.key == on.key; });
+            EXPECT_TRUE(ended) << "re-attacked key " << int(on.key) << " never ends";
+        }
+        if (!c.ownNotesSound) {
+            for (BYTE key = 70; key < 76; ++key) {
+                const Message off{0x81, key, 0x80};
+                EXPECT_NE(std::find(stop.messages.begin(), stop.messages.end(), off), stop.messages.end())
+                    << "partner key " << int(key) << " never ends";
+            }
+        }
+    }
 }
 
 TEST(TriggerEngineTest, PartnerModesDecideWhoSounds)
