@@ -249,7 +249,13 @@ void CSong::SerializeDeck(CArchive& ar, int deck, WORD version)
             track->SetBeatSync(r.flags[0], m_tempo);
         }
     }
-    SerializeDeckEffects(ar, track, version, r.extraValue);
+    // A truncated or damaged effect block must not lose the loaded track.
+    try {
+        SerializeDeckEffects(ar, track, version, r.extraValue);
+    } catch (...) {
+        delete track;
+        throw;
+    }
     if (track) {
         const int autoPanning = m_prefs.m_autoPanning;
         m_prefs.m_autoPanning = 0;

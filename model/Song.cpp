@@ -125,9 +125,8 @@ void CSong::Init()
 
 void CSong::FreeDecks()
 {
-    // Songs of versions 27 and 28 leave everything to their pool, which goes whole.
-    if (m_fileVersion == 27 || m_fileVersion == 28)
-        return;
+    // Songs read from versions 27 and 28 are freed like any other: their
+    // tracks and lists hold heap memory that releasing the pool would lose.
     for (CSessionList*& list : m_sessions) {
         if (list) {
             list->Clear();

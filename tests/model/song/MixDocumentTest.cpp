@@ -1,0 +1,332 @@
+// The mix document: the bytes of a written mix, a round trip with tracks
+// and a performance, documents of older versions generated from their
+// layout, and refused version words.
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "SongTestSupport.h"
+#include "mfc/Archive.h"
+#include "mfc/Exceptions.h"
+#include "mfc/MemFile.h"
+#include "mixer/RealTimeDSPPresets.h"
+#include "model/DirectionTrack.h"
+#include "model/KorvelEvent.h"
+#include "model/MidiDelay.h"
+#include "model/SessionList.h"
+#include "model/Trk.h"
+
+namespace songtest {
+namespace {
+
+template <class Store>
+std::vector<BYTE> Stored(Store store)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        store(ar);
+        ar.Close();
+    }
+    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+// The archive exception's cause, or -1 when the song read the bytes.
+int Load(CSong& song, const std::vector<BYTE>& bytes)
+{
+    CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    try {
+        CArchive ar(&file, CArchive::load);
+        song.Serialize(ar);
+        ar.Close();
+    } catch (CArchiveException* e) {
+        const int cause = e->m_cause;
+        e->Delete();
+        return cause;
+    } catch (CException* e) {
+        e->Delete();
+        return 100;
+    }
+    return -1;
+}
+
+class MixDocumentTest : public SongTest {
+protected:
+    void SetUp() override
+    {
+        SongTest::SetUp();
+        // Track files "on disk": the fake loader makes a fresh track per path.
+        g_SongServices.findMissingTrack = [](const CString& path, CString& found) {
+            found = path;
+            return 1;
+        };
+        g_SongServices.loadTrackEx = [this](const CString& path, int, double, double, int, int, float, float) {
+            m_loaded.push_back(std::string(path));
+            CTrk* track = MakeTrack(125.0f, "loaded.trk");
+            track->SetPathName(path);
+            return track;
+        };
+        g_SongServices.reportTrackLoadFailure = [this](const CString& path) { m_failed.push_back(std::string(path)); };
+    }
+    std::vector<std::string> m_loaded, m_failed;
+};
+
+void Append(std::vector<BYTE>& bytes, const void* data, size_t n)
+{
+    const BYTE* p = static_cast<const BYTE*>(data);
+    bytes.insert(bytes.end(), p, p + n);
+}
+
+TEST_F(MixDocumentTest, EmptyMixStartsWithTheVersionAndHeaderAsLaidOut)
+{
+    const std::vector<BYTE> bytes = Stored([&](CArchive& ar) { m_song->Serialize(ar); });
+    std::vector<BYTE> expected = {0x23, 0x00, 12};
+    Append(expected, "Untitled Mix", 12);
+    expected.push_back(7);
+    Append(expected, "unnamed", 7);
+    const float tempo = 120.0f;  // the float's own bit pattern
+    Append(expected, &tempo, 4);
+    const BYTE header[] = {0, 0, 1, 1,      // reserved, reserved, sample-length mode, reserved
+                           4, 0, 0, 0,      // beats per bar, extra loop bars
+                           0, 0, 0, 0,      // reserved float
+                           80, 64, 0, 0,    // reserved bytes, ticks per quarter
+                           0, 0, 0,         // folder, extra-track name and path
+                           0, 0, 0, 0,      // relative paths
+                           0, 0, 0, 0};     // deck 0: no file name, no path, transpose 0
+    Append(expected, header, sizeof header);
+    ASSERT_GE(bytes.size(), expected.size());
+    EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + expected.size()), expected);
+
+    CSong reread;
+    EXPECT_EQ(Load(reread, bytes), -1);
+    EXPECT_EQ(reread.m_deckCount, 16);
+    EXPECT_EQ(reread.GetFileVersion(), 35);
+    EXPECT_TRUE(reread.m_documentRead);
+    EXPECT_TRUE(reread.HasNoTracks());
+}
+
+TEST_F(MixDocumentTest, RoundTripKeepsTracksPerformanceAndSettings)
+{
+    CTrk* a = LoadOn(0);
+    CTrk* b = LoadOn(11);
+    a->SetVolume(40);
+    a->SetPan(12);
+    a->SetTranspose(-2);
+    a->SetSwing(60);
+    a->GetTriggerPart()->SetReattackWindow(77);
+    b->SetTimeOffset(-30);
+    m_song->m_title = "Saturday Night";
+    m_song->m_associatedName = "UNNAMED";  // read back upper-cased
+    m_song->SetTempo(131.0f);
+    m_song->m_baseTempo = 131.0f;
+    m_song->m_midiDelay.m_length = 12.5f;
+    m_song->m_midiDelay.m_channelWords[3] = 9;
+    m_song->m_prefs.m_fadeOutAtEnd = 1;
+    m_song->m_prefs.m_waitForDownbeat = 1;
+    m_song->m_perDeckDialogValues[2][5] = 42;
+    m_song->StoreSnapshot(m_song->m_snapshots[10]);
+    m_song->m_snapshots[10].values[147] = 1;
+    CSessionList& list = m_song->GetSession(0);
+    list.AddTail(new CKorvelEvent(0, SessionEventType::Tempo, 131.0));
+    list.AddTail(new CKorvelEvent(0, SessionEventType::DeckState, 0, WORD(0x103)));
+    list.AddTail(new CKorvelEvent(1920, SessionEventType::Volume, 11, WORD(20)));
+    list.AppendEndMarker();
+
+    const std::vector<BYTE> bytes = Stored([&](CArchive& ar) { m_song->Serialize(ar); });
+    EXPECT_EQ(m_song->m_useSlotPresets, 0);  // a performance keeps the mix's own presets
+
+    CSong reread;
+    ASSERT_EQ(Load(reread, bytes), -1);
+    EXPECT_EQ(m_loaded, (std::vector<std::string>{"C:\\Tracks\\deck0.trk", "C:\\Tracks\\deck11.trk"}));
+    EXPECT_EQ(std::string(reread.m_title), "Saturday Night");
+    EXPECT_EQ(reread.GetTempo(), 131.0f);
+    EXPECT_EQ(reread.GetBaseTempo(), 131.0f);
+    CTrk* ra = reread.GetDeckTrack(0);
+    CTrk* rb = reread.GetDeckTrack(11);
+    ASSERT_FALSE(reread.IsDeckTrackEmpty(0));
+    ASSERT_FALSE(reread.IsDeckTrackEmpty(11));
+    EXPECT_EQ(ra->GetLevel(), 40);
+    EXPECT_EQ(ra->GetPan(), 12);
+    EXPECT_EQ(ra->GetTranspose(), -2);
+    EXPECT_EQ(ra->GetSwing(), 60);
+    EXPECT_EQ(ra->GetTriggerPart()->GetReattackWindow(), 77u);
+    EXPECT_EQ(rb->GetTimeOffset(), -30);
+    EXPECT_EQ(reread.m_midiDelay.m_length, 12.5f);
+    EXPECT_EQ(reread.m_midiDelay.m_channelWords[3], 9);
+    EXPECT_EQ(reread.m_prefs.m_fadeOutAtEnd, 1);
+    EXPECT_EQ(reread.m_prefs.m_waitForDownbeat, 1);
+    EXPECT_EQ(reread.m_perDeckDialogValues[2][5], 42);
+    EXPECT_EQ(0, std::memcmp(reread.m_snapshots[10].values, m_song->m_snapshots[10].values,
+                             sizeof m_song->m_snapshots[10].values));
+    EXPECT_TRUE(reread.m_hasPerformance);
+    EXPECT_EQ(reread.GetSession(0).GetCount(), list.GetCount());
+    EXPECT_EQ(reread.m_useSlotPresets, 0);
+
+    // Written again, the reread mix gives the same bytes.
+    EXPECT_EQ(Stored([&](CArchive& ar) { reread.Serialize(ar); }), bytes);
+}
+
+TEST_F(MixDocumentTest, MixWithoutTrackEffectsKeepsTheReattackWindow)
+{
+    CTrk* a = LoadOn(0);
+    a->GetTriggerPart()->SetReattackWindow(240);
+    a->SetEffectValue(3, 5.5);
+    a->m_loadOptions[2] = 1.5;
+    m_song->m_saveTrackEffects = 0;
+    const std::vector<BYTE> bytes = Stored([&](CArchive& ar) { m_song->Serialize(ar); });
+    CSong reread;
+    ASSERT_EQ(Load(reread, bytes), -1);
+    CTrk* ra = reread.GetDeckTrack(0);
+    EXPECT_EQ(ra->GetTriggerPart()->GetReattackWindow(), 240u);
+    EXPECT_EQ(ra->GetEffectValue(3), 0.0);
+    EXPECT_EQ(ra->m_loadOptions[2], 1.0);
+}
+
+TEST_F(MixDocumentTest, MissingAndUnloadableTracksLeaveTheDeckEmpty)
+{
+    LoadOn(0);
+    LoadOn(1);
+    const std::vector<BYTE> bytes = Stored([&](CArchive& ar) { m_song->Serialize(ar); });
+    g_SongServices.findMissingTrack = [](const CString& path, CString& found) {
+        found = path;
+        return path.Find("deck0") >= 0 ? 0 : 1;
+    };
+    g_SongServices.loadTrackEx = [](const CString&, int, double, double, int, int, float, float) {
+        return static_cast<CTrk*>(nullptr);
+    };
+    CSong reread;
+    ASSERT_EQ(Load(reread, bytes), -1);
+    EXPECT_TRUE(reread.HasNoTracks());
+    // Only the track that was found but did not load is reported.
+    EXPECT_EQ(m_failed, (std::vector<std::string>{"C:\\Tracks\\deck1.trk"}));
+}
+
+// Writes a document of an older version from its layout: one track on deck
+// 0 (volume 33, pan 22, loop of 960 ticks), the rest empty.
+std::vector<BYTE> OldMix(WORD versionWord, DWORD extraValue = 0, CTrk* embedded = nullptr)
+{
+    const WORD v = versionWord & 0xFF;
+    const int decks = v >= 27 ? 16 : versionWord >> 8;
+    return Stored([&](CArchive& ar) {
+        ar << versionWord << CString("Old") << CString("assoc") << 100.0f;
+        ar << BYTE(0) << BYTE(0) << BYTE(1) << BYTE(1) << WORD(4) << WORD(0) << 0.0f << BYTE(80) << BYTE(64);
+        ar << WORD(480) << CString("C:\\Mixes\\") << CString() << CString() << 0;
+        for (int d = 0; d < decks; ++d) {
+            const bool track = d == 0;
+            ar << (track ? CString("a.trk") : CString()) << (track ? CString("C:\\T\\a.trk") : CString());
+            ar << SHORT(0) << 0.0 << 1.0 << 1.0 << 1.0 << 0 << 0 << 0 << 0;
+            ar << BYTE(track ? 22 : 64) << BYTE(track ? 33 : 75) << WORD(50) << DWORD(0);
+            if (v != 27 && v != 28)
+                ar << 0;
+            if (v < 27 || v > 29)
+                ar << DWORD(track ? 960 : 0);
+            if (v == 32)
+                ar << extraValue;
+            if (v == 100 && track)
+                embedded->Serialize(ar);
+            if (v != 27) {
+                for (int i = 0; i < 256; ++i)
+                    ar << (i == 250 ? 1234.0 : 0.0);
+                for (int i = 0; i < 25; ++i)
+                    ar << WORD(0);
+                if (v >= 31 || v < 27)
+                    CStringArray().Serialize(ar);
+            }
+        }
+        CSessionList performance;
+        performance.Serialize(ar);
+        CMidiDelay delay;
+        delay.Serialize(ar);
+        if (v >= 27 && v <= 34) {
+            const int count = v == 34 ? 84 : 79;
+            for (int i = 0; i < count; ++i)
+                for (int k = 0; k < 8; ++k)
+                    ar << SHORT(i == 76 ? 97 : i == 28 ? 55 : i == 0 ? 0x100 : 0);
+        } else {
+            const bool twelve = (v >= 11 && v <= 26) || v > 34;
+            for (int i = 0; i < 148; ++i)
+                for (int k = 0; k < (twelve ? 12 : 8); ++k)
+                    ar << SHORT(i == 140 ? 97 : 0);
+        }
+        CPreferences prefs;
+        prefs.m_fadeOutAtEnd = 1;
+        prefs.SerializeV6(ar);
+        ar << 0 << WORD(0xFFFF) << DWORD(0) << DWORD(0xFFFFFFFF);
+        CRealTimeDSPPresets bank;
+        bank.Serialize(ar);
+        if (v >= 33 || v < 27)
+            for (int d = 0; d < decks; ++d)
+                ar << 0 << 1 << 1 << 120.0f << 4;
+        if (v >= 34 || v < 27)
+            ar << 1;
+        if (v < 27 || v >= 100)
+            ar << CString("overdub.wav") << CString() << 1.0 << 1.0 << 1.0 << 0.0 << DWORD(0) << DWORD(0) << CString();
+        if (v >= 12 && v <= 26)
+            for (int i = 0; i < 4; ++i)
+                ar << CString("Platter");
+    });
+}
+
+TEST_F(MixDocumentTest, OlderVersionsReadByTheirLayout)
+{
+    for (WORD word : {WORD(0x1014), WORD(0x0814), WORD(27), WORD(28), WORD(29), WORD(30), WORD(31), WORD(32),
+                      WORD(33), WORD(34)}) {
+        m_loaded.clear();
+        CSong song;
+        ASSERT_EQ(Load(song, OldMix(word, 333)), -1) << word;
+        const WORD v = word & 0xFF;
+        EXPECT_EQ(song.GetFileVersion(), v);
+        EXPECT_EQ(song.m_deckCount, v >= 27 ? 16 : word >> 8);
+        EXPECT_EQ(song.GetTempo(), 100.0f) << v;
+        EXPECT_EQ(m_loaded, std::vector<std::string>{"C:\\T\\a.trk"}) << v;
+        CTrk* track = song.GetDeckTrack(0);
+        EXPECT_EQ(track->GetLevel(), 33) << v;
+        EXPECT_EQ(track->GetPan(), 22) << v;
+        EXPECT_EQ(song.m_prefs.m_fadeOutAtEnd, 1) << v;
+        if (v == 32)
+            EXPECT_EQ(track->GetTriggerPart()->GetReattackWindow(), 333u);
+        // Old snapshot records become the current form.
+        EXPECT_EQ(song.m_snapshots[0].values[140], 97) << v;
+        if (v >= 27 && v <= 34)
+            EXPECT_EQ(song.m_snapshots[0].values[60], 55) << v;
+        if (v < 27)
+            EXPECT_EQ(std::string(song.m_overdubPath), "overdub.wav");
+    }
+}
+
+TEST_F(MixDocumentTest, VersionHundredCarriesItsTracks)
+{
+    std::unique_ptr<CTrk> embedded(MakeTrack(100.0f, "inside.trk"));
+    embedded->SetVolume(61);
+    CSong song;
+    ASSERT_EQ(Load(song, OldMix(100, 0, embedded.get())), -1);
+    EXPECT_TRUE(m_loaded.empty());
+    ASSERT_FALSE(song.IsDeckTrackEmpty(0));
+    EXPECT_EQ(song.GetDeckTrack(0)->GetSampleCount(), 1);
+    EXPECT_EQ(song.GetDeckTrack(0)->GetLevel(), 33);
+}
+
+TEST_F(MixDocumentTest, BadVersionWordsAreRefusedWithBadSchema)
+{
+    const std::vector<BYTE> good = OldMix(0x1014);
+    for (WORD word : {WORD(0x1114), WORD(0x0014), WORD(36), WORD(99), WORD(101), WORD(1), WORD(9), WORD(0)}) {
+        std::vector<BYTE> bytes = good;
+        bytes[0] = BYTE(word & 0xFF);
+        bytes[1] = BYTE(word >> 8);
+        CSong song;
+        EXPECT_EQ(Load(song, bytes), CArchiveException::badSchema) << word;
+        EXPECT_FALSE(song.m_documentRead);
+        EXPECT_FALSE(song.m_reading);
+    }
+    // Every truncation ends in an archive exception, never a crash.
+    for (size_t n = 0; n < good.size(); n += 211) {
+        CSong song;
+        EXPECT_NE(Load(song, std::vector<BYTE>(good.begin(), good.begin() + n)), -1) << n;
+    }
+}
+
+}  // namespace
+}  // namespace songtest
