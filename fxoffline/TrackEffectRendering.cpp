@@ -1,0 +1,32 @@
+#include "fxoffline/TrackEffectRendering.h"
+
+#include <cmath>
+
+#include "fxoffline/DSPEffect.h"
+#include "model/Trk.h"
+
+namespace {
+// A stored unit or kind as the record's 16-bit field; what no field can hold
+// becomes -1, a unit and a kind that mean nothing.
+short StoredCode(double code)
+{
+    return std::isfinite(code) && code >= -32768.0 && code <= 32767.0 ? (short)code : (short)-1;
+}
+
+bool RenderSlot(const TrackEffectSlot& slot, CTrk& track, float tempo)
+{
+    CDSPEffect effect;
+    effect.SetType(slot.type);
+    effect.m_name = slot.name;
+    for (int p = 0; p < kEffectParams; ++p) {
+        effect.m_values[p] = slot.values[p];
+        effect.m_units[p] = StoredCode(slot.units[p]);
+        effect.m_minimums[p] = slot.minimums[p];
+        effect.m_maximums[p] = slot.maximums[p];
+        effect.m_kinds[p] = StoredCode(slot.kinds[p]);
+    }
+    return effect.Apply(&track, tempo) != 0;
+}
+}  // namespace
+
+void InstallTrackEffectRendering() { SetTrackEffectRenderer(RenderSlot); }
