@@ -74,7 +74,7 @@ void FuzzPlayPreset(CRealTimeDSPMaster& master, uint16_t x, uint16_t y) {
 }
 
 const char* FuzzScratchFile(const uint8_t* data, size_t size) {
-    static const std::string path = FuzzScratchFolder() + "/velmaro-fuzz-mixer-" + std::to_string(getpid());
+    static const std::string path = FuzzScratchPath("mixer");
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return nullptr;
     const bool ok = std::fwrite(data, 1, size, f) == size;

@@ -32,7 +32,7 @@ const SoundFileKind kKinds[] = {SoundKindDetect, SoundKindAiff, SoundKindWav,   
 const int kMaxSamples = 1 << 20;
 
 const std::string& ScratchPath() {
-    static const std::string path = FuzzScratchFolder() + "/velmaro-fuzz-sound-" + std::to_string(getpid());
+    static const std::string path = FuzzScratchPath("sound");
     return path;
 }
 
