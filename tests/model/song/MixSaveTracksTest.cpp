@@ -1,0 +1,107 @@
+// Saving or copying the deck tracks beside a mix.
+#include <string>
+
+#include "SongTestSupport.h"
+#include "model/Trk.h"
+
+namespace songtest {
+namespace {
+
+class MixSaveTracksTest : public SongTest {
+protected:
+    void SetUp() override
+    {
+        SongTest::SetUp();
+        g_SongServices.saveTrackFileAs = [this](CTrk&, const CString& path, float, BOOL) {
+            m_saved.push_back(std::string(path));
+            return m_saveResult;
+        };
+        g_SongServices.makeFolder = [this](const CString& path) {
+            m_folders.push_back(std::string(path));
+            return 0;
+        };
+        g_SongServices.messageBox = [this](UINT id, const CString&) { m_boxes.push_back(id); };
+        m_song->m_mixPath = "D:\\Mixes\\night.mix";
+    }
+    std::vector<std::string> m_saved, m_folders;
+    std::vector<UINT> m_boxes;
+    int m_saveResult = 0;
+};
+
+TEST_F(MixSaveTracksTest, ModeOneSavesEachTrackBesideTheMix)
+{
+    LoadOn(0);
+    LoadOn(7);
+    m_song->m_prefs.m_saveTracksWithMix = 1;
+    ASSERT_EQ(m_song->SaveTracksWithMix(), 0);
+    EXPECT_EQ(m_saved, (std::vector<std::string>{"D:\\Mixes\\deck0.trk", "D:\\Mixes\\deck7.trk"}));
+    EXPECT_EQ(std::string(m_song->GetDeckTrack(7)->GetPathName()), "D:\\Mixes\\deck7.trk");
+    EXPECT_EQ(m_song->m_relativePaths, 1);
+    EXPECT_EQ(std::string(m_song->m_folder), "D:\\Mixes\\");
+
+    m_saveResult = 1;
+    EXPECT_EQ(m_song->SaveTracksWithMix(), -1);
+    m_song->m_mixPath = "";
+    EXPECT_EQ(m_song->SaveTracksWithMix(), -1);
+}
+
+TEST_F(MixSaveTracksTest, ModeTwoUsesAFolderNamedAfterTheTitle)
+{
+    LoadOn(2);
+    m_song->m_prefs.m_saveTracksWithMix = 2;
+    m_song->m_title = "Saturday Night";
+    ASSERT_EQ(m_song->SaveTracksWithMix(), 0);
+    EXPECT_EQ(m_folders, std::vector<std::string>{"C:\\Tracks\\Saturday"});
+    EXPECT_EQ(m_saved, std::vector<std::string>{"C:\\Tracks\\Saturday\\deck2.trk"});
+
+    // A title that would leave the track's folder builds nothing.
+    for (const char* title : {"..\\..\\x", "a/b", "C:evil", ""}) {
+        m_folders.clear();
+        m_saved.clear();
+        m_song->m_title = title;
+        EXPECT_EQ(m_song->SaveTracksWithMix(), -1) << title;
+        EXPECT_TRUE(m_folders.empty()) << title;
+        EXPECT_TRUE(m_saved.empty()) << title;
+    }
+}
+
+TEST_F(MixSaveTracksTest, ModeThreeReportsFailedCopies)
+{
+    LoadOn(0);
+    LoadOn(1);
+    m_song->m_prefs.m_saveTracksWithMix = 3;
+    struct Case { DWORD error; int prompt; int result; std::vector<UINT> boxes; };
+    const Case cases[] = {
+        {0, 0, 0, {}},
+        {0x50, 0, 0, {}},          // already there
+        {0x70, 0, -1, {28}},       // disk full
+        {31, 0, -1, {20}},         // anything else
+        {2, 0, -1, {}},            // missing, prompt cancelled
+    };
+    for (const Case& c : cases) {
+        m_boxes.clear();
+        int prompts = 0;
+        g_SongServices.copyFile = [&](const CString&, const CString&) { return c.error; };
+        g_SongServices.showMissingTrackPrompt = [&](const CString&) {
+            ++prompts;
+            return c.prompt;
+        };
+        EXPECT_EQ(m_song->SaveTracksWithMix(), c.result) << c.error;
+        EXPECT_EQ(m_boxes, std::vector<UINT>(c.boxes.size() ? 2 : 0, c.boxes.size() ? c.boxes[0] : 0)) << c.error;
+        EXPECT_EQ(prompts, c.error == 2 ? 2 : 0) << c.error;
+    }
+
+    // OK on the prompt tries the same deck again.
+    int calls = 0;
+    g_SongServices.copyFile = [&](const CString&, const CString& to) {
+        ++calls;
+        EXPECT_EQ(std::string(to).substr(0, 10), "D:\\Mixes\\d");
+        return calls == 1 ? DWORD(3) : DWORD(0);
+    };
+    g_SongServices.showMissingTrackPrompt = [](const CString&) { return 1; };
+    EXPECT_EQ(m_song->SaveTracksWithMix(), 0);
+    EXPECT_EQ(calls, 3);
+}
+
+}  // namespace
+}  // namespace songtest
