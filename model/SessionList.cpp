@@ -78,6 +78,7 @@ BOOL CSessionList::UsesSeveralTracks() const {
 }
 
 void CSessionList::CopyFrom(const CSessionList& other) {
+    if (&other == this) return;  // clearing first would lose the events
     Clear();
     if (other.IsEmpty()) return;
     for (POSITION pos = other.GetHeadPosition(); pos;)

@@ -118,6 +118,11 @@ TEST(SessionList, EndMarkersContentAndCopies) {
     copy.AppendEndMarker();
     EXPECT_EQ(copy.GetCount(), 0);
 
+    // A list copied onto itself keeps its events.
+    const std::string before = Text(list);
+    list.CopyFrom(list);
+    EXPECT_EQ(Text(list), before);
+
     OwnedList stoppedAtOnce;
     Fill(stoppedAtOnce, "0:1:0:0x101 10:2:0=0");
     EXPECT_TRUE(stoppedAtOnce.IsBlank());
