@@ -1,0 +1,47 @@
+// A mix document read into a new song (no track file is found, so only
+// embedded tracks of version 100 load), then written again.
+//
+// Input: the bytes of a .mix file.
+#include <cstdint>
+#include <memory>
+
+#include "mfc/Afx.h"
+#include "mixer/VGlobal.h"
+#include "model/Song.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool pool = [] {
+        g_MainPool.SetQuiet(TRUE);
+        return g_MainPool.ReserveMemoryPool(32 * 1024 * 1024) != 0;
+    }();
+    if (!pool) return 0;
+    g_MainPool.ResetPool();
+    CVGlobal* previous = g_pCurrentPool;
+    g_pCurrentPool = &g_MainPool;
+    {
+        g_SongServices = SongServices();
+        g_SongServices.now = [] { return DWORD(1000); };
+        std::unique_ptr<CSong> song(new CSong);
+        bool read = true;
+        try {
+            CMemFile file(const_cast<BYTE*>(data), static_cast<UINT>(size));
+            CArchive ar(&file, CArchive::load, 512);
+            song->Serialize(ar);
+        } catch (CException* e) {
+            e->Delete();
+            read = false;
+        }
+        if (read) {
+            try {
+                CMemFile out;
+                CArchive ar(&out, CArchive::store);
+                song->Serialize(ar);
+                ar.Close();
+            } catch (CException* e) {
+                e->Delete();
+            }
+        }
+    }
+    g_pCurrentPool = previous;
+    return 0;
+}
