@@ -204,8 +204,14 @@ void ResetIfAsked(short preset) {
 
 }  // namespace
 
+// Each side stores its own word (the block its count, the user-interface
+// thread a state pointer or preset) and then reads the other's; a full fence
+// on both sides keeps the store before the load (x86 would otherwise let the
+// load pass the buffered store, and the waiter go while the block that has
+// just begun still reads the old state).
 void FxBeginBlock() {
     g_BlockCount.fetch_add(1, std::memory_order_seq_cst);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
     t_InBlock = true;
 }
 
@@ -218,6 +224,7 @@ short FxBlockPreset() { return t_InBlock ? g_BlockPreset : static_cast<short>(g_
 
 void FxWaitForBlockEnd() {
     if (t_InBlock) return;  // the caller is the block itself
+    std::atomic_thread_fence(std::memory_order_seq_cst);
     const unsigned seen = g_BlockCount.load(std::memory_order_seq_cst);
     if ((seen & 1) == 0) return;
     while (g_BlockCount.load(std::memory_order_seq_cst) == seen) std::this_thread::yield();

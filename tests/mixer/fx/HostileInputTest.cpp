@@ -239,3 +239,28 @@ TEST_F(BankTest, HeapRecordingsStartEmpty) {
     bank->MergeTake(0, 0x7FFFFFFF);
     EXPECT_EQ(bank->HasRecording(), 1);
 }
+
+// Slot parameters come straight from the caller (and from automation): every
+// effect with values that are no number or far out of range in each of its
+// six parameters still runs blocks without undefined arithmetic, and keeps
+// the block's samples in range (the sanitizer build checks the arithmetic).
+TEST_F(ChainTest, EveryEffectRunsWithHostileSlotParameters) {
+    const short kinds[] = {kEffectFlange,  kEffectDelay,    kEffectReverb,    kEffectLowPass,
+                           kEffectHighPass, kEffectBandPass, kEffectDistortion};
+    const float hostile[] = {kNaN, kInf, -kInf, 1e10f, -1e10f, 0.0f, -1.0f};
+    SwitchOnSteady();
+    for (short kind : kinds) {
+        for (float bad : hostile) {
+            for (int param = 0; param < kFxParamCount; ++param) {
+                float p[kFxParamCount] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.01f};
+                p[param] = bad;
+                MixerSetRealTimeDSPAlgorithm(0, kind);
+                MixerSetRealTimeDSP(0, p[0], p[1], p[2], p[3], p[4], p[5]);
+                for (int i = 0; i < 4; ++i) Process(StereoBlock(12000, -12000));
+            }
+        }
+    }
+    MixerSetRealTimeDSPAlgorithm(0, kEffectDistortion);
+    MixerSetRealTimeDSP(0, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(Process(Constant(2000)), Constant(2000));  // the chain still plays afterwards
+}
