@@ -76,7 +76,7 @@ struct MixerState {
     // runs over the voice table.
     SharedWord<DWORD> passes;
     SharedWord<LONG> lastError;
-    WORD handleCounter = 0;
+    SharedWord<WORD> handleCounter;    // the last handle given out (starters may race)
     SharedWord<LONG> leftPeak;         // peaks stored times 64
     SharedWord<LONG> rightPeak;
     LONG framesPerBlock = 0;           // 64 at 44,100 Hz, 32 at 22,050 Hz

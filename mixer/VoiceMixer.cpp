@@ -34,37 +34,46 @@ void SetVoiceStep(MixerVoice& voice, DWORD pitchStep)
     voice.stepFraction = static_cast<DWORD>(pitchStep << (17 - M.rateFlag));
 }
 
+// A handle of its own for each start, also when two threads start at once
+// (0 is never a handle).
+MixerVoiceHandle NextHandle()
+{
+    WORD last = M.handleCounter;
+    for (;;) {
+        const WORD next = last == 0xFFFF ? 1 : static_cast<WORD>(last + 1);
+        if (M.handleCounter.CompareExchange(last, next))
+            return next;
+    }
+}
+
 // The first free voice, else the one with the oldest handle (the later one
-// in table order on equal ages).
-MixerVoice& ChooseVoice()
+// in table order on equal ages). `seenHandle` receives the voice's handle as
+// it was chosen (read before its track: a start stores the handle first).
+MixerVoice& ChooseVoice(WORD& seenHandle)
 {
     for (LONG i = 0; i < M.voiceCount; ++i) {
+        seenHandle = M.voices[i].handle.Acquire();
         if (M.voices[i].track.Acquire() == 0)
             return M.voices[i];
     }
     LONG oldest = 0;
     WORD oldestAge = 0;
     for (LONG i = 0; i < M.voiceCount; ++i) {
-        const WORD age = static_cast<WORD>(M.handleCounter - M.voices[i].handle);
+        const WORD handle = M.voices[i].handle.Acquire();
+        const WORD age = static_cast<WORD>(M.handleCounter - handle);
         if (age >= oldestAge) {
             oldestAge = age;
             oldest = i;
+            seenHandle = handle;
         }
     }
     return M.voices[oldest];
 }
 
-// Takes a voice for rewriting: its claim (against another starter), then the
-// end of any synthesis pass that may have looked at it before the claim
-// (a pass lasts one block; the renderer itself never waits).
-void ClaimForSetUp(MixerVoice& v)
+// Waits out a synthesis pass that may have looked at a voice before it was
+// claimed.
+void WaitForPassEnd()
 {
-    for (;;) {
-        LONG expected = VOICE_FREE_TO_CLAIM;
-        if (v.holder.CompareExchange(expected, VOICE_SETTING_UP))
-            break;
-        std::this_thread::yield();
-    }
     const DWORD seen = M.passes.LoadSeqCst();
     if (seen & 1) {
         while (M.passes.LoadSeqCst() == seen)
@@ -75,6 +84,32 @@ void ClaimForSetUp(MixerVoice& v)
 void EndClaim(MixerVoice& v)
 {
     v.holder.Release(VOICE_FREE_TO_CLAIM);
+}
+
+// Takes a voice for rewriting: the voice ChooseVoice names, claimed against
+// another starter and still the one chosen once claimed (another starter may
+// have taken the free voice, or stolen the same old one, in between), then
+// the end of any synthesis pass that may have looked at it before the claim
+// (a pass lasts one block; the renderer itself never waits).
+MixerVoice& ClaimForSetUp()
+{
+    for (;;) {
+        WORD handle = 0;
+        MixerVoice& v = ChooseVoice(handle);
+        LONG expected = VOICE_FREE_TO_CLAIM;
+        if (!v.holder.CompareExchange(expected, VOICE_SETTING_UP)) {
+            std::this_thread::yield();
+            continue;
+        }
+        // Each start gives its voice a new handle: the same one means no
+        // start came in between.
+        if (v.handle != handle) {
+            EndClaim(v);
+            continue;
+        }
+        WaitForPassEnd();
+        return v;
+    }
 }
 
 void FillVoice(MixerVoice& v, const MixerPlayDescriptor& d)
@@ -285,11 +320,8 @@ MixerVoiceHandle MIXERAPI MixerPlaySample(const MixerPlayDescriptor* descriptor,
         MixerSetError(MIXER_ODD_SAMPLE_ADDRESS);
         return 0;
     }
-    if (++M.handleCounter == 0)
-        M.handleCounter = 1;
-    const MixerVoiceHandle handle = M.handleCounter;
-    MixerVoice& voice = ChooseVoice();
-    ClaimForSetUp(voice);
+    const MixerVoiceHandle handle = NextHandle();
+    MixerVoice& voice = ClaimForSetUp();
     voice.track.Release(0);  // a stolen voice is no longer the old one for stops and queries
     FillVoice(voice, *descriptor);
     voice.handle = handle;

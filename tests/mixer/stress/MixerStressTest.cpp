@@ -136,3 +136,35 @@ TEST_F(MixerStressTest, PresetSwitchesWhileTheChainRuns)
 }
 
 }  // namespace
+
+namespace {
+
+// Two user-interface threads start and kill voices at once while a third
+// renders: with free voices in the table no start may take a live voice, and
+// every handle names the voice it was given.
+TEST_F(MixerStressTest, TwoStartersNeverTakeEachOthersVoice)
+{
+    std::vector<SHORT> data(1 << 16, 100);
+    std::atomic<int> lost{0};
+    {
+        RenderThread render;
+        auto starter = [&](LONG track) {
+            for (int i = 0; i < 200000; ++i) {
+                MixerPlayDescriptor d{};
+                d.data = data.data();
+                d.kind = MIXER_SAMPLE_PCM16;
+                d.end = static_cast<LONG>(data.size());
+                d.loopEnd = d.end;
+                d.pitchStep = 65536;
+                const MixerVoiceHandle h = MixerPlaySample(&d, track);
+                if (MixerKillSample(h, track) == 0) ++lost;  // no voice had the handle any more
+            }
+        };
+        std::thread other(starter, 2);
+        starter(1);
+        other.join();
+    }
+    EXPECT_EQ(lost.load(), 0);
+}
+
+}  // namespace
