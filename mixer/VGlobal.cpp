@@ -234,7 +234,9 @@ BOOL CVGlobal::VFree(void* address)
 BOOL CVGlobal::FreeMemoryPool()
 {
     PoolSystem& system = GetPoolSystem();
-    if (m_globalMemoryMode) {
+    // A movable pool (GAllocMemoryPool) was never reserved nor locked, in
+    // global-memory mode or not: it goes back to the heap.
+    if (m_globalMemoryMode || (m_firstByte && !m_reservedBase)) {
         m_chunks.clear();
         if (m_firstByte)
             system.FreeAllocated(m_firstByte);

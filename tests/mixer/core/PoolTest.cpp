@@ -105,6 +105,21 @@ TEST_F(PoolTest, ReserveTwiceAndFree)
     EXPECT_TRUE(pool.FreeMemoryPool());
 }
 
+// A movable pool asked for outside global-memory mode is freed whole, and
+// the pool can be taken again afterwards (LeakSanitizer catches a leak here).
+TEST_F(PoolTest, MovablePoolIsFreedOutsideGlobalMemoryMode)
+{
+    CVGlobal pool;
+    ASSERT_FALSE(pool.IsGlobalMemoryMode());
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(pool.GAllocMemoryPool(4096));
+        ASSERT_NE(pool.VAlloc(64), nullptr);
+        EXPECT_TRUE(pool.FreeMemoryPool());
+        EXPECT_EQ(pool.GetFirstByte(), nullptr);
+        EXPECT_EQ(pool.GetNumBytes(), 0u);
+    }
+}
+
 struct Pooled {
     DECLARE_VALLOC_OPERATORS()
     DWORD value[8] = {1, 2, 3, 4, 5, 6, 7, 8};
