@@ -286,14 +286,17 @@ TEST_F(MixDocumentTest, OlderVersionsReadByTheirLayout)
         EXPECT_EQ(track->GetLevel(), 33) << v;
         EXPECT_EQ(track->GetPan(), 22) << v;
         EXPECT_EQ(song.m_prefs.m_fadeOutAtEnd, 1) << v;
-        if (v == 32)
+        if (v == 32) {
             EXPECT_EQ(track->GetTriggerPart()->GetReattackWindow(), 333u);
+        }
         // Old snapshot records become the current form.
         EXPECT_EQ(song.m_snapshots[0].values[140], 97) << v;
-        if (v >= 27 && v <= 34)
+        if (v >= 27 && v <= 34) {
             EXPECT_EQ(song.m_snapshots[0].values[60], 55) << v;
-        if (v < 27)
+        }
+        if (v < 27) {
             EXPECT_EQ(std::string(song.m_overdubPath), "overdub.wav");
+        }
     }
 }
 

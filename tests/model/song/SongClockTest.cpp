@@ -60,10 +60,12 @@ TEST_F(SongTest, SnapPositionToBeat)
         const DWORD at = m_song->GetClockTicks();
         m_song->SnapPositionToBeat();
         const DWORD snapped = m_song->GetClockTicks();
-        if (at == c.tick)
+        if (at == c.tick) {
             EXPECT_NEAR(static_cast<double>(snapped), static_cast<double>(c.expected), 1.0) << c.tick;
-        if (snapped != at)
+        }
+        if (snapped != at) {
             EXPECT_LE(std::min(snapped % 480, 480 - snapped % 480), 1u) << c.tick;
+        }
     }
 }
 
