@@ -139,6 +139,33 @@ TEST_F(GraphicsDataFileTest, ItemIsReadOnceAndAgainAfterRelease) {
 #endif
 }
 
+// The studio closes its skin files on a depth change and opens them again:
+// the same reader must serve the new file, with nothing kept from the old.
+TEST_F(GraphicsDataFileTest, ReopenServesTheNewFile) {
+    std::string three = Write(ThreeItems());
+    std::string onePath = testsupport::ScratchDir("kdf-one") + "/one.kdf";
+    WriteFile(onePath, skin::WriteKdf({{"only", 0, 0, Bytes{6, 6}}}));
+    CGraphicsDataFile file;
+    ASSERT_TRUE(file.Open(three.c_str()));
+    ASSERT_TRUE(file.ReadDirectory());
+    ASSERT_NE(file.GetItem(3), nullptr);
+
+    ASSERT_TRUE(file.Open(onePath.c_str())) << "open while open";
+    EXPECT_EQ(file.GetItem(1), nullptr) << "no directory read yet";
+    ASSERT_TRUE(file.ReadDirectory());
+    EXPECT_EQ(file.GetItemCount(), 1u);
+    EXPECT_EQ(file.GetItem(3), nullptr);
+    ASSERT_NE(file.GetItem(1), nullptr);
+    EXPECT_EQ(file.GetItem(1)[0], 6);
+
+    file.Close();
+    file.Close();
+    ASSERT_TRUE(file.Open(three.c_str()));
+    ASSERT_TRUE(file.ReadDirectory());
+    ASSERT_NE(file.GetItem(3), nullptr);
+    EXPECT_EQ(file.GetItem(3)[0], 42);
+}
+
 #ifdef _WIN32
 TEST_F(GraphicsDataFileTest, SecondOpenOfAHeldFileIsASharingViolation) {
     std::string path = Write(ThreeItems());
