@@ -13,7 +13,7 @@ struct BuiltInText {
 
 const BuiltInText kBuiltInTexts[] = {
 #define EFFECT_STRING(id, text) {id, text},
-#include "fxoffline/EffectStringList.h"
+#include "fxoffline/EffectStringList.inc"
 #undef EFFECT_STRING
 };
 
