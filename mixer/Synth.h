@@ -41,6 +41,8 @@ public:
     // Keys and notes.
     void MapSamples(const CObArray& samples);
     void ResetSampleVoices(const CObArray& samples);
+    // Takes these samples out of the key map (before they are freed).
+    void ForgetSamples(const CObArray& samples);
     CSample* GetSample(int channel, int key) const;
     void NoteOn(int channel, BYTE key, double velocity, double channelVolume, int semitoneOffset, DWORD tick);
     void NoteOff(int channel, BYTE key, BYTE flag);

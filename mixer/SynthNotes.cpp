@@ -32,6 +32,15 @@ void CSynth::ResetSampleVoices(const CObArray& samples)
     }
 }
 
+void CSynth::ForgetSamples(const CObArray& samples)
+{
+    for (int i = 0; i < samples.GetSize(); ++i)
+        for (auto& channel : m_keyMap)
+            for (CSample*& entry : channel)
+                if (entry == samples.GetAt(i))
+                    entry = nullptr;
+}
+
 CSample* CSynth::GetSample(int channel, int key) const
 {
     if (channel < 0 || channel >= kChannels || key < 0 || key >= kKeys)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "mfc/Exceptions.h"
+#include "mixer/Synth.h"
 #include "mixer/VGlobal.h"
 #include "model/Sample.h"
 #include "model/TrkMessages.h"
@@ -91,6 +92,9 @@ void CTrk::DeleteSamples()
 
 void CTrk::DeleteContents()
 {
+    // A preview left these samples in the synthesizer's key map.
+    if (CSynth* synth = Synth())
+        synth->ForgetSamples(m_samples);
     if (m_pPool) {
         // Everything lives in the pool, which goes whole.
         m_samples.RemoveAll();

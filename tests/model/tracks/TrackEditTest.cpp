@@ -184,12 +184,32 @@ TEST_F(TrackEditTest, SampleAsWaveNamedAfterTheFile)
     EXPECT_EQ(t->SaveSampleAsWave(nullptr, 1), -1);
 }
 
+// A previewed track that is unloaded takes its samples out of the
+// synthesizer's key map: a later note on that key finds nothing, and no freed
+// sample is touched (ASan).
+TEST_F(TrackEditTest, UnloadingAPreviewedTrackLeavesNoSampleInTheKeyMap)
+{
+    MixerClose();
+    MixerOpen(32, 44100);
+    CSynth synth;
+    {
+        auto t = Track({{0, 0x90, 60, 127}, {960, 0x80, 60, 0x80}}, {{60, 60}});
+        t->SetSynth(&synth);
+        t->BeginPreview(120.0f);
+        ASSERT_EQ(synth.GetSample(0, 60), t->GetSample(0));
+    }
+    EXPECT_EQ(synth.GetSample(0, 60), nullptr);
+    synth.NoteOn(0, 60, 1.0, 1.0, 0, 0);
+    synth.NoteOff(0, 60, 0);
+    EXPECT_EQ(MixerActiveVoices(), 0);
+}
+
 TEST_F(TrackEditTest, PreviewNotesReachTheSynthesizer)
 {
     MixerClose();
     MixerOpen(32, 44100);
+    CSynth synth;  // outlives the track that previews through it
     auto t = Track({{0, 0x90, 60, 127}, {960, 0x80, 60, 0x80}}, {{60, 60}});
-    CSynth synth;
     t->SetSynth(&synth);
     t->BeginPreview(120.0f);
     EXPECT_FLOAT_EQ(t->GetTicksPerMillisecond(), 0.96f);
