@@ -103,6 +103,26 @@ TEST_F(WindowsKey, TheLockEndsWithItsOwner) {
     EXPECT_EQ(FindWindowA("no_windowskey_watchdog", nullptr), nullptr);
 }
 
+// The studio may lock again (a second owner, a restart of its main window)
+// before it unlocks: one unlock must still end every lock.
+TEST_F(WindowsKey, LockingTwiceIsUndoneByOneUnlock) {
+    HWND first = NewOwner();
+    HWND second = NewOwner();
+    Shell().disableWindowsKey(first);
+    Shell().disableWindowsKey(second);
+    EXPECT_TRUE(Blocked());
+    HWND watchdog = FindWindowA("no_windowskey_watchdog", nullptr);
+    ASSERT_NE(watchdog, nullptr);
+    EXPECT_EQ(HWND(GetWindowLongPtrA(watchdog, GWLP_USERDATA)), second) << "the newest owner holds the lock";
+    EXPECT_EQ(FindWindowExA(nullptr, watchdog, "no_windowskey_watchdog", nullptr), nullptr) << "one watchdog only";
+
+    Shell().enableWindowsKey(nullptr);
+    EXPECT_EQ(FindWindowA("no_windowskey_watchdog", nullptr), nullptr);
+    EXPECT_FALSE(Blocked());
+    DestroyWindow(first);
+    DestroyWindow(second);
+}
+
 TEST_F(WindowsKey, UnloadCheckRemovesTheHook) {
     HWND owner = NewOwner();
     Shell().disableWindowsKey(owner);
