@@ -6,11 +6,11 @@
 #include <new>
 
 CKorvelShellClassFactory::CKorvelShellClassFactory() {
-    ++g_cObjects;
+    InterlockedIncrement(&g_cObjects);
     Trace("CKorvelShellClassFactory::CKorvelShellClassFactory()\r\n");
 }
 
-CKorvelShellClassFactory::~CKorvelShellClassFactory() { --g_cObjects; }
+CKorvelShellClassFactory::~CKorvelShellClassFactory() { InterlockedDecrement(&g_cObjects); }
 
 STDMETHODIMP CKorvelShellClassFactory::QueryInterface(REFIID riid, void** ppv) {
     Trace("CKorvelShellClassFactory::QueryInterface()\r\n");

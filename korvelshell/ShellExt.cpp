@@ -4,7 +4,7 @@
 #include "korvelshell/ShellServer.h"
 
 CKorvelShellExt::CKorvelShellExt() {
-    ++g_cObjects;
+    InterlockedIncrement(&g_cObjects);
     handCursor = LoadCursorA(g_hModule, MAKEINTRESOURCEA(IDC_HAND_CURSOR));
     ResetTrackInfo();
     Trace("CKorvelShellExt::CKorvelShellExt()\r\n");
@@ -14,7 +14,7 @@ CKorvelShellExt::~CKorvelShellExt() {
     SetPicture(nullptr);
     if (titleFont) DeleteObject(titleFont);
     if (m_dataObject) m_dataObject->Release();
-    --g_cObjects;
+    InterlockedDecrement(&g_cObjects);
 }
 
 void CKorvelShellExt::ResetTrackInfo() {

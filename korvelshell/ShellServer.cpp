@@ -8,7 +8,9 @@
 #include <new>
 
 HINSTANCE g_hModule = nullptr;
-int g_cObjects = 0;
+// Objects and pages are made on the shell's many apartment threads, and
+// the property sheet counts its pages here with interlocked calls too.
+LONG g_cObjects = 0;
 
 // {cc3ebf80-1a70-11d3-bdf2-00902745d0a9}
 const CLSID CLSID_KorvelShellExt = {0xcc3ebf80, 0x1a70, 0x11d3, {0xbd, 0xf2, 0x00, 0x90, 0x27, 0x45, 0xd0, 0xa9}};
@@ -39,7 +41,7 @@ STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
 STDAPI DllCanUnloadNow() {
     RemoveWindowsKeyHook();
     Trace("In DLLCanUnloadNow\r\n");
-    return g_cObjects != 0 ? S_FALSE : S_OK;
+    return InterlockedCompareExchange(&g_cObjects, 0, 0) != 0 ? S_FALSE : S_OK;
 }
 
 STDAPI DllRegisterServer() {

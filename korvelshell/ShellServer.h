@@ -6,7 +6,7 @@
 extern HINSTANCE g_hModule;
 // Live class factories, extension objects and property pages; the library
 // may unload only at 0.
-extern int g_cObjects;
+extern LONG g_cObjects;  // changed only by InterlockedIncrement/Decrement
 
 // The class of the track-information property-sheet handler.
 extern const CLSID CLSID_KorvelShellExt;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using shelltest::Shell;
@@ -83,6 +85,27 @@ TEST(ComObjects, HandlerInterfaces) {
     EXPECT_EQ(Shell().canUnloadNow(), S_OK);
     first->Release();
     second->Release();
+}
+
+// The handler is apartment-threaded: the shell makes and drops objects on
+// several threads at once, and the object count must still end at zero.
+TEST(ComObjects, ObjectCountSurvivesTwoThreads) {
+    auto churn = [] {
+        for (int i = 0; i < 100000; ++i) {
+            IClassFactory* factory = nullptr;
+            if (Shell().getClassObject(shelltest::kHandlerClsid, IID_IClassFactory,
+                                       reinterpret_cast<void**>(&factory)) != S_OK)
+                return;
+            IUnknown* handler = nullptr;
+            if (factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&handler)) == S_OK)
+                handler->Release();
+            factory->Release();
+        }
+    };
+    std::thread first(churn), second(churn);
+    first.join();
+    second.join();
+    EXPECT_EQ(Shell().canUnloadNow(), S_OK);
 }
 
 }  // namespace
