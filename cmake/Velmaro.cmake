@@ -70,3 +70,18 @@ function(velmaro_test name)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${T_FIXTURES}")
     endif()
 endfunction()
+
+# velmaro_test_drivers(<target>)
+#   Puts the stand-in controller driver into Drivers\ beside a Windows test
+#   program: the utilities' controller bridge loads it at start-up and shows a
+#   box (which would wait for a click) when it is missing.
+function(velmaro_test_drivers target)
+    if(NOT VELMARO_WINDOWS OR NOT TARGET ${target})
+        return()
+    endif()
+    add_dependencies(${target} KorvelUSBController)
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:${target}>/Drivers
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:KorvelUSBController>
+                $<TARGET_FILE_DIR:${target}>/Drivers/KorvelUSBController.dll)
+endfunction()

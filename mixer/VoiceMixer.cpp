@@ -48,14 +48,16 @@ MixerVoiceHandle NextHandle()
 
 // The first free voice, else the one with the oldest handle (the later one
 // in table order on equal ages). `seenHandle` receives the voice's handle as
-// it was chosen (read before its track: a start stores the handle first).
-MixerVoice& ChooseVoice(WORD& seenHandle)
+// it was chosen; `chosenFree` says whether it was chosen as a free voice.
+MixerVoice& ChooseVoice(WORD& seenHandle, bool& chosenFree)
 {
+    chosenFree = true;
     for (LONG i = 0; i < M.voiceCount; ++i) {
         seenHandle = M.voices[i].handle.Acquire();
         if (M.voices[i].track.Acquire() == 0)
             return M.voices[i];
     }
+    chosenFree = false;
     LONG oldest = 0;
     WORD oldestAge = 0;
     for (LONG i = 0; i < M.voiceCount; ++i) {
@@ -95,15 +97,19 @@ MixerVoice& ClaimForSetUp()
 {
     for (;;) {
         WORD handle = 0;
-        MixerVoice& v = ChooseVoice(handle);
+        bool chosenFree = false;
+        MixerVoice& v = ChooseVoice(handle, chosenFree);
         LONG expected = VOICE_FREE_TO_CLAIM;
         if (!v.holder.CompareExchange(expected, VOICE_SETTING_UP)) {
             std::this_thread::yield();
             continue;
         }
         // Each start gives its voice a new handle: the same one means no
-        // start came in between.
-        if (v.handle != handle) {
+        // start came in between. A start stores its handle before its track,
+        // so a voice seen free may have been finishing another start's set-up
+        // (new handle, no track yet): once claimed, a free voice must still be
+        // free.
+        if (v.handle != handle || (chosenFree && v.track.Acquire() != 0)) {
             EndClaim(v);
             continue;
         }

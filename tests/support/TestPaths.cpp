@@ -2,6 +2,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#ifdef _WIN32
+#include <process.h>
+#define VELMARO_GETPID _getpid
+#else
+#include <unistd.h>
+#define VELMARO_GETPID getpid
+#endif
 
 namespace testsupport {
 namespace {
@@ -20,6 +28,29 @@ std::string Join(std::string dir, const std::string& name) {
     return dir + name;
 }
 
+// Test programs run side by side (one program may even run twice, on two
+// screens), so each process keeps its scratch folders under its own id and
+// removes them when it ends.
+class ProcessScratchRoot {
+public:
+    ProcessScratchRoot()
+        : root_(std::filesystem::temp_directory_path() / "velmaro-tests" /
+                std::to_string(static_cast<long>(VELMARO_GETPID()))) {}
+    ~ProcessScratchRoot() {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    const std::filesystem::path& Path() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+};
+
+const std::filesystem::path& ScratchRoot() {
+    static ProcessScratchRoot root;
+    return root.Path();
+}
+
 }  // namespace
 
 std::string TestDataPath(const std::string& name) {
@@ -32,7 +63,7 @@ std::string SourcePath(const std::string& relative) {
 
 std::string ScratchDir(const std::string& name) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "velmaro-tests" / name;
+    fs::path dir = ScratchRoot() / name;
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
