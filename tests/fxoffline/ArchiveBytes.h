@@ -7,6 +7,7 @@
 
 #include "mfc/Archive.h"
 #include "mfc/MemFile.h"
+#include "tests/support/ArchiveLoad.h"
 
 namespace fxtest {
 
@@ -27,25 +28,7 @@ Bytes Stored(Store store)
     return bytes;
 }
 
-// The archive exception's cause, 100 for another exception, -1 when loaded.
-template <class Load>
-int LoadCause(const Bytes& bytes, Load load)
-{
-    CMemFile file(const_cast<BYTE*>(bytes.data()), (UINT)bytes.size());
-    try {
-        CArchive ar(&file, CArchive::load);
-        load(ar);
-        ar.Close();
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    } catch (CException* e) {
-        e->Delete();
-        return 100;
-    }
-    return -1;
-}
+using testsupport::LoadCause;
 
 // Little-endian words and doubles, counted strings of up to 254 bytes.
 struct Writer {

@@ -9,6 +9,7 @@
 #include "mfc/Archive.h"
 #include "mfc/Exceptions.h"
 #include "mfc/MemFile.h"
+#include "tests/support/ArchiveLoad.h"
 #include "mixer/RealTimeDSPPresets.h"
 #include "model/DirectionTrack.h"
 #include "model/KorvelEvent.h"
@@ -37,20 +38,7 @@ std::vector<BYTE> Stored(Store store)
 // The archive exception's cause, or -1 when the song read the bytes.
 int Load(CSong& song, const std::vector<BYTE>& bytes)
 {
-    CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
-    try {
-        CArchive ar(&file, CArchive::load);
-        song.Serialize(ar);
-        ar.Close();
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    } catch (CException* e) {
-        e->Delete();
-        return 100;
-    }
-    return -1;
+    return testsupport::LoadCause(bytes, [&](CArchive& ar) { song.Serialize(ar); });
 }
 
 class MixDocumentTest : public SongTest {

@@ -8,6 +8,7 @@
 
 #include "mfc/Archive.h"
 #include "mfc/MemFile.h"
+#include "tests/support/ArchiveLoad.h"
 #include "mixer/MixerApi.h"
 #include "mixer/VGlobal.h"
 #include "model/SampleTables.h"
@@ -59,25 +60,6 @@ std::vector<BYTE> Stored(Store store)
     return bytes;
 }
 
-// Runs load over a loading archive on bytes; the archive's exception cause,
-// or -1 when it loaded.
-template <class Load>
-int LoadCause(const std::vector<BYTE>& bytes, Load load)
-{
-    CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
-    try {
-        CArchive ar(&file, CArchive::load);
-        load(ar);
-        ar.Close();
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    } catch (CException* e) {
-        e->Delete();
-        return 100;
-    }
-    return -1;
-}
+using testsupport::LoadCause;
 
 }  // namespace tracktest
