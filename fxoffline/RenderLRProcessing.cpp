@@ -1,0 +1,4 @@
+// LR processing: every stereo pair of a track becomes one mono sample.
+#include "fxoffline/DSPRenderer.h"
+
+WORD CDSPRenderer::LRProcessing(CTrk*, int) { return kRenderFailed; }
