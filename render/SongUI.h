@@ -1,25 +1,256 @@
 #pragma once
-// The screen renderer as the studio core sees it (a minimal declaration of
-// the fields and calls the core uses; the renderer itself lives with the
-// screens). Every caller tests g_pSongUI for null first.
+// The screen renderer: the one full-screen main window's DirectDraw objects,
+// the skin data file and every skin sprite, the fonts, the fixed rectangles
+// and hover areas of the skin, and the display state the rooms repaint from.
+// The skin is a 640 x 480 layout centred in the main window; every draw adds
+// the layout origin. Every caller tests g_pSongUI for null first.
+//
+// One class, several files: each topic keeps its members in its own
+// render/SongUI<Topic>.cpp and its declarations in its own section below.
+//
+// The host build sees this header too (the song's tests stand in for the
+// renderer), so the class has no out-of-line constructor: every field starts
+// at its value below, and CreateObject does the rest (fonts, track display).
 #include "mfc/WinTypes.h"
+#include "model/SongSnapshot.h"
+#include "render/SongUILayout.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+// What the host build needs of the window types to lay out the class.
+struct RECT {
+    LONG left, top, right, bottom;
+};
+struct POINT {
+    LONG x, y;
+};
+typedef struct HFONT__* HFONT;
+#endif
+
+class CArchive;
+class CCreditsWnd;
+class CGraphicDD;
+class CGraphicsDataFile;
 class CTrk;
+class CWnd;
 class CXYPad;
-struct SongSnapshot;
+struct IDirectDraw;
+struct IDirectDraw2;
+struct IDirectDrawSurface;
+struct IDirectDrawSurface2;
 
-// The room shown by the renderer; 0 is the Remixing Studio.
+// The room shown by the renderer.
 typedef WORD RoomCode;
-enum : WORD { kRoomRemixingStudio = 0 };
+enum : WORD {
+    kRoomRemixingStudio = 0,
+    kRoomCredits = 3,
+    kRoomRecordingStudio = 4,
+    kRoomFxStudio = 5,
+    kRoomControlRoom = 6,
+    kRoomNone = 7,           // no room entered yet
+    kRoomEditingStudio = 8,
+    kRoomRemixFromRoomProc = 9,  // only ever in the previous-room word
+};
+
+// Skin items by number: the renderer's sprite slot of an item is its number.
+// A group is named by its first item; the i-th sprite of a group is
+// Sprite(first + i).
+enum SkinItem : int {
+    kItemControlRoomBackground = 2,
+    kItemStartPicture = 3,
+    kItemRemixBackground = 4,          // help off; keeps a GDI copy
+    kItemRemixHelpBackground = 5,      // help on
+    kItemCreditsBackground = 6,
+    kItemRecordingBackground = 7,
+    kItemLightsState3And7 = 8,         // 16 track lights each set
+    kItemLightsState1 = 24,            // also the track-light hit areas
+    kItemLightsState2And9 = 40,
+    kItemLightsState4 = 56,
+    kItemLightsState5 = 72,
+    kItemLightsState6 = 88,
+    kItemLightsState8 = 104,
+    kItemLockLampLit = 120,            // mode word 43
+    kItemSoloLampLit = 121,            // mode word 40
+    kItemMixLampFull = 122,
+    kItemLockLampUnlit = 123,
+    kItemSoloLampUnlit = 124,
+    kItemMixLampEmpty = 125,
+    kItemMeterLedsUnlit = 126,         // 20: 0-9 left, 10-19 right
+    kItemMeterLedsLit = 146,
+    kItemRemixButtonsUp = 166,         // 16
+    kItemRemixButtonsDown = 182,
+    kItemTurntable0LampsOff = 198,     // 5 each
+    kItemTurntable0LampsOn = 203,
+    kItemTurntable1LampsOff = 208,
+    kItemTurntable1LampsOn = 213,
+    kItemBeatLamps = 218,              // 4
+    kItemPanKnob = 222,                // 21 frames
+    kItemTempoDial = 243,              // 24 frames
+    kItemVolumeKnob = 267,             // 21 frames
+    kItemPitchKnob = 288,              // 21 frames
+    kItemCrossfaderKnob = 309,         // 4 frames
+    kItemSpare = 313,                  // 2, never drawn
+    kItemCounterGlyphs = 315,
+    kItemSliderModeLit = 316,          // 4: pan, tempo, volume, pitch
+    kItemSliderModeUnlit = 320,
+    kItemHelpLit = 324,
+    kItemQuitUp = 325,
+    kItemHelpUnlit = 326,
+    kItemQuitDown = 327,
+    kItemCreditsButtonsDown = 328,     // 3: help, return, web link
+    kItemCreditsButtonsUp = 331,
+    kItemControlButtonsDown = 334,     // 9
+    kItemControlButtonsUp = 343,
+    kItemRecordingButtonsDown = 352,   // 12
+    kItemRecordingButtonsUp = 364,
+    kItemLevelMeter = 376,             // 25 frames
+    kItemPresetsUnlit = 401,           // 12
+    kItemPresetsLit = 413,             // also the preset hit areas
+    kItemBarLamps = 425,               // 18 frames
+    kItemMacrosUp = 443,               // 12
+    kItemMacrosDown = 455,
+    kItemTransformersLit = 467,        // 2
+    kItemTransformersUnlit = 469,
+    kItemTurntable0 = 471,             // 10: 0-8 spin, 9 rest
+    kItemTurntable1 = 481,
+    kItemLastSprite = 490,
+};
 
 class CSongUI {
 public:
-    RoomCode m_room = kRoomRemixingStudio;
+    // ---- Object, DirectDraw start-up, layout, skin file ----------------------
+    static constexpr int kSpriteSlots = kItemLastSprite + 1;
+    static constexpr int kTrackLights = 16;
+
+    // Makes the renderer with its fonts and track display (the shell stores
+    // it in g_pSongUI and deletes it at shutdown).
+    static CSongUI* CreateObject();
+    CSongUI() = default;
+    // A renderer made by CreateObject frees its sprites, fonts, skin reader,
+    // credits window and XY pad here; one made plainly owns nothing.
+    ~CSongUI() { if (m_pfnFreeOwned) m_pfnFreeOwned(*this); }
+    CSongUI(const CSongUI&) = delete;
+    CSongUI& operator=(const CSongUI&) = delete;
+    static void* operator new(size_t bytes) noexcept;
+    static void operator delete(void* address) noexcept;
+
+    void SetMainWnd(CWnd* window) { m_pMainWnd = window; }
+    // 0 on success, -1 on failure.
+    SHORT InitDirectDraw(BOOL fullScreen);
+    // Centres the skin in the main window and places the rectangles there.
+    void ComputeLayout();
+    void ComputeLayoutAt(songui::LayoutOrigin origin);
+    // Picks base + "<depth>.kdf" for the screen depth, or a fallback; the
+    // path buffer holds MAX_PATH characters and is empty when none exists.
+    void FindGraphicsFile(LPCTSTR base, char* path);
+    // Low word 0 on success, 0xFFFF on failure (after its message).
+    DWORD OpenGraphicsFile();
+    // 1 when done (or frozen), 0 when there is nothing to restore.
+    WORD RestoreSurfaces();
+    void ReleaseDirectDraw();
+    POINT GetOrigin() const { return POINT{m_originX, m_originY}; }
+    void Serialize(CArchive&) { m_bGraphicsCreated = 1; }
+
+    // ---- Sprite table and splash ---------------------------------------------
+    // 0 on success, -1 when a sprite cannot be made or loaded.
+    SHORT CreateGraphics();
+    void EraseSplash();
+    void DestroyGraphics();
+    void ClearSpriteSlots();
+    // The sprite of a skin item, null before the graphics exist.
+    CGraphicDD* Sprite(int item) const { return item >= 0 && item < kSpriteSlots ? m_sprites[item] : nullptr; }
+
+    // ---- Room painting -------------------------------------------------------
+    void RedrawRoom();
+    void ShowRemixRoom();
+    void ShowControlRoom();
+    void ShowCreditsScreen();
+    void ShowRecordingRoom();
+    void ResetTransportDisplay();
+
+    // ---- Fields of the object and the start-up --------------------------------
+    SHORT m_version = 3;
+    // The display state the lights show and the one they were drawn from.
+    SongSnapshot m_displayState;
+    SongSnapshot m_prevDisplayState;
+    int m_originX = 0, m_originY = 0;
+    // Mouse state (meanings with the hit tests).
+    SHORT m_pressedTrackButton = 99;   // 0..15 or 99 for none
+    SHORT m_sliderDragMode = 99;       // 0..3 or 99 for none
+    // Track display: the values shown in the Remixing Studio's LCDs.
+    BYTE m_trackPan = 64;
+    int m_trackPitch = 0;
+    BYTE m_trackVolume = 75;
+    float m_trackTempo = 120.0f;
+    int m_lastDragX = -1, m_lastDragY = -1;
+    char m_trackName[80] = {};
+    char m_panText[30] = {};
+    char m_tempoText[30] = {};
+    char m_volumeText[30] = {};
+    char m_pitchText[30] = {};
+    // Values of the selected track when a drag begins, and the press point.
+    BYTE m_dragStartPan = 0;
+    BYTE m_dragStartVolume = 0;
+    int m_dragStartPitch = 0;
+    float m_dragStartTempo = 0.0f;
+    int m_dragAnchorX = 0, m_dragAnchorY = 0;
+    // LCD rectangles, in window coordinates.
+    RECT m_panRect{}, m_tempoRect{}, m_volumeRect{}, m_pitchRect{};
+    RECT m_trackNameRect{}, m_titleRect{}, m_presetNameRect{};
+    SHORT m_sliderMode = 1;            // 0 pan, 1 tempo, 2 volume, 3 pitch
+    int m_bGraphicsCreated = 0;
+    RoomCode m_room = kRoomNone;
+    RoomCode m_prevRoom = kRoomNone;
+    SHORT m_pendingControl = -1;       // pressed and not yet released, -1 none
+    CWnd* m_pMainWnd = nullptr;
+    int m_bFullScreenMode = 0;
+    int m_bSplashShown = 0;
+    double m_recordingGain = 1.0;
+    // Slider areas by mode, in window coordinates.
+    RECT m_sliderRects[songui::kSliderModes]{};
+    // DirectDraw: every sprite shares the IDirectDraw2 and the screen surface.
+    IDirectDraw* m_pDirectDraw = nullptr;
+    IDirectDraw2* m_pDirectDraw2 = nullptr;
+    IDirectDrawSurface* m_pScreen = nullptr;
+    IDirectDrawSurface2* m_pScreen2 = nullptr;
+    CGraphicsDataFile* m_pSkinFile = nullptr;
+    WORD m_screenDepth = 8;
+    int m_b565 = 0;
+    int m_bNonLocalVideoMemory = 0;
+    int m_bConverted = 0;              // FindGraphicsFile fell back to another depth
+    WORD m_foundDepth = 0;             // ...and to which
+    char m_skinPath[260] = {};
+    CCreditsWnd* m_pCredits = nullptr;
     // The Remixing Studio's XY pad; null until that room has created it.
     CXYPad* m_pXYPad = nullptr;
+    char m_fontFace[32] = "Verdana";
+    HFONT m_hFont = nullptr;           // current: Verdana 12 normal but while a title is drawn
+    HFONT m_hFont13 = nullptr;
+    HFONT m_hFont12 = nullptr;
+    HFONT m_hFont13Bold = nullptr;
+    HFONT m_hFont12Bold = nullptr;
+    HFONT m_hFont12Italic = nullptr;
+    // Crossfader drag and highlight state.
+    int m_crossfaderDrag = 0;
+    int m_crossfaderHighlight = 0;
+    RECT m_crossfaderKnob{songui::kCrossfaderKnob.left, songui::kCrossfaderKnob.top,
+                          songui::kCrossfaderKnob.right, songui::kCrossfaderKnob.bottom};
+    // Hover areas in window coordinates (ComputeLayout moves them by the origin).
+    RECT m_remixHotAreas[songui::kRemixHotAreas]{};
+    RECT m_controlRoomHotArea{};
+    RECT m_recordingHotAreas[songui::kRecordingHotAreas]{};
+    // The sprite the hover tests aim the help bubble at for areas that are no sprite.
+    CGraphicDD* m_pHotAreaAnchor = nullptr;
     // Drawing is frozen (nothing is drawn while set).
     BOOL m_bFrozen = FALSE;
 
+    // The sprite table: slot n holds skin item n (slots 0 and 1 stay empty).
+    CGraphicDD* m_sprites[kSpriteSlots] = {};
+    // A further set of track lights that no skin item fills.
+    CGraphicDD* m_unusedLights[kTrackLights] = {};
+
+    // ---- Calls the song, the mixer and the effect bank make -------------------
     // Title display of the skin.
     int DrawTitleText(LPCTSTR text);
     void DrawTitleTextCentered(LPCTSTR text);
@@ -44,8 +275,6 @@ public:
     void LoadSongDisplayState(const SongSnapshot& state);
     void UpdateTrackLights();
     void RedrawAllTrackLights();
-    void ShowRemixRoom();
-    void ResetTransportDisplay();
     void ResetDisplayState();
     void SetTrackState(int track, int state);
     int GetTrackState(int track);
@@ -59,6 +288,12 @@ public:
     void DrawPositionCounter(DWORD tick);
     void DrawBeatPulse(int beat);
     void DrawBarPulse(int bar);
+
+private:
+    // Set by CreateObject: frees what the renderer owns.
+    void (*m_pfnFreeOwned)(CSongUI&) = nullptr;
+    static void FreeOwned(CSongUI& ui);
+    void EnterRoom(RoomCode room);
 };
 
 // The global renderer; null early in start-up and after shutdown.
