@@ -5,8 +5,8 @@
 
 struct TimedMidiMessage {
     TimedMidiMessage() = default;
-    TimedMidiMessage(int time, BYTE status, BYTE data1, BYTE data2)
-        : time(time), status(status), data1(data1), data2(data2)
+    TimedMidiMessage(int at, BYTE statusByte, BYTE first, BYTE second)
+        : time(at), status(statusByte), data1(first), data2(second)
     {
     }
 
