@@ -153,6 +153,9 @@ public:
     void Serialize(CArchive&) { m_bGraphicsCreated = 1; }
 
     // ---- Sprite table and splash ---------------------------------------------
+    // What the shell hands over for the splash: the document named on the
+    // command line (its .bmp is the first splash) and the language suffix.
+    void SetStartupDocument(LPCTSTR documentPath, LPCTSTR languageSuffix);
     // 0 on success, -1 when a sprite cannot be made or loaded.
     SHORT CreateGraphics();
     void EraseSplash();
@@ -245,6 +248,8 @@ public:
     // Drawing is frozen (nothing is drawn while set).
     BOOL m_bFrozen = FALSE;
 
+    char m_startupDocument[260] = {};
+    char m_languageSuffix[16] = {};
     // The sprite table: slot n holds skin item n (slots 0 and 1 stay empty).
     CGraphicDD* m_sprites[kSpriteSlots] = {};
     // A further set of track lights that no skin item fills.
@@ -293,7 +298,14 @@ private:
     // Set by CreateObject: frees what the renderer owns.
     void (*m_pfnFreeOwned)(CSongUI&) = nullptr;
     static void FreeOwned(CSongUI& ui);
+    bool ShowSplash();
+    CGraphicDD* MakeSprite(int item, BOOL videoMemory, BOOL pageLock, DWORD key);
+    // Room entry: the room words, the controller's pause, what may be painted.
     void EnterRoom(RoomCode room);
+    void PauseController(bool pause);
+    bool CanPaint() const;
+    void DrawHelpAndQuit();
+    int m_bControllerPaused = 0;  // the rooms hold one pause of the controller's messages
 };
 
 // The global renderer; null early in start-up and after shutdown.

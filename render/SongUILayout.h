@@ -64,6 +64,12 @@ constexpr int kRecordingHotAreas = 3;
 constexpr LayoutRect kRecordingHotAreaLayout[kRecordingHotAreas] = {
     {208, 10, 429, 32}, {268, 359, 354, 385}, {272, 415, 366, 469}};
 
+// The band the credits scroll through.
+constexpr LayoutRect kCreditsBand{0, 50, 640, 384};
+
+// The song's crossfader (0..200) for the hardware controller's (-127..127).
+constexpr int ControllerCrossfaderToSong(int position) { return (position + 127) * 200 / 256; }
+
 // Where the skin's top-left lands in a main window of the given size: centred,
 // halves dropped, never negative.
 struct LayoutOrigin {
