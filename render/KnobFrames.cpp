@@ -49,4 +49,27 @@ int TurntableSpinFrame(int turntable, int spin, int counter)
     return forward ? counter : 8 - counter;
 }
 
+CounterFields PositionCounterFields(unsigned long ticks, bool showTicks)
+{
+    const unsigned long bar = ticks / 1920 + 1, beat = ticks % 1920 / 480 + 1, tick = ticks % 480;
+    char text[32];
+    CounterFields fields;
+    if (bar < 1000)
+        std::snprintf(text, sizeof text, "%3lu", bar);
+    else
+        std::snprintf(text, sizeof text, "---");
+    fields.bars = text;
+    std::snprintf(text, sizeof text, "%1lu", beat);
+    fields.beats = text;
+    std::snprintf(text, sizeof text, "%03lu", tick);
+    fields.ticks = showTicks ? text : "---";
+    return fields;
+}
+
+int CounterGlyphCell(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    return c == '-' ? 10 : 11;
+}
+
 }  // namespace knobframes

@@ -1,7 +1,8 @@
 #pragma once
 // Which picture frame the Remixing Studio's knobs, tempo dial, beat and bar
-// lamps and turntables show for a value, and the text of the number
-// displays. Pure mappings, shared by the renderer and its tests.
+// lamps and turntables show for a value, the text of the tempo display and
+// the fields of the position counter. Pure mappings, shared by the renderer
+// and its tests.
 #include <string>
 
 namespace knobframes {
@@ -38,5 +39,15 @@ BarPulseFrames BarPulse(int bar);
 // Spin frame of a turntable after its counter advanced, or -1 when the
 // turntable stands still. The two turntables run in opposite orders.
 int TurntableSpinFrame(int turntable, int spin, int counter);
+
+// The bars, beats and ticks fields of the position counter for a position
+// in ticks (480 a beat, 1920 a bar); the ticks field reads "---" unless shown.
+struct CounterFields {
+    std::string bars, beats, ticks;
+};
+CounterFields PositionCounterFields(unsigned long ticks, bool showTicks);
+// Cell of the counter's glyph strip for a character: digits 0-9, '-' 10,
+// anything else the blank cell 11.
+int CounterGlyphCell(char c);
 
 }  // namespace knobframes

@@ -14,6 +14,7 @@
 #include "mfc/WinTypes.h"
 #include "model/SongSnapshot.h"
 #include "render/SongUILayout.h"
+#include "render/SongUISliderDrag.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -32,6 +33,8 @@ class CArchive;
 class CCreditsWnd;
 class CGraphicDD;
 class CGraphicsDataFile;
+class CSong;
+class CString;
 class CTrk;
 class CWnd;
 class CXYPad;
@@ -293,6 +296,126 @@ public:
     void DrawPositionCounter(DWORD tick);
     void DrawBeatPulse(int beat);
     void DrawBarPulse(int bar);
+
+    // ---- LCD texts, knobs and dials, track lights, meters and buttons --------
+    // (members in SongUIText.cpp, SongUIKnobs.cpp, SongUILights.cpp and
+    // SongUIMeters.cpp; the pure mappings in KnobFrames.h, TextFit.h,
+    // TrackLights.h and MeterScales.h)
+    static constexpr DWORD kLcdGreen = 0x00FF00;  // RGB(0, 255, 0)
+    // Direction of each turntable's spin (-1, 0, 1); reset with the display state.
+    int m_turntableSpin[2] = {0, 0};
+
+    // Stores the selected track's values and name (string 864 for none); draws nothing.
+    void SetTrackInfoValues(int pan, int pitch, int volume, float tempo, LPCTSTR mixText, LPCTSTR trackText);
+    void RedrawTrackInfo();
+    void ShowTrackName(const CString& name);
+    void RedrawMixTitle();
+    // The song's title with its size, or string 229, centred in the title LCD.
+    void DrawMixName();
+    void DrawPanText(LPCTSTR text);
+    void DrawTempoText(LPCTSTR text);
+    void DrawVolumeText(LPCTSTR text);
+    void DrawPitchText(LPCTSTR text);
+    // One line in (x, y)-(x2, y + 16), layout coordinates: Verdana 12 bold, or
+    // the current font in LCD green.
+    void DrawBoldText(LPCTSTR text, int x, int y, int x2, BOOL centred, CGraphicDD* background, int bx, int by,
+                      DWORD colour);
+    void DrawLcdText(LPCTSTR text, int x, int y, int x2, BOOL centred, CGraphicDD* background, int bx, int by);
+    void DrawText12Bold(const RECT& rect, LPCTSTR text, BOOL centred, CGraphicDD* background, int bx, int by,
+                        DWORD colour);
+    void DrawText13Bold(const RECT& rect, LPCTSTR text, BOOL centred, CGraphicDD* background, int bx, int by,
+                        DWORD colour);
+    // Restores the background under the window rectangle (from the sprite, or
+    // the room's background), shortens the text to fit and draws it.
+    void DrawTextFit(const RECT& rect, LPCTSTR text, BOOL centred, CGraphicDD* background, int bx, int by,
+                     DWORD colour);
+    // Shows a .bmp file centred over the skin: 1, or 0 when it cannot be loaded.
+    int ShowBitmapFile(LPCTSTR path);
+
+    void SelectAllTrackLights(CSong* song);
+    void DeselectAllTrackLights(CSong* song);
+    void SelectTrackLight(int deck, CSong* song);
+    void SendControllerLights();
+    void DrawTrackLight1(int deck);
+    void DrawTrackLight4(int deck);
+    void DrawTrackLight5(int deck);
+    void StepTrackLightChaser(int mode);
+
+    void DrawLevelMeter(LONG level);
+    void DrawRemixButtonUp(int i);
+    void DrawMacroButtonUp(int i);
+    void DrawMacroButtonDown(int i);
+    void DrawTransformerOff(int i);
+    void DrawTransformerOn(int i);
+    void DrawSliderModeButtonUp(int i);
+    void DrawSliderModeButtonDown(int i);
+    void DrawControlRoomButtonUp(int i);
+    void DrawControlRoomButtonDown(int i);
+    void DrawHelpQuitButton(int i);     // 0 help lit, 1 quit up
+    void DrawHelpQuitButtonAlt(int i);  // 0 help unlit, 1 quit pressed
+    void DrawCreditsButtonUp(int i);
+    void DrawCreditsButtonDown(int i);
+    void DrawRecordingButtonUp(int i);
+    void DrawRecordingButtonDown(int i);
+    void DrawPresetButtonUp(int i);
+    void DrawPresetName();
+    // Index of the button or light under the point, or 26 for none.
+    short HitTestFxPresets(int x, int y) const;
+    short HitTestTrackLights(int x, int y) const;
+
+    // Helpers of the drawing above.
+    void DrawItem(int item);  // a skin item's sprite at the layout origin
+    void DrawTrackLight(int firstItem, int deck);
+    bool IsRemixShown() const;  // the Remixing Studio is shown and not frozen
+    void RestoreTextBackground(const RECT& layoutRect, CGraphicDD* background, int bx, int by);
+    void DrawTextInFont(HFONT font, const RECT& rect, LPCTSTR text, BOOL centred, CGraphicDD* background, int bx,
+                        int by, DWORD colour);
+    void DrawNumberText(const RECT& rect, LPCTSTR text, char (&stored)[30]);
+    void DrawCounterText(POINT at, const char* text);
+    void MarkDeckSelection(CSong* song, int deck, bool select);
+    void DrawButton(int firstItem, int count, int index, bool whileFrozen);
+    short HitTestGroup(int firstItem, int count, int x, int y) const;
+
+    // ---- Mouse hit tests and room commands, crossfader, hover help -----------
+    // Points are client coordinates of the main window. The press and
+    // release handlers return a room command (26: nothing to do) or the
+    // virtual key of the track button under the point.
+    static constexpr int kCommandNone = 26;
+    int OnRemixLButtonDown(int x, int y, CSong* song);
+    int OnRemixLButtonUp(int x, int y, CSong* song);
+    int OnRemixLButtonDblClk(int x, int y, CSong* song);
+    int OnRemixMouseMove(int x, int y, CSong* song);
+    // Every mouse move while the button is held in the Remixing Studio.
+    int OnSliderDrag(int x, int y, CSong* song);
+    // Lights the mode button and shows the knob displays of that mode.
+    void SelectSliderMode(int mode);
+    int OnCreditsLButtonDown(int x, int y);
+    int OnCreditsLButtonUp(int x, int y);
+    int OnControlRoomLButtonDown(int x, int y);
+    int OnControlRoomLButtonUp();
+    int OnRecordingLButtonDown(int x, int y, BOOL recording);
+    int OnRecordingLButtonUp(BOOL recording);
+    int GetCurrentTrackPan();
+    // Shows the credits screen on the way out; a click there ends the studio.
+    void ShowQuitScreen();
+    // The crossfader knob: the song's position plus a drag of delta steps
+    // from where the drag began; the detent highlight ends on its timer.
+    void MoveCrossfader(int delta, CSong* song);
+    void EndCrossfaderHighlight();
+    // Hover tests: the index of the control under the point (26: none); they
+    // set the bubble-help topic and name the sprite the bubble stands above.
+    int HelpHitTestRemix(int x, int y, CGraphicDD** anchor);
+    int HelpHitTestControlRoom(int x, int y, CGraphicDD** anchor);
+    int HelpHitTestRecording(int x, int y, CGraphicDD** anchor);
+    int HelpHitTestCredits(int x, int y, CGraphicDD** anchor);
+
+    // The tempo drag, the crossfader at the start of its drag, and the way out.
+    TempoDrag m_tempoDrag;
+    SHORT m_crossfaderStart = 100;
+    int m_bQuitting = 0;
+    int m_bLeaveAfterCredits = 0;
+    char m_exitPage[260] = {};  // opened when the studio ends
+    int m_bLinkLit = 0;         // the credits' web link shows under the pointer
 
 private:
     // Set by CreateObject: frees what the renderer owns.

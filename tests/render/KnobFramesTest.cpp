@@ -109,3 +109,33 @@ TEST(KnobFrames, TurntablesSpinInOppositeOrders)
         EXPECT_EQ(TurntableSpinFrame(row.turntable, row.spin, row.counter), row.frame)
             << row.turntable << " " << row.spin << " " << row.counter;
 }
+
+TEST(KnobFrames, PositionCounterFields)
+{
+    struct Row {
+        unsigned long ticks;
+        bool showTicks;
+        const char *bars, *beats, *ticks_;
+    };
+    const Row rows[] = {
+        {0, true, "  1", "1", "000"},
+        {0, false, "  1", "1", "---"},
+        {479, true, "  1", "1", "479"},
+        {480 + 9, true, "  1", "2", "009"},
+        {1920 * 2 + 480 * 3 + 57, true, "  3", "4", "057"},
+        {1920UL * 998, true, "999", "1", "000"},
+        {1920UL * 999, true, "---", "1", "000"},  // bar 1000 and beyond
+        {0xFFFFFFFFUL, false, "---", "1", "---"},  // 255 ticks into a bar
+    };
+    for (const Row& row : rows) {
+        const CounterFields f = PositionCounterFields(row.ticks, row.showTicks);
+        EXPECT_EQ(f.bars, row.bars) << row.ticks;
+        EXPECT_EQ(f.beats, row.beats) << row.ticks;
+        EXPECT_EQ(f.ticks, row.ticks_) << row.ticks;
+    }
+    EXPECT_EQ(CounterGlyphCell('0'), 0);
+    EXPECT_EQ(CounterGlyphCell('9'), 9);
+    EXPECT_EQ(CounterGlyphCell('-'), 10);
+    EXPECT_EQ(CounterGlyphCell(' '), 11);
+    EXPECT_EQ(CounterGlyphCell('x'), 11);
+}
