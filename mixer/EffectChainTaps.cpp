@@ -90,8 +90,9 @@ short MIXERAPI MixerEnableScratchBuffer(short blocks) {
     MixerDisableScratchBuffer();
     if (blocks <= 0) return kFxErrorNoMemory;
     const size_t bytes = static_cast<size_t>(blocks) * kFxBlockBytes;
-    short* left = static_cast<short*>(std::malloc(bytes));
-    short* right = static_cast<short*>(std::malloc(bytes));
+    // Zeroed: a scratch taken before the rings have filled reads silence.
+    short* left = static_cast<short*>(std::calloc(bytes, 1));
+    short* right = static_cast<short*>(std::calloc(bytes, 1));
     if (!left || !right) {
         std::free(left);
         std::free(right);

@@ -133,6 +133,11 @@ void SynthesizeBlock(SHORT* first, LONG firstBytes, SHORT* second) noexcept;
 void SynthesizeTrackVoices(SHORT* destination, LONG bytes, LONG ignored, WORD track) noexcept;
 void SynthesizeTrackVoicesMMX(SHORT* destination, LONG bytes, LONG ignored, WORD track) noexcept;
 
+// Waits out a synthesis pass that has begun (one block at most): after it
+// no pass still reads a voice claimed or killed before the call. Never
+// called by the renderer itself.
+void MixerWaitForPassEnd() noexcept;
+
 // Two-bus block render: one finished block for DirectSound and export.
 // Returns the effect chain's result.
 int MixerRenderBlock(SHORT* destination) noexcept;

@@ -28,7 +28,10 @@ void MIXERAPI SetMixerType(LONG type) {
 
 LONG MIXERAPI MixerCPUUsage() { return g_Output.loadFigure.load(std::memory_order_relaxed); }
 
+// The scratch pitch glides here too, so that a scratch follows the hand
+// whatever the output.
 void OutputRenderVoiceBlock(SHORT* block) noexcept {
+    MixerIncrementPitch();
     std::memset(block, 0, MIXER_BLOCK_BYTES);
     SynthesizeBlock(block, g_MixerState.blockBytes, block);
     MixerProcessBuffer(block);

@@ -47,8 +47,8 @@ inline bool OutputTryBusy() noexcept {
 }
 inline void OutputEndBusy() noexcept { g_Output.busy.store(0, std::memory_order_release); }
 
-// Renders one block of the waveOut and ASIO outputs: all voices through
-// SynthesizeBlock, then the effect chain. `block` holds a whole
+// Renders one block of the waveOut and ASIO outputs: one scratch pitch glide
+// step, all voices through SynthesizeBlock, then the effect chain. `block` holds a whole
 // MIXER_BLOCK_SAMPLES block, whatever the mixer's rate, because the effect
 // chain always works on that many samples; the mixer's blockBytes of it are
 // the block's sound.

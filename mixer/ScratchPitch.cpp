@@ -5,17 +5,21 @@
 #include <algorithm>
 
 #include "mixer/MixerApi.h"
+#include "mixer/SharedWord.h"
 
 WORD g_ScratchBaseTrack = MIXER_SCRATCH_TRACK_0;
 
 namespace {
 
+// Set from the user-interface thread and glided by whichever thread renders
+// (the waveOut callback too): every word is shared, each read and written
+// whole.
 struct ScratchPitchState {
-    LONG minimum = 4096;     // 0.0625
-    LONG maximum = 131072;   // 2.0
-    LONG current[2] = {0, 0};
-    LONG target[2] = {65536, 65536};
-    LONG increment[2] = {0, 0};
+    SharedWord<LONG> minimum{4096};     // 0.0625
+    SharedWord<LONG> maximum{131072};   // 2.0
+    SharedWord<LONG> current[2] = {0, 0};
+    SharedWord<LONG> target[2] = {65536, 65536};
+    SharedWord<LONG> increment[2] = {0, 0};
 };
 
 ScratchPitchState S;
@@ -31,10 +35,11 @@ LONG RoundAndBound(LONG pitch)
     const DWORD raw = static_cast<DWORD>(pitch);
     const DWORD rounded = raw < 256 ? (raw & ~DWORD(1)) : (raw & ~DWORD(15));
     LONG value = static_cast<LONG>(rounded);
-    if (value < S.minimum)
-        value = S.minimum;
-    if (value > S.maximum)
-        value = S.maximum;
+    const LONG minimum = S.minimum, maximum = S.maximum;
+    if (value < minimum)
+        value = minimum;
+    if (value > maximum)
+        value = maximum;
     return value;
 }
 
@@ -63,7 +68,13 @@ void GlideDeck(int deck)
 
 void ResetScratchPitch() noexcept
 {
-    S = ScratchPitchState();
+    S.minimum = 4096;
+    S.maximum = 131072;
+    for (int d = 0; d < 2; ++d) {
+        S.current[d] = 0;
+        S.target[d] = 65536;
+        S.increment[d] = 0;
+    }
     g_ScratchBaseTrack = MIXER_SCRATCH_TRACK_0;
 }
 

@@ -15,6 +15,15 @@
 
 MixerState g_MixerState;
 
+void MixerWaitForPassEnd() noexcept
+{
+    const DWORD seen = g_MixerState.passes.LoadSeqCst();
+    if (seen & 1) {
+        while (g_MixerState.passes.LoadSeqCst() == seen)
+            std::this_thread::yield();
+    }
+}
+
 namespace {
 
 MixerState& M = g_MixerState;
@@ -72,17 +81,6 @@ MixerVoice& ChooseVoice(WORD& seenHandle, bool& chosenFree)
     return M.voices[oldest];
 }
 
-// Waits out a synthesis pass that may have looked at a voice before it was
-// claimed.
-void WaitForPassEnd()
-{
-    const DWORD seen = M.passes.LoadSeqCst();
-    if (seen & 1) {
-        while (M.passes.LoadSeqCst() == seen)
-            std::this_thread::yield();
-    }
-}
-
 void EndClaim(MixerVoice& v)
 {
     v.holder.Release(VOICE_FREE_TO_CLAIM);
@@ -113,7 +111,7 @@ MixerVoice& ClaimForSetUp()
             EndClaim(v);
             continue;
         }
-        WaitForPassEnd();
+        MixerWaitForPassEnd();
         return v;
     }
 }

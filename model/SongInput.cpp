@@ -102,7 +102,7 @@ void CSong::HandleDeckInput(int deck, int kind, DWORD tick)
     // Decks 0-7 belong to turntable 1, decks 8-15 to turntable 0.
     const int turntable = deck < 8 ? 1 : 0;
     if (g_ScratchController.IsScratching(turntable)) {
-        if (g_ScratchController.m_muteTracksOnScratch)
+        if (g_ScratchController.GetSettings().muteTracksOnScratch)
             return;
         g_ScratchController.Release(turntable, tick);
     }
@@ -213,8 +213,8 @@ void CSong::HandleHoldAll(int kind)
 // turntable is being scratched.
 void CSong::RestoreHoldSnapshot()
 {
-    const bool scratching0 = g_ScratchController.GetScratchSpeed(0) != 0.0;
-    const bool scratching1 = g_ScratchController.GetScratchSpeed(1) != 0.0;
+    const bool scratching0 = g_ScratchController.GetScratchSpeed(0) != 0;
+    const bool scratching1 = g_ScratchController.GetScratchSpeed(1) != 0;
     if (!scratching0 && !scratching1)
         RecallSnapshot(m_holdSnapshot, 0, 0, 15);
     else if (scratching1 && !scratching0)

@@ -36,21 +36,28 @@ void CSong::SetPlatterTrack(int deck)
     (deck < 8 ? m_platterATrack : m_platterBTrack) = m_decks[deck];
 }
 
-void CSong::StartScratch(int scratchDeck, DWORD, WORD) { g_ScratchController.SetScratching(scratchDeck, 1); }
-void CSong::ReleaseScratch(int scratchDeck, DWORD tick) { g_ScratchController.Release(scratchDeck, tick); }
-void CSong::GrabScratch(int scratchDeck, DWORD) { g_ScratchController.SetScratchSpeed(scratchDeck, 0.0); }
-void CSong::MoveScratch(int scratchDeck, DWORD, double speed)
+// Scratch deck 0 scratches platter B's track (decks 8-15), deck 1 platter A's.
+void CSong::StartScratch(int scratchDeck, DWORD tick, WORD start)
 {
-    g_ScratchController.SetScratchSpeed(scratchDeck, speed);
+    CTrk* track = scratchDeck == 1 ? m_platterATrack : m_platterBTrack;
+    g_ScratchController.StartScratch(track, static_cast<SHORT>(scratchDeck), tick, static_cast<SHORT>(start));
 }
-void CSong::ScratchCutOn(int, DWORD) {}
-void CSong::ScratchCutOff(int, DWORD) {}
-void CSong::SetScratchSetting(int id, LONG value)
+void CSong::ReleaseScratch(int scratchDeck, DWORD tick)
 {
-    if (id == 13)
-        g_ScratchController.m_muteTracksOnScratch = value;
+    g_ScratchController.Release(static_cast<SHORT>(scratchDeck), tick);
 }
-void CSong::SetScratchRealSetting(int, double) {}
+void CSong::GrabScratch(int scratchDeck, DWORD tick) { g_ScratchController.Grab(static_cast<SHORT>(scratchDeck), tick); }
+void CSong::MoveScratch(int scratchDeck, DWORD tick, double position)
+{
+    g_ScratchController.Move(static_cast<SHORT>(scratchDeck), tick, position);
+}
+void CSong::ScratchCutOn(int scratchDeck, DWORD tick) { g_ScratchController.CutOn(static_cast<SHORT>(scratchDeck), tick); }
+void CSong::ScratchCutOff(int scratchDeck, DWORD tick)
+{
+    g_ScratchController.CutOff(static_cast<SHORT>(scratchDeck), tick);
+}
+void CSong::SetScratchSetting(int id, LONG value) { g_ScratchController.SetSetting(id, value); }
+void CSong::SetScratchRealSetting(int id, double value) { g_ScratchController.SetRealSetting(id, value); }
 
 void CSong::PumpOutputFull()
 {

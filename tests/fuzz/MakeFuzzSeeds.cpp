@@ -16,6 +16,7 @@
 #include "mixer/RealTimeDSPFactory.h"
 #include "mixer/RealTimeDSPPool.h"
 #include "mixer/RealTimeDSPPresets.h"
+#include "mixer/ScratchSettings.h"
 #include "tests/mixer/fx/ServiceFakes.h"
 
 namespace fs = std::filesystem;
@@ -244,6 +245,22 @@ void PresetSeeds() {
     SetDSPPresetEnvironment(DSPPresetEnvironment{});
 }
 
+// ---- scratch settings ----
+
+void ScratchSeeds() {
+    ScratchSettings settings;
+    Put("scratch", "factory", Store([&](CArchive& ar) { settings.Serialize(ar); }));
+    settings.useTrackSample = 0, settings.startMode = 3, settings.captureGain = 1.0, settings.monoOutput = 1;
+    settings.bufferTicks = 960, settings.bufferAgeTicks = 1920, settings.startUpRate = 2048, settings.pitchQuantum = 0;
+    settings.description = "Captured, loudest part, mono";
+    Put("scratch", "capture-mono", Store([&](CArchive& ar) { settings.Serialize(ar); }));
+    // A version 2 file: without the volume at the end.
+    Bytes old = Store([&](CArchive& ar) { settings.Serialize(ar); });
+    old[0] = 2;
+    old.resize(old.size() - 2);
+    Put("scratch", "version2", old);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -259,5 +276,6 @@ int main(int argc, char** argv) {
     G72xSeeds();
     ArchiveSeeds();
     PresetSeeds();
+    ScratchSeeds();
     return 0;
 }

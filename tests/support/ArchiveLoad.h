@@ -1,7 +1,7 @@
 #pragma once
 // Loading a record from bytes in a test: runs a load over a loading archive
-// and tells how it ended. Header only: every program that uses it links the
-// class library already.
+// and tells how it ended; and the bytes a store writes. Header only: every
+// program that uses it links the class library already.
 #include <vector>
 
 #include "mfc/Archive.h"
@@ -28,6 +28,22 @@ int LoadCause(const std::vector<BYTE>& bytes, Load load)
         return 100;
     }
     return -1;
+}
+
+// The bytes a store writes through a storing archive.
+template <class Store>
+std::vector<BYTE> StoredBytes(Store store)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        store(ar);
+        ar.Close();
+    }
+    std::vector<BYTE> bytes(file.GetLength());
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
 }
 
 }  // namespace testsupport

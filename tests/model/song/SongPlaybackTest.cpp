@@ -145,9 +145,14 @@ TEST_F(SongPlaybackTest, HoldAllRestoresTheDecksExceptWhereATurntableScratches)
     CTrk* high = LoadOn(9);
     StartWaiting();
     m_song->m_waitForTrigger = 0;
-    struct Case { double speed0, speed1; int lowLevel, highLevel; };
+    struct Case { bool scratch0, scratch1; int lowLevel, highLevel; };
     // Turntable 1 (decks 0-7) scratching: only decks 8-15 come back.
-    const Case cases[] = {{0, 0, 75, 75}, {0, 2.0, 10, 75}, {2.0, 0, 75, 10}, {2.0, 2.0, 10, 10}};
+    const Case cases[] = {{false, false, 75, 75}, {false, true, 10, 75}, {true, false, 75, 10}, {true, true, 10, 10}};
+    // The turntables scratch the sound they captured: no track under them needed.
+    ScratchSettings settings = g_ScratchController.GetSettings();
+    settings.useTrackSample = 0;
+    g_ScratchController.SetSettings(settings);
+    ASSERT_EQ(g_ScratchController.AllocateBuffers(120.0f), 0);
     for (const Case& c : cases) {
         low->SetVolume(75);
         high->SetVolume(75);
@@ -156,11 +161,15 @@ TEST_F(SongPlaybackTest, HoldAllRestoresTheDecksExceptWhereATurntableScratches)
         EXPECT_TRUE(low->IsSuspended() || !low->IsPlaying());
         low->SetVolume(10);
         high->SetVolume(10);
-        g_ScratchController.SetScratchSpeed(0, c.speed0);
-        g_ScratchController.SetScratchSpeed(1, c.speed1);
+        for (SHORT t = 0; t < 2; ++t) {
+            if (t == 0 ? c.scratch0 : c.scratch1)
+                g_ScratchController.StartScratch(nullptr, t, tick, 1);
+            else
+                g_ScratchController.Release(t, tick);
+        }
         m_song->HandleEvent(kInputHoldAll, kInputRelease, &tick);
-        EXPECT_EQ(low->GetLevel(), c.lowLevel) << c.speed0 << " " << c.speed1;
-        EXPECT_EQ(high->GetLevel(), c.highLevel) << c.speed0 << " " << c.speed1;
+        EXPECT_EQ(low->GetLevel(), c.lowLevel) << c.scratch0 << " " << c.scratch1;
+        EXPECT_EQ(high->GetLevel(), c.highLevel) << c.scratch0 << " " << c.scratch1;
     }
     g_ScratchController.SetFactoryDefaults();
 }
