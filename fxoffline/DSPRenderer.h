@@ -158,6 +158,10 @@ public:
     // Ring-out on both parts; a single-sample track's pattern rebuilt for
     // its new length. 1, or what rebuilding the pattern returns.
     static int FinishLengthChange(CTrk* track);
+    // size(scale) x factor: the bytes the track's parts and samples need in
+    // a pool with every sample's data scaled, truncated; a size no pool can
+    // have gives 0xFFFFFFFF, which no reservation grants.
+    static DWORD PoolEstimate(const CTrk* track, double scale, double factor = 1.0);
     void ShowEffectStatus(UINT stringId);
 
     // The engine objects of the current step (null between steps).
@@ -170,9 +174,15 @@ public:
     int GetBlockLength() const { return m_blockLength; }
     BOOL SinkBufferIsEngines() const { return m_sinkBufferIsEngines; }
 
+    // Frames of the sample's data (-1 when too many for the engine).
+    int SampleFrames(const CSample* sample) const;
+
 private:
     WORD OpenFormats(CSample* sample);
     WORD OpenSource(CSample* sample);
+    WORD ProcessInto(CSample* sample, CSample** made, const EngineProcess& process, bool fadeTail);
+    void ShowPlanStatus(const RenderPlan& plan);
+    WORD RenderSamples(CTrk* track, const RenderPlan& plan, const SampleStep& step);
 
     AudioObject* m_sink = nullptr;
     AudioObject* m_source = nullptr;

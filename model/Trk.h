@@ -184,6 +184,8 @@ public:
     void SetLoopBeats(WORD beats);
     BYTE RemapSampleKeys(BYTE firstKey);
     int SplitNotesIntoSamples(DWORD endTick);
+    // Each note has its own sample (after a split, or one stored so).
+    BOOL AreNotesSplit() const { return m_split; }
     DWORD EstimateSplitBytes(CTrack* part, DWORD endTick);
     CMemMidiFile* BuildSplitPattern(CMemMidiFile* source, DWORD endTick, CObArray& samples, int firstKey);
     int SaveSampleAsWave(const char* path, int index);
