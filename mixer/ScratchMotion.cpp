@@ -128,6 +128,9 @@ double CScratchController::StartVoices(int deck, DWORD time, SHORT direction)
     state.pitchIncrement = ToLong((double(state.pitchTarget) - state.pitchStart) / 172.0);
     MixerSetScratchPitchIncrement(state.pitchIncrement, pitchDeck);
 
+    // The pitch smoothing starts from rest: a new scratch does not inherit
+    // the last one's speed (and a replayed scratch sounds as recorded).
+    m_lastPitch = 0;
     state.startDirection = reversed ? -1 : 1;
     PlayVoices(deck, reversed);
     state.voiceDirection = reversed ? -1 : 1;

@@ -199,6 +199,21 @@ TEST_F(ScratchBuffersTest, FailedAllocationLeavesEveryGestureInert)
     EXPECT_FALSE(C().AreBuffersReady());
 }
 
+TEST_F(ScratchBuffersTest, ADefaultSoundFromAFile)
+{
+    Allocate();
+    const std::string path = ::testing::TempDir() + "scratch-sound.wav";
+    ASSERT_EQ(MakeSample(std::vector<SHORT>(20000, 5000))->WriteWav(path.c_str()), 0);
+    // Any deck but 1 is deck 0.
+    EXPECT_EQ(C().LoadScratchSound(7, path.c_str(), 120.0f), 1);
+    EXPECT_EQ(C().GetBuffer(0, 0, true)[100], 5000);
+    EXPECT_EQ(C().GetBuffer(0, 3, true)[C().GetBufferSamples() - 101], 5000);
+    // A missing file leaves the sound as it was.
+    EXPECT_EQ(C().LoadScratchSound(0, (path + ".missing").c_str(), 120.0f), 0);
+    EXPECT_EQ(C().GetBuffer(0, 0, true)[100], 5000);
+    std::remove(path.c_str());
+}
+
 TEST_F(ScratchBuffersTest, DumpWritesEachDecksForwardLeftBuffer)
 {
     Allocate();
