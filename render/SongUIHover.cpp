@@ -83,19 +83,6 @@ void ClearTopic()
 
 bool IsHelpOn() { return g_pBubbleHelp && g_pBubbleHelp->IsHelpOn(); }
 
-bool InRect(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-
-// The first sprite of the group under the point, or -1.
-int HitInGroup(const CSongUI& ui, int first, int count, int x, int y)
-{
-    for (int i = 0; i < count; ++i) {
-        const CGraphicDD* sprite = ui.Sprite(first + i);
-        if (sprite && sprite->HitTest(x, y))
-            return i;
-    }
-    return -1;
-}
-
 // Nothing under the pointer.
 int Nothing(CGraphicDD** anchor)
 {
@@ -169,8 +156,8 @@ int CSongUI::HelpHitTestRemix(int x, int y, CGraphicDD** anchor)
         {kItemSliderModeLit, 4, kSliderModeTopics},
     };
     for (const Group& group : groups) {
-        const int i = HitInGroup(*this, group.firstItem, group.count, x, y);
-        if (i >= 0) {
+        const int i = HitTestGroup(group.firstItem, group.count, x, y);
+        if (i != kNone) {
             *anchor = Sprite(group.firstItem + i);
             SetTopic(group.topics[i]);
             return i;
@@ -180,15 +167,15 @@ int CSongUI::HelpHitTestRemix(int x, int y, CGraphicDD** anchor)
     if (helpQuit >= 0)
         return helpQuit;
 
-    const int track = HitInGroup(*this, kItemLightsState1, kTrackLights, x, y);
-    if (track >= 0) {
+    const int track = HitTestGroup(kItemLightsState1, kTrackLights, x, y);
+    if (track != kNone) {
         *anchor = Sprite(kItemLightsState1 + track);
         SetTopic({"hlpx_track_indicator_lights", 0});
         return IsHelpOn() ? track : kNone;
     }
 
     for (int area = 0; area < songui::kRemixHotAreas; ++area) {
-        if (!kRemixAreaTopics[area].key || !InRect(m_remixHotAreas[area], x, y))
+        if (!kRemixAreaTopics[area].key || !::PtInRect(&m_remixHotAreas[area], POINT{x, y}))
             continue;
         *anchor = AimAnchor(*this, m_remixHotAreas[area]);
         SetTopic(kRemixAreaTopics[area]);
@@ -207,7 +194,7 @@ int CSongUI::HelpHitTestControlRoom(int x, int y, CGraphicDD** anchor)
         RECT area = button->DestRect();
         if (i >= kDoorFirst)
             InflateRect(&area, -kDoorInset, -kDoorInset);
-        if (!InRect(area, x, y))
+        if (!::PtInRect(&area, POINT{x, y}))
             continue;
         *anchor = button;
         SetTopic(kControlRoomTopics[i]);
@@ -216,7 +203,7 @@ int CSongUI::HelpHitTestControlRoom(int x, int y, CGraphicDD** anchor)
     const int helpQuit = HitHelpQuit(*this, x, y, anchor, false);
     if (helpQuit >= 0)
         return helpQuit;
-    if (InRect(m_controlRoomHotArea, x, y)) {
+    if (::PtInRect(&m_controlRoomHotArea, POINT{x, y})) {
         *anchor = AimAnchor(*this, m_controlRoomHotArea);
         SetTopic({"hlpx_mix_megs_display", 0});
         return IsHelpOn() ? 0 : kNone;
@@ -227,8 +214,8 @@ int CSongUI::HelpHitTestControlRoom(int x, int y, CGraphicDD** anchor)
 int CSongUI::HelpHitTestRecording(int x, int y, CGraphicDD** anchor)
 {
     ClearTopic();
-    const int button = HitInGroup(*this, kItemRecordingButtonsUp, 12, x, y);
-    if (button >= 0) {
+    const int button = HitTestGroup(kItemRecordingButtonsUp, 12, x, y);
+    if (button != kNone) {
         CGraphicDD* sprite = Sprite(kItemRecordingButtonsUp + button);
         CGraphicDD* raised = AimAnchorAbove(*this, *sprite);
         *anchor = button <= 5 ? raised : sprite;
@@ -239,7 +226,7 @@ int CSongUI::HelpHitTestRecording(int x, int y, CGraphicDD** anchor)
     if (helpQuit >= 0)
         return helpQuit;
     for (int area = 0; area < songui::kRecordingHotAreas; ++area) {
-        if (!InRect(m_recordingHotAreas[area], x, y))
+        if (!::PtInRect(&m_recordingHotAreas[area], POINT{x, y}))
             continue;
         *anchor = AimAnchor(*this, m_recordingHotAreas[area]);
         if (area != 2)
@@ -254,8 +241,8 @@ int CSongUI::HelpHitTestCredits(int x, int y, CGraphicDD** anchor)
 {
     static HCURSOR hand = ::LoadCursorA(g_hInstance, MAKEINTRESOURCEA(701));
     ClearTopic();
-    const int button = HitInGroup(*this, kItemCreditsButtonsUp, 3, x, y);
-    if (button >= 0) {
+    const int button = HitTestGroup(kItemCreditsButtonsUp, 3, x, y);
+    if (button != kNone) {
         *anchor = Sprite(kItemCreditsButtonsUp + button);
         SetTopic(kCreditsTopics[button]);
         if (button == 2) {

@@ -27,17 +27,6 @@ bool Hit(const CSongUI& ui, int item, int x, int y)
     return sprite && sprite->HitTest(x, y);
 }
 
-// The first sprite of `count` from `first` under the point, or -1.
-int HitInGroup(const CSongUI& ui, int first, int count, int x, int y)
-{
-    for (int i = 0; i < count; ++i)
-        if (Hit(ui, first + i, x, y))
-            return i;
-    return -1;
-}
-
-bool InRect(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-
 // Punch-in is on and the play position lies outside its range, or the
 // punch does not take `option` (effect automation, the crossfader).
 bool PunchRefuses(CSong& song, int option)
@@ -79,8 +68,8 @@ int CSongUI::OnRemixLButtonDown(int x, int y, CSong* song)
     const bool playing = song->IsPlaying();
 
     // Function buttons; an ignored hit lets the search go on.
-    const int button = HitInGroup(*this, kItemRemixButtonsUp, 16, x, y);
-    if (button >= 0) {
+    const int button = HitTestGroup(kItemRemixButtonsUp, 16, x, y);
+    if (button != kCommandNone) {
         bool ignored = false;
         switch (button) {
         case kButtonStop:
@@ -120,14 +109,14 @@ int CSongUI::OnRemixLButtonDown(int x, int y, CSong* song)
             return kCommandNone;
     }
 
-    const int track = HitInGroup(*this, kItemLightsState1, kTrackLights, x, y);
-    if (track >= 0) {
+    const int track = HitTestGroup(kItemLightsState1, kTrackLights, x, y);
+    if (track != kCommandNone) {
         m_pressedTrackButton = static_cast<SHORT>(track);
         return kTrackKeys[track];
     }
 
     for (int mode = 0; mode < songui::kSliderModes; ++mode) {
-        if (!InRect(m_sliderRects[mode], x, y) && !Hit(*this, kItemSliderModeLit + mode, x, y))
+        if (!::PtInRect(&m_sliderRects[mode], POINT{x, y}) && !Hit(*this, kItemSliderModeLit + mode, x, y))
             continue;
         if (!Hit(*this, kItemSliderModeLit + kSliderTempo, x, y))
             m_sliderDragMode = static_cast<SHORT>(mode);
@@ -156,15 +145,15 @@ int CSongUI::OnRemixLButtonDown(int x, int y, CSong* song)
         return kCommandNone;
     }
 
-    const int transformer = HitInGroup(*this, kItemTransformersLit, 2, x, y);
-    if (transformer >= 0 && TransformersUsable(*song)) {
+    const int transformer = HitTestGroup(kItemTransformersLit, 2, x, y);
+    if (transformer != kCommandNone && TransformersUsable(*song)) {
         DrawTransformerOn(transformer);
         m_pendingControl = static_cast<SHORT>(kTransformerFirst + transformer);
         return kTransformerPressFirst + transformer;
     }
 
-    const int macro = HitInGroup(*this, kItemMacrosUp, 12, x, y);
-    if (macro >= 0) {
+    const int macro = HitTestGroup(kItemMacrosUp, 12, x, y);
+    if (macro != kCommandNone) {
         if (song->m_punchArmed)
             return kCommandNone;
         DrawMacroButtonDown(macro);
@@ -281,8 +270,8 @@ int CSongUI::OnRemixLButtonUp(int x, int y, CSong* song)
 
 int CSongUI::OnRemixLButtonDblClk(int x, int y, CSong* song)
 {
-    const int transformer = HitInGroup(*this, kItemTransformersLit, 2, x, y);
-    if (transformer >= 0 && song && TransformersUsable(*song)) {
+    const int transformer = HitTestGroup(kItemTransformersLit, 2, x, y);
+    if (transformer != kCommandNone && song && TransformersUsable(*song)) {
         DrawTransformerOn(transformer);
         m_pendingControl = static_cast<SHORT>(kTransformerFirst + transformer);
         return kTransformerPressFirst + transformer;
@@ -290,8 +279,8 @@ int CSongUI::OnRemixLButtonDblClk(int x, int y, CSong* song)
     if (m_room == kRoomCredits)
         return OnCreditsLButtonDown(x, y);
     if (m_pendingControl == -1) {
-        const int track = HitInGroup(*this, kItemLightsState1, kTrackLights, x, y);
-        if (track >= 0)
+        const int track = HitTestGroup(kItemLightsState1, kTrackLights, x, y);
+        if (track != kCommandNone)
             return kTrackKeys[track];
         if (song)
             DoubleClickCrossfader(*this, x, y, *song);
@@ -370,8 +359,8 @@ void CSongUI::ShowQuitScreen()
 
 int CSongUI::OnCreditsLButtonDown(int x, int y)
 {
-    const int button = HitInGroup(*this, kItemCreditsButtonsUp, 3, x, y);
-    if (button >= 0) {
+    const int button = HitTestGroup(kItemCreditsButtonsUp, 3, x, y);
+    if (button != kCommandNone) {
         DrawCreditsButtonDown(button);
         m_pendingControl = static_cast<SHORT>(kPendingHelp + button);
     }
@@ -401,8 +390,8 @@ int CSongUI::OnCreditsLButtonUp(int, int)
 
 int CSongUI::OnControlRoomLButtonDown(int x, int y)
 {
-    const int button = HitInGroup(*this, kItemControlButtonsUp, 9, x, y);
-    if (button >= 0) {
+    const int button = HitTestGroup(kItemControlButtonsUp, 9, x, y);
+    if (button != kCommandNone) {
         DrawControlRoomButtonDown(button);
         m_pendingControl = static_cast<SHORT>(kControlFirst + button);
     } else if (Hit(*this, kItemHelpLit, x, y)) {
@@ -434,8 +423,8 @@ int CSongUI::OnControlRoomLButtonUp()
 
 int CSongUI::OnRecordingLButtonDown(int x, int y, BOOL recording)
 {
-    const int button = HitInGroup(*this, kItemRecordingButtonsUp, 12, x, y);
-    if (button >= 0 && (!recording || button == 0)) {
+    const int button = HitTestGroup(kItemRecordingButtonsUp, 12, x, y);
+    if (button != kCommandNone && (!recording || button == 0)) {
         DrawRecordingButtonDown(button);
         m_pendingControl = static_cast<SHORT>(kRecordingFirst + button);
         return kCommandNone;
