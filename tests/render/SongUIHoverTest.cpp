@@ -251,6 +251,36 @@ TEST_F(SongUIHoverTest, TheBubbleShowsAfterItsDelayInsideTheScreenAndGivesThePix
     }
 }
 
+TEST_F(SongUIHoverTest, PixelsSavedBeforeTheRoomRepaintedAreNotPutBack)
+{
+    ::SetForegroundWindow(s_window);
+    const Point p = Centre(166);
+    CGraphicDD* anchor = nullptr;
+    s_ui->HelpHitTestRemix(p.x, p.y, &anchor);
+    g_pHoverSprite = anchor;
+    g_pBubbleHelp->ArmTimer();
+    for (int i = 0; i < 50 && !g_pBubbleHelp->IsBubbleShown(); ++i)
+        Pump(20);
+    ASSERT_TRUE(g_pBubbleHelp->IsBubbleShown());
+    RECT bubble;
+    ::GetWindowRect(g_pBubbleHelp->GetBubbleWindow()->GetSafeHwnd(), &bubble);
+    Pump(50);
+
+    // The room repainted after the bubble saved its pixels: they are stale,
+    // so the room is asked to repaint the place instead.
+    g_dwRemixRepaintTime = ::GetTickCount() + 1;
+    g_pBubbleHelp->HideBubble();
+    g_dwRemixRepaintTime = 0;
+    RECT update{};
+    ASSERT_TRUE(::GetUpdateRect(s_window, &update, FALSE));
+    ::MapWindowPoints(nullptr, s_window, reinterpret_cast<POINT*>(&bubble), 2);
+    EXPECT_LE(update.left, bubble.left);
+    EXPECT_LE(update.top, bubble.top);
+    EXPECT_GE(update.right, bubble.right);
+    EXPECT_GE(update.bottom, bubble.bottom);
+    ::ValidateRect(s_window, nullptr);
+}
+
 TEST_F(SongUIHoverTest, WhilePlayingOnlyTheShortTextShowsAndForbiddenBubblesWait)
 {
     ::SetForegroundWindow(s_window);
