@@ -77,6 +77,11 @@ public:
     void SetName(const CString& name) { m_name = name; }
     BOOL IsHeld() const { return m_held; }
     BOOL IsWaiting() const { return m_waiting; }
+    void SetWaiting(BOOL on) { m_waiting = on ? 1 : 0; }
+    BOOL GetLatchFlag() const { return m_latch; }
+    void SetLatchFlag(BOOL on) { m_latch = on ? 1 : 0; }
+    WORD GetReservedWord(int i) const { return m_reservedWords[i & 15]; }
+    void SetReservedWord(int i, WORD value) { m_reservedWords[i & 15] = value; }
     DWORD GetWaitRemainder() const { return m_waitRemainder; }
     DWORD GetChordStart() const { return m_chordStart; }
     // Set from outside to cut a new phrase at the next call.

@@ -1,5 +1,5 @@
-// The mix document (.mix / .plt): version 35 written, versions 2-8, 10-35
-// and 100 read. Floats are stored as their IEEE bit pattern, which is what
+// The mix document (.mix / .plt): version 35 written, versions 1-35 and
+// 100 read (1 and 9 by the legacy reader). Floats are stored as their IEEE bit pattern, which is what
 // the DWORD operator of the original layout carried.
 #include <cstring>
 
@@ -19,7 +19,7 @@ constexpr int kEffectReattackEntry = 250;
 
 bool IsReadableVersion(WORD v)
 {
-    return (v >= 2 && v <= 8) || (v >= 10 && v <= 35) || v == 100;
+    return (v >= 1 && v <= 35) || v == 100;
 }
 
 CString NameBetweenSlashAndDot(const CString& path)
@@ -59,26 +59,27 @@ void CSong::Serialize(CArchive& ar)
         SerializeBody(ar);
         return;
     }
-    m_reading = 1;
     m_documentRead = 0;
     WORD word = 0;
     ar >> word;
     const WORD version = word & 0xFF;
+    const bool legacy = version == 1 || version == 9;
+    // The low byte is the version, the high byte the deck count; the oldest
+    // layout has no count (it holds every deck), and from version 27 on the
+    // count is always 16.
     int decks = word >> 8;
-    if (!IsReadableVersion(version)) {
-        m_reading = 0;
-        AfxThrowArchiveException(CArchiveException::badSchema);
-    }
-    if (version < 27 && (decks < 1 || decks > kDecks)) {
-        m_reading = 0;
-        AfxThrowArchiveException(CArchiveException::badSchema);
-    }
-    if (version >= 27)
+    if (legacy || version >= 27)
         decks = kDecks;
+    if (!IsReadableVersion(version) || decks < 1 || decks > kDecks)
+        AfxThrowArchiveException(CArchiveException::badSchema);
     m_fileVersion = version;
     m_deckCount = static_cast<SHORT>(decks);
+    m_reading = 1;
     try {
-        SerializeBody(ar);
+        if (legacy)
+            SerializeLegacy(ar);
+        else
+            SerializeBody(ar);
     } catch (...) {
         m_reading = 0;
         throw;
@@ -106,7 +107,7 @@ void CSong::SerializeHeader(CArchive& ar, WORD version)
             "A Standard MIDI file was associated with this mix file, but\nthis version of Korvel does not support "
             "this feature.  Only\nthe .trk files (if any) associated with this mix will be loaded.\"");
     // A stored tempo outside the clock's range is brought into it.
-    m_tempo = m_baseTempo = tempo;
+    m_tempo = m_baseTempo = BoundedTempo(tempo);
     ar >> m_reservedByte1 >> m_reservedByte2 >> m_sampleLengthMode >> m_reservedByte3;
     ar >> m_beatsPerBar >> m_extraLoopBars >> m_reservedFloat >> m_reservedByte4 >> m_reservedByte5;
     ar >> m_ticksPerQuarter;
@@ -415,10 +416,4 @@ void CSong::SerializeBody(CArchive& ar)
         m_documentRead = 1;
         m_modified = 0;
     }
-}
-
-void CSong::SerializeLegacy(CArchive&)
-{
-    // Documents of versions 1 and 9 are not read by this version.
-    AfxThrowArchiveException(CArchiveException::badSchema);
 }

@@ -46,7 +46,9 @@ public:
     virtual void SetTranspose(int semitones) = 0;  // on the current deck
     virtual void TransformerOn(int side) = 0;
     virtual void TransformerOff(int side) = 0;
-    virtual void SetCrossfader(int position) = 0;
+    // A position from the performance: already scaled when it was taken,
+    // so it is applied as it stands.
+    virtual void SetCrossfaderPosition(int position) = 0;
     virtual void ApplyCrossfaderNow() = 0;
     virtual void SetMasterGain(double gain) = 0;
 

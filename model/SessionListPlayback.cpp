@@ -114,7 +114,7 @@ void CSessionList::Dispatch(CSessionEventTarget& song, const CKorvelEvent& e, DW
         else song.TransformerOff(deck);
         break;
     case Crossfader:
-        song.SetCrossfader(word);
+        song.SetCrossfaderPosition(word);
         if (tick <= 10) song.ApplyCrossfaderNow();
         break;
     case MasterGain:

@@ -106,6 +106,8 @@ public:
     void SnapPositionToBeat();
     void StartClock(const SongSnapshot* snapshot);
     void SetTempo(float bpm) override;
+    // A tempo brought into the clock's range, 20..999 BPM (NaN gives 20).
+    static float BoundedTempo(float bpm);
     void TempoUp(int step);
     void TempoDown(int step);
     float GetTempo() const override { return m_tempo; }
@@ -160,7 +162,10 @@ public:
     CSessionList& GetSession(int i) { return *m_sessions[i]; }
 
     // ---- crossfader, transformers, master gain, display ----
-    void SetCrossfader(int position) override;
+    // A position from the hand (mouse, joystick, controller): above the
+    // centre it is stretched by 1.02 so the far end is reached.
+    void SetCrossfader(int position);
+    void SetCrossfaderPosition(int position) override;
     void ApplyCrossfaderNow() override;
     int GetCrossfader() const override { return m_crossfader; }
     void TransformerOn(int side) override;
@@ -175,6 +180,7 @@ public:
     void Serialize(CArchive& ar) override;
     void SerializeBody(CArchive& ar);
     void SerializeLegacy(CArchive& ar);
+    void ConvertLegacyTracks();
     static BOOL IsArchiveLoading(CArchive& ar);
     int SaveTracksWithMix();
 

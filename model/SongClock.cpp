@@ -54,12 +54,16 @@ void CSong::SnapPositionToBeat()
     }
 }
 
-void CSong::SetTempo(float bpm)
+float CSong::BoundedTempo(float bpm)
 {
     if (bpm > 999.0f)
-        bpm = 999.0f;
-    if (!(bpm >= 20.0f))
-        bpm = 20.0f;
+        return 999.0f;
+    return bpm >= 20.0f ? bpm : 20.0f;
+}
+
+void CSong::SetTempo(float bpm)
+{
+    bpm = BoundedTempo(bpm);
     m_tempoIsDefault = 0;
     if (m_extraDirection && m_extraDirection->GetPattern() && m_extraDirection->GetPattern()->GetDivision() > 0)
         m_ticksPerBeat = m_extraDirection->GetPattern()->GetDivision();

@@ -25,15 +25,19 @@ constexpr DWORD kDeckInfoPause = 250;
 
 void CSong::SetCrossfader(int position)
 {
+    if (position > 100)
+        position = position > 200 ? 200 : static_cast<int>(position * 1.02);
+    SetCrossfaderPosition(position);
+}
+
+// A position recorded in the performance was stretched when it was taken;
+// replaying it applies it as it stands.
+void CSong::SetCrossfaderPosition(int position)
+{
     if (position < 0)
         position = 0;
     if (position > 200)
         position = 200;
-    if (position > 100) {
-        position = static_cast<int>(position * 1.02);
-        if (position > 200)
-            position = 200;
-    }
     m_crossfader = static_cast<SHORT>(position);
     if (position < 100) {
         m_rightGain = position / 100.0;

@@ -4,6 +4,7 @@
 #include "mixer/Synth.h"
 #include "model/DirectionTrack.h"
 #include "model/MemMidiFile.h"
+#include "model/PerformanceSwitches.h"
 #include "model/Sample.h"
 #include "model/SessionList.h"
 #include "model/Song.h"
@@ -44,10 +45,14 @@ void CSong::PrepareDecks()
         direction->GetState().ClearStateLowByte();
         direction->SetPlayState(4);
         direction->Restart(0);
+        direction->SetLatchFlag(0);
         direction->SetRecapture(1);
+        direction->SetWaiting(0);
+        direction->SetReservedWord(0, static_cast<WORD>(d));
         if (CTrack* pattern = m_deckPatterns[d]) {
             pattern->Start(0);
             pattern->SetChannel(direction->GetChannel());
+            pattern->SetReserved(direction->GetReserved());
             pattern->SetNoteOffsRing(direction->GetNoteOffsRing());
             pattern->SetStopLetsRing(direction->GetStopLetsRing());
             pattern->SetPlayState(direction->GetPartnerMode() != 0 ? 1 : 4);
@@ -56,6 +61,7 @@ void CSong::PrepareDecks()
         phrase.SetPlayState(4);
         phrase.SetChannelOverride(direction->GetChannelOverride());
         phrase.SetChannel(direction->GetChannel());
+        phrase.SetReserved(direction->GetReserved());
         phrase.SetNoteOffsRing(direction->GetNoteOffsRing());
         phrase.SetStopLetsRing(direction->GetStopLetsRing());
         const WORD mode = direction->GetDirectionMode();
@@ -100,6 +106,12 @@ int CSong::Start(int code)
     }
     m_hadPerformance = m_sessions[0]->HasContent();
     ReadHardwareCrossfader();
+    // The performance settings' switch silences the extra track, not the
+    // decks: muting every sample would start a silent mix.
+    if (g_PerformanceSwitches.muteExtraTrackAtStart && m_extraTrack)
+        for (int i = 0; i < m_extraTrack->GetSampleCount(); ++i)
+            if (CSample* sample = m_extraTrack->GetSample(i))
+                sample->SetVolume(0);
     if (code == kInputStartNow || IsRecallCode(code))
         m_waitForTrigger = 0;
     else if (code == kInputCueWait)
@@ -206,7 +218,7 @@ void CSong::SeekSession(DWORD tick)
         list.GetCrossfaderAt(crossfader, m_startTick);
     }
     SetTempo(tempo);
-    SetCrossfader(crossfader);
+    SetCrossfaderPosition(crossfader);
     for (int d = 0; d < kDecks; ++d) {
         SHORT volume = 75, pan = 64, transpose = 0;
         if (!blank) {

@@ -79,6 +79,13 @@ public:
     // The pattern is owned; SetPattern deletes the one it replaces.
     CMemMidiFile* GetPattern() const { return m_pattern; }
     void SetPattern(CMemMidiFile* pattern);
+    // Hands the pattern over to the caller; the player is left without one.
+    CMemMidiFile* ReleasePattern()
+    {
+        CMemMidiFile* pattern = m_pattern;
+        m_pattern = nullptr;
+        return pattern;
+    }
 
     DWORD GetNextTick() const { return m_nextTick; }
     const BYTE* GetCurrentMessage() const { return m_message; }
@@ -105,6 +112,8 @@ public:
     void SetSwing(WORD amount) { m_swing = amount; }
     BYTE GetActiveNotes() const { return m_activeNotes; }
     BOOL IsLoaded() const { return m_loaded; }
+    WORD GetReserved() const { return m_reserved; }
+    void SetReserved(WORD value) { m_reserved = value; }
 
 protected:
     struct NoteSlot {

@@ -166,6 +166,22 @@ void CTrk::InstallEmptyParts()
         AfxThrowMemoryException();
 }
 
+void CTrk::TakeParts(CDirectionTrack* trigger, CTrack* accompaniment)
+{
+    if (trigger != m_pTrigger)
+        delete m_pTrigger;
+    if (accompaniment != m_pAccompaniment)
+        delete m_pAccompaniment;
+    m_pTrigger = trigger;
+    m_pAccompaniment = accompaniment;
+}
+
+void CTrk::MarkLoaded()
+{
+    m_loaded = 1;
+    SetLoaded();
+}
+
 static CVGlobal* NewPool(DWORD bytes)
 {
     CVGlobal* pool = new CVGlobal;

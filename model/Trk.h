@@ -186,6 +186,8 @@ public:
     int SplitNotesIntoSamples(DWORD endTick);
     // Each note has its own sample (after a split, or one stored so).
     BOOL AreNotesSplit() const { return m_split; }
+    // A render that rewrites the patterns unties the notes from their samples.
+    void SetNotesSplit(BOOL split) { m_split = split; }
     DWORD EstimateSplitBytes(CTrack* part, DWORD endTick);
     CMemMidiFile* BuildSplitPattern(CMemMidiFile* source, DWORD endTick, CObArray& samples, int firstKey);
     int SaveSampleAsWave(const char* path, int index);
@@ -201,6 +203,11 @@ public:
     void SetPreviewFill(LONG blocksPerFill, LONG leadBlocks) { m_previewFill[0] = blocksPerFill; m_previewFill[1] = leadBlocks; }
 
     // Parts and samples.
+    // Takes over a trigger part and an accompaniment made in the current
+    // pool (the track's own parts go); an old mix's decks become tracks so.
+    void TakeParts(CDirectionTrack* trigger, CTrack* accompaniment);
+    // A track put together from parts counts as loaded, like one read from a file.
+    void MarkLoaded();
     CTrack* GetAccompaniment() const { return m_pAccompaniment; }
     CDirectionTrack* GetTriggerPart() const { return m_pTrigger; }
     CObArray& GetSamples() { return m_samples; }

@@ -1,10 +1,11 @@
 // The renderer calls a song makes while it reads a mix, as no-ops (the
 // effect bank's calls come from the mixer's service fakes).
+#include "mfc/String.h"
 #include "render/SongUI.h"
 #include "rooms/XYPad.h"
 
 void CSongUI::ShowTrackInfo(CTrk*) {}
-void CSongUI::ShowTrackName(LPCTSTR) {}
+void CSongUI::ShowTrackName(const CString&) {}
 void CSongUI::DrawPanKnob(int) {}
 void CSongUI::DrawVolumeKnob(int) {}
 void CSongUI::DrawPitchKnob(int) {}

@@ -54,7 +54,7 @@ public:
     void SetTranspose(int v) override { Note("Transpose", v); }
     void TransformerOn(int side) override { Note("TransformerOn", side); }
     void TransformerOff(int side) override { Note("TransformerOff", side); }
-    void SetCrossfader(int v) override { Note("Crossfader", v); }
+    void SetCrossfaderPosition(int v) override { Note("Crossfader", v); }
     void ApplyCrossfaderNow() override { calls.push_back("CrossfaderNow"); }
     void SetMasterGain(double g) override { Note("Gain", Whole(g * 100)); }
 

@@ -1,5 +1,6 @@
 #include "FakeRenderer.h"
 
+#include "mfc/String.h"
 #include "render/SongUI.h"
 #include "rooms/XYPad.h"
 
@@ -23,7 +24,7 @@ int CSongUI::DrawTitleText(LPCTSTR text) { Note(std::string("Title ") + text); r
 void CSongUI::DrawTitleTextCentered(LPCTSTR text) { Note(std::string("TitleCentered ") + text); }
 void CSongUI::SelectFxPreset(short index) { Note("SelectFxPreset", index); }
 void CSongUI::ShowTrackInfo(CTrk*) { Note("ShowTrackInfo"); }
-void CSongUI::ShowTrackName(LPCTSTR name) { Note(std::string("TrackName ") + name); }
+void CSongUI::ShowTrackName(const CString& name) { Note(std::string("TrackName ") + static_cast<const char*>(name)); }
 void CSongUI::DrawPanKnob(int pan) { Note("Pan", pan); }
 void CSongUI::DrawVolumeKnob(int volume) { Note("Volume", volume); }
 void CSongUI::DrawPitchKnob(int transpose) { Note("Pitch", transpose); }

@@ -5,35 +5,27 @@
 #include <map>
 #include <string>
 
+#include "MixFixtures.h"
 #include "SongTestSupport.h"
 #include "mfc/Archive.h"
 #include "mfc/Exceptions.h"
 #include "mfc/MemFile.h"
 #include "tests/support/ArchiveLoad.h"
 #include "mixer/RealTimeDSPPresets.h"
+#include "mixer/Synth.h"
 #include "model/DirectionTrack.h"
 #include "model/KorvelEvent.h"
 #include "model/MidiDelay.h"
+#include "model/Sample.h"
 #include "model/SessionList.h"
 #include "model/Trk.h"
 
 namespace songtest {
 namespace {
 
-template <class Store>
-std::vector<BYTE> Stored(Store store)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        store(ar);
-        ar.Close();
-    }
-    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
-    file.SeekToBegin();
-    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
-}
+using mixfixtures::LegacyMix;
+using mixfixtures::OldMix;
+using mixfixtures::Stored;
 
 // The archive exception's cause, or -1 when the song read the bytes.
 int Load(CSong& song, const std::vector<BYTE>& bytes)
@@ -192,72 +184,6 @@ TEST_F(MixDocumentTest, MissingAndUnloadableTracksLeaveTheDeckEmpty)
     EXPECT_EQ(m_failed, (std::vector<std::string>{"C:\\Tracks\\deck1.trk"}));
 }
 
-// Writes a document of an older version from its layout: one track on deck
-// 0 (volume 33, pan 22, loop of 960 ticks), the rest empty.
-std::vector<BYTE> OldMix(WORD versionWord, DWORD extraValue = 0, CTrk* embedded = nullptr)
-{
-    const WORD v = versionWord & 0xFF;
-    const int decks = v >= 27 ? 16 : versionWord >> 8;
-    return Stored([&](CArchive& ar) {
-        ar << versionWord << CString("Old") << CString("assoc") << 100.0f;
-        ar << BYTE(0) << BYTE(0) << BYTE(1) << BYTE(1) << WORD(4) << WORD(0) << 0.0f << BYTE(80) << BYTE(64);
-        ar << WORD(480) << CString("C:\\Mixes\\") << CString() << CString() << 0;
-        for (int d = 0; d < decks; ++d) {
-            const bool track = d == 0;
-            ar << (track ? CString("a.trk") : CString()) << (track ? CString("C:\\T\\a.trk") : CString());
-            ar << SHORT(0) << 0.0 << 1.0 << 1.0 << 1.0 << 0 << 0 << 0 << 0;
-            ar << BYTE(track ? 22 : 64) << BYTE(track ? 33 : 75) << WORD(50) << DWORD(0);
-            if (v != 27 && v != 28)
-                ar << 0;
-            if (v < 27 || v > 29)
-                ar << DWORD(track ? 960 : 0);
-            if (v == 32)
-                ar << extraValue;
-            if (v == 100 && track)
-                embedded->Serialize(ar);
-            if (v != 27) {
-                for (int i = 0; i < 256; ++i)
-                    ar << (i == 250 ? 1234.0 : 0.0);
-                for (int i = 0; i < 25; ++i)
-                    ar << WORD(0);
-                if (v >= 31 || v < 27)
-                    CStringArray().Serialize(ar);
-            }
-        }
-        CSessionList performance;
-        performance.Serialize(ar);
-        CMidiDelay delay;
-        delay.Serialize(ar);
-        if (v >= 27 && v <= 34) {
-            const int count = v == 34 ? 84 : 79;
-            for (int i = 0; i < count; ++i)
-                for (int k = 0; k < 8; ++k)
-                    ar << SHORT(i == 76 ? 97 : i == 28 ? 55 : i == 0 ? 0x100 : 0);
-        } else {
-            const bool twelve = (v >= 11 && v <= 26) || v > 34;
-            for (int i = 0; i < 148; ++i)
-                for (int k = 0; k < (twelve ? 12 : 8); ++k)
-                    ar << SHORT(i == 140 ? 97 : 0);
-        }
-        CPreferences prefs;
-        prefs.m_fadeOutAtEnd = 1;
-        prefs.SerializeV6(ar);
-        ar << 0 << WORD(0xFFFF) << DWORD(0) << DWORD(0xFFFFFFFF);
-        CRealTimeDSPPresets bank;
-        bank.Serialize(ar);
-        if (v >= 33 || v < 27)
-            for (int d = 0; d < decks; ++d)
-                ar << 0 << 1 << 1 << 120.0f << 4;
-        if (v >= 34 || v < 27)
-            ar << 1;
-        if (v < 27 || v >= 100)
-            ar << CString("overdub.wav") << CString() << 1.0 << 1.0 << 1.0 << 0.0 << DWORD(0) << DWORD(0) << CString();
-        if (v >= 12 && v <= 26)
-            for (int i = 0; i < 4; ++i)
-                ar << CString("Platter");
-    });
-}
-
 TEST_F(MixDocumentTest, OlderVersionsReadByTheirLayout)
 {
     for (WORD word : {WORD(0x1014), WORD(0x0814), WORD(27), WORD(28), WORD(29), WORD(30), WORD(31), WORD(32),
@@ -303,7 +229,7 @@ TEST_F(MixDocumentTest, VersionHundredCarriesItsTracks)
 TEST_F(MixDocumentTest, BadVersionWordsAreRefusedWithBadSchema)
 {
     const std::vector<BYTE> good = OldMix(0x1014);
-    for (WORD word : {WORD(0x1114), WORD(0x0014), WORD(36), WORD(99), WORD(101), WORD(1), WORD(9), WORD(0)}) {
+    for (WORD word : {WORD(0x1114), WORD(0x0014), WORD(36), WORD(99), WORD(101), WORD(0)}) {
         std::vector<BYTE> bytes = good;
         bytes[0] = BYTE(word & 0xFF);
         bytes[1] = BYTE(word >> 8);
@@ -316,6 +242,102 @@ TEST_F(MixDocumentTest, BadVersionWordsAreRefusedWithBadSchema)
     for (size_t n = 0; n < good.size(); n += 211) {
         CSong song;
         EXPECT_NE(Load(song, std::vector<BYTE>(good.begin(), good.begin() + n)), -1) << n;
+    }
+}
+
+// The tracks a legacy document's decks became, by title, with the keys
+// of their samples.
+std::vector<std::string> DeckTitles(CSong& song, int count)
+{
+    std::vector<std::string> out;
+    for (int d = 0; d < count; ++d) {
+        CTrk* track = song.GetDeckTrack(d);
+        std::string line = std::string(track->GetTitle()) + ":";
+        for (int i = 0; i < track->GetSampleCount(); ++i)
+            line += " " + std::to_string(track->GetSample(i)->GetKeyLow());
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST_F(MixDocumentTest, LegacyVersionsBecomeDeckTracks)
+{
+    for (WORD word : {WORD(1), WORD(9), WORD(0x1009)}) {
+        CSong song;
+        ASSERT_EQ(Load(song, LegacyMix(word)), -1) << word;
+        EXPECT_TRUE(song.m_documentRead);
+        EXPECT_EQ(song.GetFileVersion(), 35);
+        EXPECT_EQ(song.m_deckCount, 16);
+        EXPECT_EQ(std::string(song.m_title), "Old Mix");
+        EXPECT_EQ(song.GetTempo(), 96.0f);
+        EXPECT_EQ(song.m_midiDelay.m_length, 24.0f);
+        // A part without a name is named after the mix and its deck; a
+        // sample two decks play is copied for the second.
+        EXPECT_EQ(DeckTitles(song, 4),
+                  (std::vector<std::string>{"Groove: 60", "Old Mix1: 62", "Twin: 60", "Old Mix3:"}));
+        CTrk* groove = song.GetDeckTrack(0);
+        EXPECT_EQ(std::string(groove->GetFileName()), "Groove.trk");
+        EXPECT_EQ(groove->GetLevel(), 75);
+        EXPECT_TRUE(groove->IsLoaded());
+        EXPECT_NE(groove->GetSample(0), song.GetDeckTrack(2)->GetSample(0));
+        EXPECT_EQ(groove->GetSample(0)->GetDataSize(), song.GetDeckTrack(2)->GetSample(0)->GetDataSize());
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(song.GetDeckTrack(1)->GetTriggerPart()->GetReservedWord(i), 0) << i;
+        }
+        ASSERT_NE(song.m_extraTrack, song.m_emptyExtraTrack);
+        EXPECT_EQ(std::string(song.m_extraTrack->GetTitle()), "Old MixB");
+        ASSERT_EQ(song.m_extraTrack->GetSampleCount(), 1);
+        EXPECT_EQ(song.m_extraTrack->GetSample(0)->GetKeyLow(), 64);
+        // The song's samples are the decks' and the extra track's; the one
+        // nothing plays is gone.
+        EXPECT_EQ(song.GetSamples().GetSize(), 4);
+    }
+}
+
+TEST_F(MixDocumentTest, LegacyMixPlaysItsDecks)
+{
+    CSong& song = *m_song;
+    CSynth synth;
+    song.SetSynth(&synth);
+    ASSERT_EQ(Load(song, LegacyMix(9)), -1);
+    ASSERT_EQ(song.StartPlayback(kInputNone, 0, 0xFFFFFFFF, 0), 0);
+    ASSERT_EQ(song.QueueInput(1, kInputPress), 0);
+    Advance(30);
+    EXPECT_FALSE(song.IsWaitingForTrigger());
+    EXPECT_GT(MixerActiveVoices(), 0);
+    song.StopNow();
+    synth.StopAll();
+}
+
+TEST_F(MixDocumentTest, DamagedLegacyDocuments)
+{
+    // A picture that does not read stops the reader quietly: the decks read
+    // before it stay, the header after it is not read.
+    mixfixtures::LegacyLayout damaged;
+    damaged.damagedPicture = 140;
+    CSong stopped;
+    ASSERT_EQ(Load(stopped, LegacyMix(1, damaged)), -1);
+    EXPECT_FALSE(stopped.m_documentRead);
+    EXPECT_EQ(std::string(stopped.m_title), "Untitled Mix");
+    EXPECT_EQ(DeckTitles(stopped, 1), std::vector<std::string>{"Groove: 60"});
+
+    mixfixtures::LegacyLayout foreign;
+    foreign.foreignSample = true;
+    CSong refused;
+    EXPECT_EQ(Load(refused, LegacyMix(1, foreign)), CArchiveException::badClass);
+    EXPECT_TRUE(refused.HasNoTracks());
+
+    // A cut anywhere ends in an archive exception that leaves the song
+    // empty, or (inside the pictures) in a quiet stop.
+    const std::vector<BYTE> good = LegacyMix(9);
+    for (size_t n = 0; n < good.size(); n += 97) {
+        CSong song;
+        const int cause = Load(song, std::vector<BYTE>(good.begin(), good.begin() + n));
+        if (cause != -1) {
+            EXPECT_TRUE(song.HasNoTracks()) << n;
+        } else {
+            EXPECT_FALSE(song.m_documentRead) << n;
+        }
     }
 }
 

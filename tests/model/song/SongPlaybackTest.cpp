@@ -10,6 +10,8 @@
 #include "model/DirectionTrack.h"
 #include "model/KorvelEvent.h"
 #include "model/MemMidiFile.h"
+#include "model/PerformanceSwitches.h"
+#include "model/Sample.h"
 #include "model/SessionList.h"
 #include "model/Trk.h"
 
@@ -298,6 +300,60 @@ TEST_F(SongPlaybackTest, RenderingToMidiEndsWithoutAnEndMarker)
     ASSERT_EQ(m_song->RenderPerformanceToMidi(stream.get()), 0);
     EXPECT_FALSE(m_song->IsPlaying());
     EXPECT_GT(ReadStream(*stream).size(), 2u);
+}
+
+TEST_F(SongPlaybackTest, ReplayedCrossfaderMoveLandsWhereItWasRecorded)
+{
+    LoadOn(0);
+    m_song->m_modeBits = kModeRecord;
+    StartWaiting();
+    Press(0);
+    Advance(300);
+    m_song->SetCrossfader(150);  // from the hand: stored as 153
+    Advance(300);
+    m_song->Stop();
+    ASSERT_EQ(m_song->GetCrossfader(), 153);
+
+    m_song->SetCrossfader(100);
+    std::unique_ptr<CMemMidiFile> stream(new CMemMidiFile);
+    ASSERT_EQ(m_song->RenderPerformanceToMidi(stream.get()), 0);
+    EXPECT_EQ(m_song->GetCrossfader(), 153);
+    EXPECT_NEAR(m_song->GetLeftGain(), 0.47, 1e-9);
+}
+
+TEST_F(SongPlaybackTest, StartPreparesEveryDecksTriggerPart)
+{
+    CTrk* track = LoadOn(6);
+    CDirectionTrack* direction = track->GetTriggerPart();
+    direction->SetWaiting(1);
+    direction->SetLatchFlag(1);
+    direction->SetReserved(0x1234);
+    direction->SetReservedWord(0, 0x7777);
+    StartWaiting();
+    EXPECT_FALSE(direction->IsWaiting());
+    EXPECT_FALSE(direction->GetLatchFlag());
+    EXPECT_EQ(direction->GetPlayState(), TrackIdle);
+    for (int d = 0; d < 16; ++d) {
+        EXPECT_EQ(m_song->GetDeckTrack(d)->GetTriggerPart()->GetReservedWord(0), d) << d;
+    }
+    EXPECT_EQ(track->GetAccompaniment()->GetReserved(), 0x1234);
+    EXPECT_EQ(m_song->m_deckPlayers[6].GetReserved(), 0x1234);
+}
+
+TEST_F(SongPlaybackTest, StartSilencesOnlyTheExtraTrackWhenAsked)
+{
+    CTrk* deck = LoadOn(0);
+    m_song->m_extraTrack = MakeTrack(120.0f, "extra.trk");
+    const BYTE deckVolume = deck->GetSample(0)->m_volume;
+    ASSERT_NE(deckVolume, 0);
+    for (int mute : {0, 1}) {
+        g_PerformanceSwitches.muteExtraTrackAtStart = mute;
+        m_song->m_extraTrack->GetSample(0)->SetVolume(99);
+        ASSERT_EQ(m_song->Start(kInputStartNow), 0);
+        EXPECT_EQ(m_song->m_extraTrack->GetSample(0)->m_volume, mute ? 0 : 99) << mute;
+        EXPECT_EQ(deck->GetSample(0)->m_volume, deckVolume) << mute;
+    }
+    g_PerformanceSwitches.muteExtraTrackAtStart = 0;
 }
 
 TEST_F(SongPlaybackTest, PunchInReplacesOneDeckAndKeepsTheOthers)
