@@ -14,6 +14,8 @@
 #include "render/TextFit.h"
 #include "util/ResStrings.h"
 
+#include <ddraw.h>
+
 namespace {
 
 constexpr UINT kIdsNoMixLoaded = 229;
@@ -65,26 +67,42 @@ void CSongUI::DrawTextFit(const RECT& rect, LPCTSTR text, BOOL centred, CGraphic
                           COLORREF colour)
 {
     const HWND window = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
-    const HDC dc = window ? ::GetDC(window) : nullptr;
+    if (!window) return;
+    RestoreTextBackground(Offset(rect, -m_originX, -m_originY), background, bx, by);
+
+    // The text goes into the screen surface, where the sprites are: a display
+    // that keeps that surface apart from the window (as Wine's does) would
+    // paint over text drawn on the window at its next blit. The surface
+    // covers the whole screen, so the rectangle moves by the window's place.
+    POINT shift{0, 0};
+    HDC dc = nullptr;
+    const bool onSurface = m_pScreen && SUCCEEDED(m_pScreen->GetDC(&dc));
+    if (onSurface)
+        ::ClientToScreen(window, &shift);
+    else
+        dc = ::GetDC(window);
     if (!dc) return;
+    const RECT target = Offset(rect, shift.x, shift.y);
     const UINT format = DT_SINGLELINE | DT_NOPREFIX | (centred ? DT_CENTER : 0);
     const COLORREF oldColour = ::SetTextColor(dc, colour);
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
-    RestoreTextBackground(Offset(rect, -m_originX, -m_originY), background, bx, by);
     const HGDIOBJ oldFont = ::SelectObject(dc, m_hFont);
 
-    const std::string shown = FitText(text ? text : "", rect.right - rect.left, [&](const std::string& t) {
-        RECT measured = rect;
+    const std::string shown = FitText(text ? text : "", target.right - target.left, [&](const std::string& t) {
+        RECT measured = target;
         ::DrawTextA(dc, t.c_str(), -1, &measured, format | DT_CALCRECT);
         return int(measured.right - measured.left);
     });
-    RECT target = rect;
-    ::DrawTextA(dc, shown.c_str(), -1, &target, format);
+    RECT drawn = target;
+    ::DrawTextA(dc, shown.c_str(), -1, &drawn, format);
 
     ::SelectObject(dc, oldFont);
     ::SetBkMode(dc, oldMode);
     ::SetTextColor(dc, oldColour);
-    ::ReleaseDC(window, dc);
+    if (onSurface)
+        m_pScreen->ReleaseDC(dc);
+    else
+        ::ReleaseDC(window, dc);
 }
 
 void CSongUI::DrawTextInFont(HFONT font, const RECT& rect, LPCTSTR text, BOOL centred, CGraphicDD* background, int bx,
