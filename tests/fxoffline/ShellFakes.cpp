@@ -1,9 +1,15 @@
 // What the studio's shell provides to the utilities this program links (the
-// message boxes and the string table): the main window, the module with the
-// string table, the caption, and the controller's play key.
+// message boxes, the string table and the status text of the renders): the
+// main window, the module with the string table, the caption, the
+// controller's play key, and no screen renderer.
 #include <windows.h>
 
 #include "app/MainWindow.h"
+#include "render/SongUI.h"
+
+CWnd* g_pMainWnd = nullptr;
+CSongUI* g_pSongUI = nullptr;
+int CSongUI::DrawTitleText(LPCTSTR) { return 0; }
 
 HWND g_hMainWnd = nullptr;
 HINSTANCE g_hInstance = ::GetModuleHandleA(nullptr);
