@@ -14,11 +14,14 @@ namespace {
 // the source cannot be opened or the count fails.
 using OutputCount = std::function<int32_t(AudioObject* source)>;
 
-int32_t CountOutput(CDSPRenderer& renderer, CSample* sample, const OutputCount& count)
+int32_t CountOutput(CDSPRenderer& renderer, CSample* sample, const OutputCount& count, int32_t* input = nullptr)
 {
     int32_t values = -1;
-    if (renderer.OpenSourceOnly(sample) == kRenderOk)
+    if (renderer.OpenSourceOnly(sample) == kRenderOk) {
         values = count(renderer.Source());
+        if (input)
+            *input = AudioObjectGetLength(renderer.Source());
+    }
     renderer.CloseObjects();
     return values;
 }
@@ -30,12 +33,15 @@ DWORD TailBytes(CDSPRenderer& renderer, CTrk* track, const OutputCount& count)
     DWORD extra = 0;
     for (int i = 0; i < track->GetSampleCount(); ++i) {
         CSample* sample = track->GetSample(i);
-        const int32_t values = CountOutput(renderer, sample, count);
+        int32_t input = 0;
+        const int32_t values = CountOutput(renderer, sample, count, &input);
         if (values < 0)
             return 0;
-        const double bytes = static_cast<double>(values) * (sample->GetBits() == 8 ? 1 : 2);
-        if (bytes > sample->GetDataSize())
-            extra += static_cast<DWORD>(bytes - sample->GetDataSize());
+        // The new sample holds the output; the old one's whole frames are
+        // what the estimate already counts (a value left over is dropped).
+        const DWORD valueBytes = sample->GetBits() == 8 ? 1 : 2;
+        if (values > input)
+            extra += static_cast<DWORD>(values - input) * valueBytes;
     }
     return extra;
 }

@@ -119,35 +119,13 @@ std::vector<DelayCase> Cases()
     };
 }
 
-struct Form {
-    const char* what;
-    int bits;
-    int channels;
-    int samples;
-    bool stereoPair;
-};
-const Form kForms[] = {
-    {"16-bit mono", 16, 1, 1, false},     {"8-bit mono", 8, 1, 1, false},
-    {"16-bit two-channel", 16, 2, 1, false}, {"stereo pair", 16, 1, 2, true},
-    {"several samples", 16, 1, 3, false},
-};
+using synthtrack::Form;
+using synthtrack::kForms;
 
 const std::vector<synthtrack::Note> kOneNote = {{0, 0x90, 60, 100}, {1919, 0x80, 60, 0}};
 
 class RenderDelayTest : public synthtrack::SyntheticTrackTest {
 protected:
-    std::unique_ptr<CTrk> TrackOf(const Form& form, bool ownPool, size_t frames = 1200)
-    {
-        auto track = MakeTrack(ownPool, kOneNote);
-        if (form.stereoPair) {
-            AddStereoPair(*track, Tone(frames, 9000, 16), Tone(frames + 30, 5000, 16));
-            return track;
-        }
-        for (int i = 0; i < form.samples; ++i)
-            AddSample(*track, Tone((frames + 50 * i) * form.channels, form.bits == 8 ? 90 : 12000, form.bits),
-                      form.bits, form.channels);
-        return track;
-    }
     static size_t TotalBytes(CTrk& track)
     {
         size_t bytes = 0;
@@ -167,21 +145,17 @@ TEST_F(RenderDelayTest, EverySampleIsTheProcessorsOutputAndTheTailIsAsEstimated)
                 const std::vector<std::vector<BYTE>> before = synthtrack::AllBytes(*track);
                 CDSPRenderer renderer;
                 const DWORD tail = c.tailBytes(renderer, track.get());
-                const size_t bytesBefore = TotalBytes(*track);
+                // Renders keep whole frames: a value left over is dropped.
+                const size_t frameBytes = static_cast<size_t>(form.channels) * (form.bits / 8);
+                size_t bytesBefore = 0;
+                for (const std::vector<BYTE>& b : before)
+                    bytesBefore += b.size() / frameBytes * frameBytes;
                 ASSERT_EQ(c.render(renderer, track.get()), kRenderOk);
-                ASSERT_EQ(track->GetSampleCount(), static_cast<int>(before.size()));
-                for (size_t i = 0; i < before.size(); ++i) {
-                    const std::vector<BYTE> expected =
-                        FadedTail(RunDirect(before[i], form.bits, form.channels, 44100.0f, c.direct), form.bits);
-                    EXPECT_TRUE(Bytes(track->GetSample(static_cast<int>(i))) == expected) << "sample " << i;
-                }
+                synthtrack::ExpectProcessedFaded(*track, before, form, c.direct);
                 if (std::string(c.what) != "comb filter") {
                     EXPECT_GT(tail, 0u);
                 }
                 EXPECT_EQ(TotalBytes(*track) - bytesBefore, tail);
-                if (form.stereoPair) {
-                    EXPECT_EQ(track->GetSample(0)->m_pPartner, track->GetSample(1));
-                }
             }
         }
     }
@@ -201,7 +175,7 @@ TEST_F(RenderDelayTest, AFailingSampleLeavesTheTrackWithoutTheGainPasses)
     for (const DelayCase& c : cases) {
         for (bool ownPool : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (ownPool ? ", own pool" : ""));
-            auto track = TrackOf(kForms[4], ownPool);
+            auto track = TrackOf(kForms[5], ownPool);
             track->GetSamples().Add(new CSample);  // no data: its step fails
             const std::vector<CSample*> samples = synthtrack::Samples(*track);
             const std::vector<std::vector<BYTE>> before = synthtrack::AllBytes(*track);
@@ -344,7 +318,8 @@ TEST_F(RenderDelayTest, PitchedDelayKeepsEverySampleOfEveryForm)
             const CSample* made = track->GetSample(static_cast<int>(i));
             ASSERT_NE(made, nullptr);
             // No pitch: the dry sample, ringing silence until the echo's end.
-            std::vector<BYTE> expected = before[i];
+            const size_t frameBytes = static_cast<size_t>(form.channels) * (form.bits / 8);
+            std::vector<BYTE> expected(before[i].begin(), before[i].begin() + before[i].size() / frameBytes * frameBytes);
             expected.resize(made->GetDataSize(), form.bits == 8 ? 0x80 : 0);
             EXPECT_GT(made->GetDataSize(), before[i].size());
             EXPECT_TRUE(Bytes(made) == FadedTail(expected, form.bits)) << "sample " << i;

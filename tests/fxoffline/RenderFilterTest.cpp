@@ -19,6 +19,7 @@
 namespace {
 
 using synthtrack::Bytes;
+using synthtrack::ExpectProcessedFaded;
 using synthtrack::FadedTail;
 using synthtrack::Process;
 using synthtrack::RunDirect;
@@ -27,22 +28,8 @@ using synthtrack::Values;
 
 constexpr float kQuarterTurn = 1.570796327f;
 
-// The sample forms every render meets: values, bits, channels.
-struct Form {
-    const char* what;
-    int bits;
-    int channels;
-    int samples;       // mono samples of the track, or 1 two-channel sample
-    bool stereoPair;   // two mono samples bound as left and right
-};
-const Form kForms[] = {
-    {"16-bit mono", 16, 1, 1, false},
-    {"8-bit mono", 8, 1, 1, false},
-    {"16-bit two-channel", 16, 2, 1, false},
-    {"8-bit two-channel", 8, 2, 1, false},
-    {"stereo pair", 16, 1, 2, true},
-    {"several samples", 16, 1, 3, false},
-};
+using synthtrack::Form;
+using synthtrack::kForms;
 
 // Halved as Flange reads its input: truncated toward zero, 8-bit values
 // around their midpoint.
@@ -115,21 +102,7 @@ std::vector<RenderCase> Cases()
 // One note, so the note-timed renders have nothing to split.
 const std::vector<synthtrack::Note> kOneNote = {{0, 0x90, 60, 100}, {1919, 0x80, 60, 0}};
 
-class RenderFilterTest : public synthtrack::SyntheticTrackTest {
-protected:
-    std::unique_ptr<CTrk> TrackOf(const Form& form, bool ownPool)
-    {
-        auto track = MakeTrack(ownPool, kOneNote);
-        const size_t n = 1500 * form.channels + (form.bits == 16 ? 1 : 0);  // an odd value left over
-        if (form.stereoPair) {
-            AddStereoPair(*track, Tone(n, 9000, 16), Tone(n + 40, 5000, 16));
-            return track;
-        }
-        for (int i = 0; i < form.samples; ++i)
-            AddSample(*track, Tone(n + 100 * i, form.bits == 8 ? 90 : 12000, form.bits), form.bits, form.channels);
-        return track;
-    }
-};
+class RenderFilterTest : public synthtrack::SyntheticTrackTest {};
 
 TEST_F(RenderFilterTest, EverySampleIsTheProcessorsOutputFaded)
 {
@@ -144,25 +117,13 @@ TEST_F(RenderFilterTest, EverySampleIsTheProcessorsOutputFaded)
                 LfoSeedRandom(7);
                 CDSPRenderer renderer;
                 ASSERT_EQ(c.render(renderer, track.get()), kRenderOk);
-                ASSERT_EQ(track->GetSampleCount(), static_cast<int>(before.size()));
                 LfoSeedRandom(7);
-                for (size_t i = 0; i < before.size(); ++i) {
-                    const CSample* made = track->GetSample(static_cast<int>(i));
-                    ASSERT_NE(made, nullptr);
-                    const int channels = form.channels;
-                    const std::vector<BYTE> input = c.halvedInput ? Halved(before[i], form.bits) : before[i];
-                    const std::vector<BYTE> expected =
-                        FadedTail(RunDirect(input, form.bits, channels, 44100.0f, c.direct), form.bits);
-                    // Whole frames of the input, each value in place.
-                    const size_t frameBytes = static_cast<size_t>(channels) * (form.bits / 8);
-                    EXPECT_EQ(made->GetDataSize(), before[i].size() / frameBytes * frameBytes);
-                    EXPECT_TRUE(Bytes(made) == expected) << "sample " << i;
-                    EXPECT_EQ(made->GetBits(), static_cast<DWORD>(form.bits));
-                }
-                if (form.stereoPair) {
-                    EXPECT_EQ(track->GetSample(0)->m_pPartner, track->GetSample(1));
-                    EXPECT_EQ(track->GetSample(1)->m_pPartner, track->GetSample(0));
-                }
+                ExpectProcessedFaded(*track, before, form, c.direct, c.halvedInput ? Halved : synthtrack::InputTransform());
+                // Whole frames of the input, each value in place.
+                const size_t frameBytes = static_cast<size_t>(form.channels) * (form.bits / 8);
+                for (size_t i = 0; i < before.size(); ++i)
+                    EXPECT_EQ(track->GetSample(static_cast<int>(i))->GetDataSize(),
+                              before[i].size() / frameBytes * frameBytes);
             }
         }
     }

@@ -4,43 +4,28 @@
 #include <cstring>
 
 #include "engine/AudioFormat.h"
-#include "fxoffline/EffectText.h"
-#include "fxoffline/RenderFeedback.h"
 #include "model/Sample.h"
-#include "model/SampleTables.h"
-#include "model/TrkMessages.h"
 #include "model/Trk.h"
+#include "model/TrkCurrentPool.h"
 #ifdef _WIN32
 #include "mfc/BoxSeam.h"
 #endif
 
 namespace synthtrack {
 
-namespace {
-
-class QuietFeedback : public RenderFeedback {
-public:
-    void* ShowWaitCursor() override { return nullptr; }
-    void RestoreCursor(void*) override {}
-    void BeginStatus(const char*) override {}
-    void StepStatus() override {}
-    void ShowText(const char*) override {}
+const Form kForms[6] = {
+    {"16-bit mono", 16, 1, 1, false},       {"8-bit mono", 8, 1, 1, false},
+    {"16-bit two-channel", 16, 2, 1, false}, {"8-bit two-channel", 8, 2, 1, false},
+    {"stereo pair", 16, 1, 2, true},         {"several samples", 16, 1, 3, false},
 };
 
-QuietFeedback g_quiet;
-
+namespace {
+const std::vector<Note> kOneNote = {{0, 0x90, 60, 100}, {1919, 0x80, 60, 0}};
 }  // namespace
 
 void SyntheticTrackTest::SetUp()
 {
-    ASSERT_TRUE(m_pool.ReserveMemoryPool(32 << 20));
-    m_pool.SetQuiet(1);
-    m_previous = g_pCurrentPool;
-    g_pCurrentPool = &m_pool;
-    BuildSampleTables();
-    SetTrackMessageHook([this](UINT id, const std::string&) { m_messages.push_back(id); });
-    SetEffectMessageHook([this](UINT id) { m_messages.push_back(id); });
-    SetRenderFeedback(&g_quiet);
+    RenderTest::SetUp();
 #ifdef _WIN32
     // A pool that runs out during a render says so in a box: answer it.
     SetMessageBoxHook([](HWND, const char*, const char*, UINT) { return IDOK; });
@@ -52,11 +37,7 @@ void SyntheticTrackTest::TearDown()
 #ifdef _WIN32
     ClearBoxHooks();
 #endif
-    SetRenderFeedback(nullptr);
-    SetEffectMessageHook(nullptr);
-    SetTrackMessageHook(nullptr);
-    g_pCurrentPool = m_previous;
-    m_pool.FreeMemoryPool();
+    RenderTest::TearDown();
 }
 
 std::unique_ptr<CTrk> SyntheticTrackTest::MakeTrack(bool ownPool, const std::vector<Note>& notes)
@@ -67,18 +48,9 @@ std::unique_ptr<CTrk> SyntheticTrackTest::MakeTrack(bool ownPool, const std::vec
     EXPECT_EQ(track->CreateEmpty(1 << 20), 0);
     track->SetTempo(120.0f);
     if (!notes.empty()) {
-        CVGlobal* previous = g_pCurrentPool;
-        if (track->GetPool())
-            g_pCurrentPool = track->GetPool();
-        CMemMidiFile* pattern = track->GetTriggerPart()->GetPattern();
-        pattern->Reset(0, 1, TICKS_PER_BEAT);
-        for (const Note& n : notes) {
-            const BYTE m[3] = {n.status, n.key, n.velocity};
-            pattern->WriteEvent(n.tick, m);
-        }
-        pattern->FinishTrack();
+        CTrkCurrentPool use(track->GetPool());
+        rendertest::FillPattern(track->GetTriggerPart()->GetPattern(), notes);
         track->GetTriggerPart()->SetLoopLengthFromPattern();
-        g_pCurrentPool = previous;
     }
     return track;
 }
@@ -86,27 +58,15 @@ std::unique_ptr<CTrk> SyntheticTrackTest::MakeTrack(bool ownPool, const std::vec
 CSample* SyntheticTrackTest::AddSample(CTrk& track, const std::vector<int>& values, int bits, int channels,
                                        DWORD rate)
 {
-    CVGlobal* previous = g_pCurrentPool;
-    if (track.GetPool())
-        g_pCurrentPool = track.GetPool();
-    const DWORD bytes = static_cast<DWORD>(values.size()) * (bits == 8 ? 1 : 2);
-    CSample* sample = new CSample;
-    std::vector<SHORT> room((bytes + 1) / 2, 0);
-    EXPECT_TRUE(sample->SetPcm16(room.data(), static_cast<DWORD>(room.size()), rate));
-    sample->SetPcm(SampleBlock::kPcm, bytes);
-    sample->SetHeaderDword(SampleBlock::kBits, bits);
-    sample->SetHeaderDword(SampleBlock::kChannels, channels);
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (bits == 8) {
-            sample->GetData()[i] = static_cast<BYTE>(values[i]);
-        } else {
-            const SHORT v = static_cast<SHORT>(values[i]);
-            std::memcpy(sample->GetData() + 2 * i, &v, 2);
-        }
-    }
+    CTrkCurrentPool use(track.GetPool());
+    rendertest::SampleSpec spec;
+    spec.values.assign(values.begin(), values.end());
+    spec.bits = bits;
+    spec.channels = channels;
+    spec.rate = rate;
+    CSample* sample = rendertest::MakeSample(spec);
     sample->SetKeyRange(0, 127);
     track.GetSamples().Add(sample);
-    g_pCurrentPool = previous;
     return sample;
 }
 
@@ -119,11 +79,35 @@ void SyntheticTrackTest::AddStereoPair(CTrk& track, const std::vector<int>& left
     r->m_pPartner = l;
 }
 
-std::vector<BYTE> Bytes(const CSample* sample)
+std::unique_ptr<CTrk> SyntheticTrackTest::TrackOf(const Form& form, bool ownPool, size_t frames)
 {
-    if (!sample || !sample->GetData())
-        return {};
-    return std::vector<BYTE>(sample->GetData(), sample->GetData() + sample->GetDataSize());
+    auto track = MakeTrack(ownPool, kOneNote);
+    const size_t n = frames * form.channels + (form.bits == 16 ? 1 : 0);
+    if (form.stereoPair) {
+        AddStereoPair(*track, Tone(n, 9000, 16), Tone(n + 40, 5000, 16));
+        return track;
+    }
+    for (int i = 0; i < form.samples; ++i)
+        AddSample(*track, Tone(n + 100 * i, form.bits == 8 ? 90 : 12000, form.bits), form.bits, form.channels);
+    return track;
+}
+
+void ExpectProcessedFaded(const CTrk& track, const std::vector<std::vector<BYTE>>& before, const Form& form,
+                          const Process& direct, const InputTransform& input)
+{
+    ASSERT_EQ(track.GetSampleCount(), static_cast<int>(before.size()));
+    for (size_t i = 0; i < before.size(); ++i) {
+        const CSample* made = track.GetSample(static_cast<int>(i));
+        ASSERT_NE(made, nullptr);
+        const std::vector<BYTE> read = input ? input(before[i], form.bits) : before[i];
+        const std::vector<BYTE> expected =
+            FadedTail(RunDirect(read, form.bits, form.channels, 44100.0f, direct), form.bits);
+        EXPECT_TRUE(Bytes(made) == expected) << "sample " << i;
+        EXPECT_EQ(made->GetBits(), static_cast<DWORD>(form.bits));
+        if (made->m_stereo) {
+            EXPECT_EQ(made->m_pPartner, track.GetSample(static_cast<int>(i % 2 ? i - 1 : i + 1)));
+        }
+    }
 }
 
 std::vector<CSample*> Samples(const CTrk& track)

@@ -1,32 +1,31 @@
 #pragma once
-// Small synthetic tracks for the render tests: a pool of their own made
-// current, messages recorded, a render feedback that shows nothing, tracks
-// with or without a pool of their own holding 8- or 16-bit samples of one
-// or two channels, and an engine processor run directly on a sample's
-// values for comparison.
-#include <gtest/gtest.h>
-
+// Small synthetic tracks for the render tests of the filter and delay
+// effects, on the shared render fixture: tracks with or without a pool of
+// their own holding 8- or 16-bit samples of one or two channels, and an
+// engine processor run directly on a sample's values for comparison.
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "engine/AudioObject.h"
-#include "mixer/VGlobal.h"
-#include "mfc/WinTypes.h"
-
-class CSample;
-class CTrk;
+#include "RenderTestSupport.h"
 
 namespace synthtrack {
 
 using Process = std::function<AudioError(AudioObject* source, AudioObject* sink)>;
+using rendertest::Bytes;
+using rendertest::Note;
 
-struct Note {
-    DWORD tick;
-    BYTE status, key, velocity;
+// The sample forms every render meets.
+struct Form {
+    const char* what;
+    int bits;
+    int channels;
+    int samples;      // samples of the track (one when two-channel)
+    bool stereoPair;  // two mono samples bound as left and right
 };
+extern const Form kForms[6];
 
-class SyntheticTrackTest : public ::testing::Test {
+class SyntheticTrackTest : public rendertest::RenderTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -39,14 +38,18 @@ protected:
     CSample* AddSample(CTrk& track, const std::vector<int>& values, int bits, int channels, DWORD rate = 44100);
     // Left and right mono samples bound as a stereo pair.
     void AddStereoPair(CTrk& track, const std::vector<int>& left, const std::vector<int>& right);
-
-    CVGlobal m_pool;
-    CVGlobal* m_previous = nullptr;
-    std::vector<UINT> m_messages;
+    // A one-note track of test tones in the form, about frames long (16-bit
+    // samples with an odd value left over).
+    std::unique_ptr<CTrk> TrackOf(const Form& form, bool ownPool, size_t frames = 1200);
 };
 
-// The PCM bytes of a sample.
-std::vector<BYTE> Bytes(const CSample* sample);
+// Each sample of a rendered track against the process run directly on its
+// bytes from before the render (read through input first when given),
+// faded like the renders fade; the count kept and stereo partners bound.
+using InputTransform = std::function<std::vector<BYTE>(const std::vector<BYTE>& bytes, int bits)>;
+void ExpectProcessedFaded(const CTrk& track, const std::vector<std::vector<BYTE>>& before, const Form& form,
+                          const Process& direct, const InputTransform& input = nullptr);
+
 // The samples of a track and their bytes, in order.
 std::vector<CSample*> Samples(const CTrk& track);
 std::vector<std::vector<BYTE>> AllBytes(const CTrk& track);
