@@ -191,6 +191,28 @@ TEST_F(SongUIDisplays, LightUpdateDrawsChangedDecksWithTheirStatesFrameSet)
     ExpectShowsItem([] {}, kItemLightsState6 + 3, RECT{}, "deck 3 in state 6");
 }
 
+TEST_F(SongUIDisplays, TurntablesSpinOnlyWhileScratched)
+{
+    // Standing still: the counter advances, nothing is drawn.
+    m_ui->SetTurntableScratch(0, 0.0);
+    std::vector<DWORD> before = CaptureSkin();
+    m_ui->AnimateTurntable(0);
+    m_ui->AnimateTurntable(7);  // no such turntable
+    EXPECT_EQ(CaptureSkin(), before);
+
+    // A slow scratch (below one unit of speed) still turns the picture.
+    m_ui->SetTurntableScratch(0, -0.4);
+    EXPECT_EQ(m_ui->m_turntableSpin[0], -1);
+    m_ui->AnimateTurntable(0);
+    const std::vector<DWORD> spun = Region(ItemRect(kItemTurntable0));
+    bool isASpinFrame = false;
+    for (int frame = 0; frame < 9 && !isASpinFrame; ++frame) {
+        m_ui->DrawItem(kItemTurntable0 + frame);
+        isASpinFrame = Region(ItemRect(kItemTurntable0)) == spun;
+    }
+    EXPECT_TRUE(isASpinFrame);
+}
+
 TEST_F(SongUIDisplays, StereoMetersLightFromTheBottom)
 {
     m_ui->DrawStereoMeters(32767, 0);
