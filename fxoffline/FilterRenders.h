@@ -12,7 +12,7 @@
 #include "fxoffline/DSPRenderer.h"
 
 // The engine processors whose starting values follow note times; tests put
-// recorders in their place (NoteTimedProcessors::Engine() restores them).
+// recorders in their place (assigning NoteTimedProcessors() restores them).
 struct NoteTimedProcessors {
     std::function<decltype(FlangerProcess)> flanger = FlangerProcess;
     std::function<decltype(LfoFilterSweepProcess)> lfoFilterSweep = LfoFilterSweepProcess;
