@@ -45,6 +45,8 @@ void ReleaseInterface(T*& p)
 
 }  // namespace
 
+CSongUI* g_pSongUI = nullptr;
+
 void* CSongUI::operator new(size_t bytes) noexcept { return VAllocNew(bytes); }
 void CSongUI::operator delete(void* address) noexcept { VAllocDelete(address); }
 

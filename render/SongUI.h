@@ -422,6 +422,7 @@ private:
     void (*m_pfnFreeOwned)(CSongUI&) = nullptr;
     static void FreeOwned(CSongUI& ui);
     bool ShowSplash();
+    void ShowScreenNow();
     CGraphicDD* MakeSprite(int item, BOOL videoMemory, BOOL pageLock, DWORD key);
     // Room entry: the room words, the controller's pause, what may be painted.
     void EnterRoom(RoomCode room);

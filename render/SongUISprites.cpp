@@ -51,6 +51,15 @@ void CSongUI::DestroyGraphics()
     }
 }
 
+// The picture stays up while the sprites load: some display drivers show a
+// blit onto the screen surface only when the surface is next used, and
+// taking its device context counts as a use.
+void CSongUI::ShowScreenNow()
+{
+    HDC dc = nullptr;
+    if (m_pScreen && SUCCEEDED(m_pScreen->GetDC(&dc))) m_pScreen->ReleaseDC(dc);
+}
+
 // The splash: the start-up document's own picture, the installation's
 // language splash, then the plain one; true when one was drawn.
 bool CSongUI::ShowSplash()
@@ -66,6 +75,7 @@ bool CSongUI::ShowSplash()
     for (const CString& path : candidates) {
         if (splash->LoadBitmapFile(path, m_originX, m_originY, m_screenDepth)) {
             splash->DrawAt(m_originX, m_originY);
+            ShowScreenNow();
             shown = true;
             break;
         }
@@ -104,6 +114,7 @@ SHORT CSongUI::CreateGraphics()
     if (!m_bSplashShown) {
         start->RealizeSharedPalette();
         start->DrawAt(m_originX, m_originY);
+        ShowScreenNow();
     }
 
     DWORD key = m_bSplashShown && m_screenDepth == 8

@@ -25,6 +25,12 @@ wine_env_start() {
         "$(wine_loader_for 64)" wineboot -i >/dev/null 2>&1 || true
     fi
     wineserver -p >/dev/null 2>&1 || true
+    # The studio's LCD texts ask for Verdana, which these machines lack:
+    # the prefix maps it to an installed sans face.
+    if ! grep -q '"Verdana"=' "$WINEPREFIX/user.reg" 2>/dev/null; then
+        "$(wine_loader_for 64)" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Verdana /d 'DejaVu Sans' /f \
+            </dev/null >/dev/null 2>&1 || true
+    fi
     # Start Wine's background services now: started from inside a test they
     # would keep CTest's output pipe open after the program ends.
     "$(wine_loader_for 64)" wineboot </dev/null >/dev/null 2>&1 || true
