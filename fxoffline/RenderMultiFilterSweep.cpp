@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "fxoffline/EffectText.h"
 #include "fxoffline/FilterRenders.h"
+#include "fxoffline/RenderPlans.h"
 #include "fxoffline/ScaledSource.h"
 #include "model/Sample.h"
 #include "model/Trk.h"
@@ -79,10 +79,8 @@ WORD CDSPRenderer::MultiFilterSweep(CTrk* track, double startHz, double endHz, d
     if (!track)
         return kRenderFailed;
     const Sweeps sweeps = SweepsForSpread(spread, startHz, endHz);
-    if (!eachSample && track->SplitNotesIntoSamples(0) != 0) {
-        ShowEffectMessage(238);
+    if (SplitNotesForTiming(track, eachSample, true) != kRenderOk)
         return kRenderFailed;
-    }
     // The track is split now (or kept as it is): the copies keep their samples.
     TrkPtr summed = WholeCopy(track);
     if (!summed || FilterSweep(summed.get(), sweeps.range[0].from, sweeps.range[0].to, 1, resonance, 0.5, 1))

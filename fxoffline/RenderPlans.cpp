@@ -1,6 +1,7 @@
 #include "fxoffline/RenderPlans.h"
 
 #include "fxoffline/EffectText.h"
+#include "model/MemMidiFile.h"
 #include "model/Trk.h"
 
 RenderPlan SameSizePlan(CTrk* track, UINT statusId, DWORD extraBytes)
@@ -11,16 +12,34 @@ RenderPlan SameSizePlan(CTrk* track, UINT statusId, DWORD extraBytes)
     return plan;
 }
 
-WORD RenderNoteTimedAtOwnSize(CDSPRenderer& renderer, CTrk* track, UINT statusId, BOOL keepSamples,
-                              bool messageOnFailure, const TimedSampleStep& step)
+namespace {
+// Note-ons of both pattern parts: a split of a track without any would
+// leave it without samples.
+bool HasNotes(CTrk& track)
+{
+    for (CTrack* part : {static_cast<CTrack*>(track.GetTriggerPart()), track.GetAccompaniment()})
+        if (part && part->GetPattern() && part->GetPattern()->CountNoteOns(0) > 0)
+            return true;
+    return false;
+}
+}  // namespace
+
+WORD SplitNotesForTiming(CTrk* track, BOOL keepSamples, bool messageOnFailure)
 {
     if (!track)
         return kRenderFailed;
-    if (!keepSamples && track->SplitNotesIntoSamples(0) != 0) {
-        if (messageOnFailure)
-            ShowEffectMessage(238);
+    if (keepSamples || !HasNotes(*track) || track->SplitNotesIntoSamples(0) == 0)
+        return kRenderOk;
+    if (messageOnFailure)
+        ShowEffectMessage(238);
+    return kRenderFailed;
+}
+
+WORD RenderNoteTimedAtOwnSize(CDSPRenderer& renderer, CTrk* track, UINT statusId, BOOL keepSamples,
+                              bool messageOnFailure, const TimedSampleStep& step)
+{
+    if (SplitNotesForTiming(track, keepSamples, messageOnFailure) != kRenderOk)
         return kRenderFailed;
-    }
     RenderPlan plan = SameSizePlan(track, statusId);
     plan.repairPairs = false;  // the note-timed frame re-pairs only what it walks plainly
     NoteTiming timing;

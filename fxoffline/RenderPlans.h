@@ -8,6 +8,11 @@
 // A plan with the status text and an estimate of size(1.0) plus extra bytes.
 RenderPlan SameSizePlan(CTrk* track, UINT statusId, DWORD extraBytes = 0);
 
+// Splits the track's notes into samples unless they are kept or the track
+// has none (a split would leave it without samples): 0, or 0xFFFF after the
+// internal-error message when asked.
+WORD SplitNotesForTiming(CTrk* track, BOOL keepSamples, bool messageOnFailure);
+
 // Splits the track's notes into samples unless they are kept, then runs the
 // note-timed frame with the status text at size(1.0) of the split track. A
 // failed split shows the internal-error message when asked and fails.

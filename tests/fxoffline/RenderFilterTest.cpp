@@ -293,6 +293,26 @@ TEST_F(FilterNoteTimingTest, AFailedSplitFailsTheRender)
     }
 }
 
+TEST_F(RenderFilterTest, ATrackWithoutNotesKeepsItsSamples)
+{
+    // Nothing to split by: the note-timed renders walk the samples plainly.
+    const std::function<WORD(CDSPRenderer&, CTrk*)> renders[] = {
+        [](CDSPRenderer& r, CTrk* t) { return r.Flange(t, 1.0, 0.5, 0.001, 0.3, 0); },
+        [](CDSPRenderer& r, CTrk* t) { return r.WahWah(t, 1000, 5, 1, 1.0, 400, 0, 0); },
+        [](CDSPRenderer& r, CTrk* t) { return r.FilterSweep(t, 2000, 500, 0, 8, 1, 0); },
+        [](CDSPRenderer& r, CTrk* t) { return r.MultiFilterSweep(t, 400, 4000, 4, 0, 0.5, 0); },
+    };
+    for (const auto& render : renders) {
+        auto track = MakeTrack(true);
+        AddSample(*track, Tone(600, 8000, 16), 16, 1);
+        AddSample(*track, Tone(700, 8000, 16), 16, 1);
+        CDSPRenderer renderer;
+        EXPECT_EQ(render(renderer, track.get()), kRenderOk);
+        ASSERT_EQ(track->GetSampleCount(), 2);
+        EXPECT_EQ(track->GetSample(1)->GetDataSize(), 1400u);
+    }
+}
+
 TEST(NoteStartValues, SweepRangeIsNotLimitedToItsEnds)
 {
     // A note whose sample outlasts the pattern sweeps past the end value.
