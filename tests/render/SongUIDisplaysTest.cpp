@@ -191,6 +191,25 @@ TEST_F(SongUIDisplays, LightUpdateDrawsChangedDecksWithTheirStatesFrameSet)
     ExpectShowsItem([] {}, kItemLightsState6 + 3, RECT{}, "deck 3 in state 6");
 }
 
+TEST_F(SongUIDisplays, TrackInfoValuesAreStoredWithoutDrawing)
+{
+    const std::vector<DWORD> before = CaptureSkin();
+    m_ui->SetTrackInfoValues(300, -5, 90, 97.5f, "mix", "");
+    EXPECT_STREQ(m_ui->m_trackName, "No Track Selected");
+    EXPECT_EQ(m_ui->m_trackPan, 300 & 0xFF);
+    EXPECT_EQ(m_ui->m_trackPitch, -5);
+    EXPECT_EQ(m_ui->m_trackVolume, 90);
+    m_ui->SetTrackInfoValues(64, 0, 75, 120.0f, nullptr, "Deep Groove");
+    EXPECT_STREQ(m_ui->m_trackName, "Deep Groove");
+    EXPECT_EQ(CaptureSkin(), before);
+    // A name longer than its store is cut, not overrun.
+    const std::string longName(200, 'n');
+    m_ui->ShowTrackName(longName.c_str());
+    EXPECT_EQ(std::string(m_ui->m_trackName), longName.substr(0, sizeof m_ui->m_trackName - 1));
+    m_ui->ShowTrackName(m_ui->m_trackName);  // redrawing the stored name keeps it
+    EXPECT_EQ(std::string(m_ui->m_trackName), longName.substr(0, sizeof m_ui->m_trackName - 1));
+}
+
 TEST_F(SongUIDisplays, TurntablesSpinOnlyWhileScratched)
 {
     // Standing still: the counter advances, nothing is drawn.
