@@ -8,8 +8,9 @@ class CArchive;
 
 struct ScratchSettings {
     // Longest scratch buffer and ring age a file or an event may ask for
-    // (16 bars); anything longer is refused as damaged.
-    static constexpr LONG kMaxTicks = 16 * 1920;
+    // (4 bars: the factory buffer is one beat); anything longer is refused
+    // as damaged.
+    static constexpr LONG kMaxTicks = 4 * 1920;
     static constexpr WORD kFileVersion = 3;
 
     LONG bufferTicks = 480;          // id 0: "Scratch Buffer Size (ticks)"

@@ -139,9 +139,9 @@ TEST_F(ScratchFileTest, SettingEventsChangeOnlyUsableSettings)
         LONG value;
         bool changes;
     } cases[] = {
-        {0, 960, true}, {0, 0, false},         {0, -5, false}, {1, 4, true},       {1, 9, false},
-        {3, 0, true},   {8, -1, false},        {8, 9000, true}, {13, 1, true},     {14, 77, true},
-        {17, 20, true}, {18, 1, false},        {-1, 1, false},  {6, 3, true},
+        {0, 960, true},  {0, 0, false},     {0, -5, false},   {1, 4, true},   {1, 9, false},
+        {3, 0, true},    {8, -1, false},    {8, 7680, true},  {8, 7681, false}, {13, 1, true},
+        {14, 77, true},  {17, 20, true},    {18, 1, false},   {-1, 1, false}, {6, 3, true},
     };
     for (const Case& c : cases) {
         const ScratchSettings before = C().GetSettings();
