@@ -97,6 +97,22 @@ TEST_F(RenderFrameTest, FailingStepLeavesEverySampleValid)
     }
 }
 
+TEST_F(RenderFrameTest, RealRenderFailingOnALaterSampleKeepsTheTrack)
+{
+    // The third sample has no data: the engine cannot read it, after two
+    // samples were already stretched into the new pool.
+    CTrk* t = Track({{Saw(3000)}, {Saw(2000)}, {Saw(100)}});
+    CVGlobal* previous = g_pCurrentPool;
+    g_pCurrentPool = t->GetPool();
+    CSample* empty = new CSample;
+    t->GetSamples().Add(empty);
+    g_pCurrentPool = previous;
+    const TrackSnapshot before(t);
+    EXPECT_EQ(m_renderer.TimeStretch(t, 2.0, 1), kRenderFailed);
+    before.ExpectSame(t);
+    EXPECT_EQ(g_pCurrentPool, previous);
+}
+
 TEST_F(RenderFrameTest, SuccessRebuildsPartsAndPoolAndRepairsPairs)
 {
     CTrk* t = Track({{Saw(300), 16, 1, 44100, true}, {Saw(300, 50), 16, 1, 44100, true}, {Saw(80)}});
