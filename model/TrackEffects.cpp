@@ -57,6 +57,13 @@ int CTrk::AddEffect(const TrackEffectSlot& effect)
     return 1;
 }
 
+// A unit or control-kind word kept as a double: a stored value that is no
+// number or lies outside the word's range (a damaged file) gives 0.
+static SHORT StoredWord(double value)
+{
+    return value >= -32768.0 && value <= 32767.0 ? static_cast<SHORT>(value) : SHORT(0);
+}
+
 int CTrk::GetEffect(int slot, TrackEffectSlot& effect)
 {
     if (slot < 0 || slot > 21)
@@ -76,10 +83,10 @@ int CTrk::GetEffect(int slot, TrackEffectSlot& effect)
     const double* values = m_effectValues + slot * kEffectSlotValues;
     for (int p = 0; p < 6; ++p) {
         effect.values[p] = values[p];
-        effect.units[p] = static_cast<SHORT>(values[6 + p]);
+        effect.units[p] = StoredWord(values[6 + p]);
         effect.minimums[p] = values[12 + p];
         effect.maximums[p] = values[18 + p];
-        effect.kinds[p] = static_cast<SHORT>(values[24 + p]);
+        effect.kinds[p] = StoredWord(values[24 + p]);
     }
     return 1;
 }

@@ -24,6 +24,8 @@ DWORD OlderLayoutReserve(WORD version)
 
 constexpr int kStoredEffectValues = 253;
 constexpr DWORD kLoadReserve = 0x6000;
+constexpr unsigned long long kPoolPerFileByte = 4;
+constexpr unsigned long long kPoolSlack = 1 << 20;
 
 }  // namespace
 
@@ -100,10 +102,16 @@ void CTrk::LoadHeader(CArchive& ar)
     DeleteContents();
     const unsigned long long reserve =
         static_cast<unsigned long long>(m_poolBytes) + OlderLayoutReserve(m_fileVersion) + kLoadReserve;
+    // Everything the pool holds comes from the file, a few times over at
+    // most (each sample's room and object, a pattern's spare buffer); a
+    // stored size far beyond that is damage, refused like one that cannot
+    // be had rather than page-locking memory for nothing.
+    const unsigned long long fileBytes = ar.GetFile() ? ar.GetFile()->GetLength() : 0;
+    const bool believable = m_poolBytes <= fileBytes * kPoolPerFileByte + kPoolSlack;
     if (m_ownsPool) {
         CVGlobal* pool = new CVGlobal;
         pool->SetQuiet(1);
-        if (reserve > 0xFFFFFFFFull || !pool->ReserveMemoryPool(static_cast<DWORD>(reserve))) {
+        if (!believable || reserve > 0xFFFFFFFFull || !pool->ReserveMemoryPool(static_cast<DWORD>(reserve))) {
             delete pool;
             AfxThrowMemoryException();
         }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FuzzArchiveGraph.h"
+#include "MixSeeds.h"
 #include "engine/AudioObject.h"
 #include "engine/G72x.h"
 #include "mixer/RealTimeDSPFactory.h"
@@ -277,5 +278,7 @@ int main(int argc, char** argv) {
     ArchiveSeeds();
     PresetSeeds();
     ScratchSeeds();
+    for (const auto& [name, bytes] : MixSeedFiles())
+        Put("mix", name, bytes);
     return 0;
 }
