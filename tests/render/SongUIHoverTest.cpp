@@ -243,11 +243,13 @@ TEST_F(SongUIHoverTest, TheBubbleShowsAfterItsDelayInsideTheScreenAndGivesThePix
         // The bubble shows over the skin; once hidden, the skin is back as it was.
         Pump(50);
         EXPECT_NE(GrabScreen(bubble), before) << "the bubble is on the screen";
+        // (Looked at at once: this test's window has nothing of its own to
+        // repaint the place with when the screen sends it an exposure later.)
         g_pBubbleHelp->HideBubble();
-        Pump(50);
+        EXPECT_EQ(GrabScreen(bubble), before) << "the pixels under the bubble came back";
         EXPECT_FALSE(g_pBubbleHelp->IsBubbleShown());
         EXPECT_FALSE(g_pBubbleHelp->IsArmed());
-        EXPECT_EQ(GrabScreen(bubble), before) << "the pixels under the bubble came back";
+        Pump(50);
     }
 }
 

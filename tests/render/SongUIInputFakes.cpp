@@ -1,5 +1,5 @@
-// The XY pad as the mouse tests need it: the rooms' pad is not part of the
-// renderer, and these tests press no point that reaches it.
+// The XY pad as the renderer's tests need it: the rooms' pad is not part of
+// the renderer, and the tests only let it be set active or inactive.
 #include "rooms/XYPad.h"
 
 void CXYPad::SetPlaybackSource(void*) {}
