@@ -12,6 +12,7 @@
 #include "mfc/MemFile.h"
 #include "tests/support/ArchiveLoad.h"
 #include "mixer/RealTimeDSPPresets.h"
+#include "mixer/ScratchController.h"
 #include "mixer/Synth.h"
 #include "model/DirectionTrack.h"
 #include "model/KorvelEvent.h"
@@ -80,8 +81,12 @@ TEST_F(MixDocumentTest, EmptyMixStartsWithTheVersionAndHeaderAsLaidOut)
     ASSERT_GE(bytes.size(), expected.size());
     EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + expected.size()), expected);
 
+    // Reading a mix leaves the live scratch volume alone.
+    g_ScratchController.SetScratchVolume(30);
     CSong reread;
     EXPECT_EQ(Load(reread, bytes), -1);
+    EXPECT_EQ(g_ScratchController.GetScratchVolume(), 30);
+    g_ScratchController.SetFactoryDefaults();
     EXPECT_EQ(reread.m_deckCount, 16);
     EXPECT_EQ(reread.GetFileVersion(), 35);
     EXPECT_TRUE(reread.m_documentRead);
