@@ -97,7 +97,13 @@ IDirectDrawSurface2* CGraphicDD::CreateSurface(IDirectDraw2* pDirectDraw, int wi
     HRESULT hr = first->QueryInterface(IID_IDirectDrawSurface2, reinterpret_cast<void**>(&second));
     first->Release();
     if (FAILED(hr) || !second) return nullptr;
-    if (m_bPageLock && FAILED(second->PageLock(0))) MessageBoxById(kMsgCouldNotLockGraphic);
+    // One box per run: a driver that cannot lock one surface locks none, and
+    // the studio makes some 490 sprites.
+    static bool lockFailureShown = false;
+    if (m_bPageLock && FAILED(second->PageLock(0)) && !lockFailureShown) {
+        lockFailureShown = true;
+        MessageBoxById(kMsgCouldNotLockGraphic);
+    }
     m_width = width;
     m_height = height;
     return second;

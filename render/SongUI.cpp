@@ -59,6 +59,7 @@ CSongUI* CSongUI::CreateObject()
     ui->m_pCredits = new (std::nothrow) CCreditsWnd;
     ui->m_pHotAreaAnchor = new CGraphicDD;
     ui->ComputeLayoutAt(songui::LayoutOrigin{});
+    ui->ResetDisplayState();
     LoadResText(ui->m_trackName, kIdsEmptySlot);
     ui->m_hFont13 = MakeFont(ui->m_fontFace, 13, FW_NORMAL, FALSE);
     ui->m_hFont12 = MakeFont(ui->m_fontFace, 12, FW_NORMAL, FALSE);

@@ -43,6 +43,13 @@ TEST_F(SongUIStartup, DirectDrawStartsInTheWindowAndCentresTheSkin)
     EXPECT_EQ(m_ui->GetOrigin().y, 60);
     EXPECT_TRUE(SameRect(m_ui->m_titleRect, RECT{297, 73, 503, 90}));
     if (m_ui->m_screenDepth == 16) EXPECT_EQ(m_ui->m_b565, 1);
+    // What the renderer starts with.
+    EXPECT_EQ(m_ui->m_room, kRoomNone);
+    EXPECT_STREQ(m_ui->m_trackName, "Empty Slot");
+    EXPECT_EQ(m_ui->m_displayState.values[0], 6);
+    EXPECT_EQ(m_ui->m_displayState.values[SongSnapshot::kCrossfader], 100);
+    for (HFONT font : {m_ui->m_hFont, m_ui->m_hFont13, m_ui->m_hFont13Bold, m_ui->m_hFont12Bold, m_ui->m_hFont12Italic})
+        EXPECT_NE(font, nullptr);
 
     // The skin file for the screen: its own depth, or the 8-bit file for a
     // 32-bit screen (no 32-bit skin is made).
