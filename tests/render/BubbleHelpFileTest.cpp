@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 struct Expected {
@@ -96,6 +98,46 @@ TEST(BubbleHelpFile, ReadsTheGeneratedHelpFileAndRefusesAMissingOne)
     entries.push_back(CBubbleHelpEntry());
     EXPECT_FALSE(ReadHelpEntries(missing.c_str(), entries));
     EXPECT_TRUE(entries.empty());
+}
+
+// Damaged help files read without fault: whatever complete records they hold
+// come out, nothing else.
+TEST(BubbleHelpFile, HostileFilesReadSafely)
+{
+    const std::string huge(1 << 20, 'x');
+    std::string binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += static_cast<char>((i * 7919 + 13) & 0xFF);
+    const std::string withNul = std::string("\"k\0y\"\nT(\0\nt\0t\n#E#\n", 18);
+    struct Case {
+        const char* name;
+        std::string file;
+        std::size_t records;
+    } const cases[] = {
+        {"a huge key, title and text line", "\"" + huge + "\"\n" + huge + "(" + huge + "\n" + huge + "\n#E#\n", 1},
+        {"a file of one line without a line end", "\"" + huge + "\"", 0},
+        {"only line ends", std::string(100000, '\n'), 0},
+        {"bare carriage returns do not end lines", "\"k\"\rT\rt\r#E#\r", 0},
+        {"binary noise (no fault is all it asks)", binary, ParseHelpText(binary).size()},
+        {"NUL bytes inside the lines", withNul, 1},
+        {"a lone quote line", "\"", 0},
+    };
+    const std::string path = testsupport::ScratchDir("bubblehelp") + "/hostile.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(c.file.data(), static_cast<std::streamsize>(c.file.size()));
+        }
+        CBubbleHelpEntryList entries;
+        EXPECT_EQ(ReadHelpEntries(path.c_str(), entries), c.records > 0);
+        EXPECT_EQ(entries.size(), c.records);
+    }
+    const CBubbleHelpEntryList big = ParseHelpText(cases[0].file);
+    ASSERT_EQ(big.size(), 1u);
+    EXPECT_EQ(big[0].key.GetLength(), static_cast<int>(huge.size()));
+    EXPECT_EQ(big[0].note.GetLength(), static_cast<int>(huge.size()) + 1);
+    EXPECT_EQ(big[0].text.GetLength(), static_cast<int>(huge.size()));
 }
 
 }  // namespace
