@@ -149,7 +149,8 @@ public:
     WORD OpenBlockObjects(CSample* sample, int frames);
     WORD OpenSourceOnly(CSample* sample);
     void CloseObjects();
-    WORD AllocScratch(int frames);
+    // Both scratch buffers with room for n 16-bit values.
+    WORD AllocScratch(int values);
     void FreeScratch();
 
     // Shared track operations.

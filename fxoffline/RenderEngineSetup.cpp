@@ -110,19 +110,23 @@ WORD CDSPRenderer::OpenObjectsSized(CSample* sample, int32_t** buffer, DWORD val
     return Usable(m_sink) ? kRenderOk : kRenderFailed;
 }
 
-WORD CDSPRenderer::AllocScratch(int frames)
+WORD CDSPRenderer::AllocScratch(int values)
 {
     FreeScratch();
-    if (frames < 0 || frames > 0x3FFFFFFF)
+    if (values < 0 || values > 0x3FFFFFFF)
         return kRenderFailed;
-    m_scratchIn = static_cast<BYTE*>(AudioMalloc(2 * static_cast<size_t>(frames)));
-    m_scratchOut = static_cast<BYTE*>(AudioMalloc(2 * static_cast<size_t>(frames)));
+    m_scratchIn = static_cast<BYTE*>(AudioMalloc(2 * static_cast<size_t>(values)));
+    m_scratchOut = static_cast<BYTE*>(AudioMalloc(2 * static_cast<size_t>(values)));
     return m_scratchIn && m_scratchOut ? kRenderOk : kRenderFailed;
 }
 
 WORD CDSPRenderer::OpenBlockObjects(CSample* sample, int frames)
 {
-    if (OpenFormats(sample) != kRenderOk || AllocScratch(frames) != kRenderOk)
+    // Room for every value of the frames, two bytes each (16-bit and
+    // two-channel samples need more than one 16-bit value per frame).
+    const int channels = sample && sample->GetChannels() != 1 ? 2 : 1;
+    if (frames < 0 || frames > 0x3FFFFFFF / channels || OpenFormats(sample) != kRenderOk ||
+        AllocScratch(frames * channels) != kRenderOk)
         return kRenderFailed;
     m_sinkBufferIsEngines = 0;
     m_source = AudioObjectFromBuffer(m_sourceFormat, reinterpret_cast<int32_t*>(m_scratchIn), frames);

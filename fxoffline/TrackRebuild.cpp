@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mfc/Exceptions.h"
+#include "mixer/Synth.h"
 #include "mixer/VGlobal.h"
 #include "model/Sample.h"
 #include "model/Trk.h"
@@ -88,11 +89,16 @@ bool TrackRebuild::IsKept(const CSample* sample) const
 void TrackRebuild::Commit()
 {
     CObArray& samples = m_track.GetSamples();
-    for (int i = 0; i < samples.GetSize(); ++i) {
-        auto* old = static_cast<CSample*>(samples[i]);
-        if (!IsKept(old))
-            delete old;
-    }
+    CObArray replaced;
+    for (int i = 0; i < samples.GetSize(); ++i)
+        if (!IsKept(static_cast<CSample*>(samples[i])))
+            replaced.Add(samples[i]);
+    // A preview or a deck may have mapped the old samples to keys: a later
+    // note must not reach a freed sample.
+    if (CSynth* synth = m_track.Synth())
+        synth->ForgetSamples(replaced);
+    for (int i = 0; i < replaced.GetSize(); ++i)
+        delete static_cast<CSample*>(replaced[i]);
     samples.RemoveAll();
     for (CSample* sample : m_samples)
         samples.Add(sample);

@@ -148,6 +148,8 @@ public:
     void ClearSolo() { m_soloed = 0; }
     BOOL IsSolo() const { return m_soloed; }
     void SetSynth(CSynth* synth) { m_pSynth = synth; }
+    // The synthesizer the track plays through: its own, else the studio's.
+    CSynth* Synth() const;
 
     // Names and lists.
     void SetPathName(const CString& path);
@@ -250,7 +252,6 @@ private:
                        WORD beats, float tempo, BOOL atTempo, int* error);
     void ReportWave(BOOL showErrors, UINT id, const char* text);
     void InstallSplit(CDirectionTrack* trigger, CTrack* accompaniment, CObArray& samples, CVGlobal* pool);
-    CSynth* Synth() const;
 
     CVGlobal* m_pPool = nullptr;
     DWORD m_poolBytes = 0;

@@ -7,6 +7,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/Resampler.h"
+#include "mixer/Synth.h"
 
 using namespace rendertest;
 
@@ -313,6 +314,73 @@ TEST_F(NoteTimedFrameTest, FailedSplitShowsTheInternalError)
     }
     EXPECT_TRUE(seen.empty());
     before.ExpectSame(t);
+}
+
+TEST_F(RenderFrameTest, BlockObjectsHoldWholeFramesOfEveryForm)
+{
+    // The block objects carry every value of their frames through the
+    // scratch buffers: a two-channel or 16-bit sample must fit (ASan).
+    struct Form {
+        int bits;
+        int channels;
+    };
+    for (const Form form : {Form{16, 1}, Form{16, 2}, Form{8, 1}, Form{8, 2}}) {
+        SCOPED_TRACE(testing::Message() << form.bits << "-bit, " << form.channels << " channel(s)");
+        std::vector<short> values = Saw(96);
+        if (form.bits == 8)
+            for (short& v : values)
+                v = static_cast<short>(128 + v / 256);
+        CTrk* t = Track({{values, form.bits, form.channels}});
+        CSample* sample = t->GetSample(0);
+        const int frames = m_renderer.SampleFrames(sample);
+        ASSERT_EQ(frames, 96 / form.channels);
+        ASSERT_EQ(m_renderer.OpenBlockObjects(sample, frames), kRenderOk);
+        std::memcpy(m_renderer.ScratchInput(), sample->GetData(), sample->GetDataSize());
+        std::vector<int32_t> read(96);
+        int got = 0, written = 0;
+        ASSERT_EQ(AudioObjectRead(m_renderer.Source(), read.data(), 96, &got), AudioOk);
+        EXPECT_EQ(got, 96);
+        ASSERT_EQ(AudioObjectWrite(m_renderer.Sink(), read.data(), got, &written), AudioOk);
+        EXPECT_EQ(written, 96);
+        EXPECT_EQ(std::vector<BYTE>(m_renderer.ScratchOutput(), m_renderer.ScratchOutput() + sample->GetDataSize()),
+                  Bytes(sample));
+        m_renderer.CloseObjects();
+        EXPECT_EQ(m_renderer.ScratchInput(), nullptr);
+    }
+}
+
+TEST_F(RenderFrameTest, RenderTakesReplacedSamplesOutOfTheKeyMap)
+{
+    // A track whose samples a preview mapped to keys: after a render no key
+    // leads to a freed sample; a failed render leaves the map as it was.
+    for (bool ownPool : {true, false}) {
+        CSynth synth;
+        CTrk* t = Track({{Saw(300)}, {Saw(200)}}, ownPool);
+        t->GetSample(0)->SetKeyRange(60, 60);
+        t->GetSample(1)->SetKeyRange(61, 61);
+        t->SetSynth(&synth);
+        synth.MapSamples(t->GetSamples());
+        CSample* const old0 = t->GetSample(0);
+        CSample* const old1 = t->GetSample(1);
+        ASSERT_EQ(synth.GetSample(0, 60), old0);
+
+        int calls = 0;
+        RenderPlan plan;
+        plan.estimate = CDSPRenderer::PoolEstimate(t, 1.0, 1.2);
+        EXPECT_EQ(m_renderer.RenderTrack(t, plan, CopyingStep(1, &calls)), kRenderFailed);
+        EXPECT_EQ(synth.GetSample(0, 60), old0);
+        EXPECT_EQ(synth.GetSample(0, 61), old1);
+
+        EXPECT_EQ(m_renderer.Distortion(t, 2.0, 1.0), kRenderOk);
+        ASSERT_NE(t->GetSample(0), old0);
+        EXPECT_EQ(synth.GetSample(0, 60), nullptr);
+        EXPECT_EQ(synth.GetSample(0, 61), nullptr);
+        // Mapped again, the keys reach the new samples.
+        synth.MapSamples(t->GetSamples());
+        EXPECT_EQ(synth.GetSample(0, 60), t->GetSample(0));
+        t->SetSynth(nullptr);
+        synth.MapSamples(CObArray());
+    }
 }
 
 TEST(AudioObjectAliasTest, ReadsWhatWasWrittenAndRefusesOthers)
