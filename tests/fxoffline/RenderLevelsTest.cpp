@@ -3,6 +3,7 @@
 // tempos of a click track.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -180,6 +181,37 @@ TEST(BeatAnalysisTest, ClicksOnTheBarLinesGiveTheirTempo)
     DetectBarTempos(track.data(), static_cast<DWORD>(track.size()), 2205, tempos);
     for (int j = 0; j < 25; ++j)
         EXPECT_NEAR(tempos[j], 95.0, 0.5) << j;
+}
+
+TEST(BeatAnalysisTest, OnsetsOffTheGridLineMoveTheBarTempo)
+{
+    // The same 95 BPM clicks starting 500 values late: the first bar line
+    // finds its onset late and measures a slower first bar, the later ones
+    // a whole bar each. A detection that found nothing would report 95.
+    const double beat = 60.0 / 95.0 * 44100.0;
+    const std::vector<short> track = Clicks(static_cast<size_t>(beat * 4 * 27), beat, 500);
+    double tempos[26];
+    DetectBarTempos(track.data(), static_cast<DWORD>(track.size()), 2205, tempos);
+    const double firstLine = static_cast<double>(static_cast<long long>(240.0 / 95.0 * 44100.0));
+    // The onset is the last silent value before the click.
+    EXPECT_NEAR(tempos[0], 240.0 / ((firstLine + 499.0) / 44100.0), 0.01);
+    EXPECT_LT(tempos[0], 94.7);
+    for (int j = 1; j < 25; ++j)
+        EXPECT_NEAR(tempos[j], 95.0, 0.01) << j;
+}
+
+TEST(BeatAnalysisTest, ClickTrackAt120IsMeasuredAgainstTheFixedGrid)
+{
+    // The analysis measures each bar against a fixed 95 BPM grid with 20 ms
+    // of tolerance: a 120 BPM click track shows as bars of about 95, never
+    // 120 (its clicks meet a grid line only now and then).
+    const std::vector<short> track = Clicks(44100 * 70, 44100 / 2.0);
+    double tempos[26];
+    DetectBarTempos(track.data(), static_cast<DWORD>(track.size()), 2205, tempos);
+    for (int j = 0; j < 25; ++j) {
+        EXPECT_NEAR(tempos[j], 95.0, 1.0) << j;
+        EXPECT_FALSE(std::isnan(tempos[j])) << j;
+    }
 }
 
 TEST(BeatAnalysisTest, DifferencesWrapAsSixteenBitValues)
