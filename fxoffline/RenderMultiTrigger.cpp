@@ -10,6 +10,9 @@
 namespace {
 
 constexpr UINT kMidiProcessingStatus = 736;
+// The effect offers at most 20 echoes a note; a stored count far beyond
+// that (a damaged or hostile file) would write billions of messages.
+constexpr int kMostTriggers = 127;
 
 }  // namespace
 
@@ -29,6 +32,8 @@ WORD CopySamplesToPool(CDSPRenderer& renderer, CTrk& track, DWORD extraBytes)
 WORD CDSPRenderer::MultiTrigger(CTrk* track, int delayTicks, double decay, int count, int tailMode,
                                 int velocityMode, int timeMode)
 {
+    if (count < 0 || count > kMostTriggers)
+        return kRenderFailed;
     const DWORD extra = EstimatePatternBytes(*track->GetAccompaniment(), count) +
                         EstimatePatternBytes(*track->GetTriggerPart(), count);
     // A refused pool stops here: the patterns are never rewritten in another pool.

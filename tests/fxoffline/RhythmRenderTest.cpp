@@ -332,6 +332,26 @@ TEST_F(RhythmRenderTest, MultiTriggerKeepsTheSoundAndEchoesTheNotesInTheTracksNe
     EXPECT_TRUE(track->GetAccompaniment()->GetNoteOffsRing());
 }
 
+TEST_F(RhythmRenderTest, MultiTriggerRefusesATriggerCountNoPatternCanHold)
+{
+    // A count from a damaged effect slot: no billions of echoes, no
+    // overflow; the track stays as it was. The effect's own largest count
+    // still renders.
+    for (int count : {2147483647, 100000, -1}) {
+        CTrk* track = Track({{Tone(600, 7000), 16, 1, 8000}});
+        const CVGlobal* pool = track->GetPool();
+        const CSample* sample = track->GetSample(0);
+        const Events events = EventsOf(track->GetTriggerPart());
+        for (int tailMode : {0, 1, 2})
+            EXPECT_EQ(m_renderer.MultiTrigger(track, 240, 0.0, count, tailMode, 0, 0), kRenderFailed) << count;
+        EXPECT_EQ(track->GetPool(), pool);
+        EXPECT_EQ(track->GetSample(0), sample);
+        EXPECT_EQ(EventsOf(track->GetTriggerPart()), events);
+    }
+    CTrk* track = Track({{Tone(600, 7000), 16, 1, 8000}});
+    EXPECT_EQ(m_renderer.MultiTrigger(track, 240, 0.0, 20, 1, 0, 0), kRenderOk);
+}
+
 TEST_F(RhythmRenderTest, MultiTriggerStopsWhenItsPoolIsRefused)
 {
     CTrk* track = Track({{Tone(600, 7000), 16, 1, 8000}});
