@@ -17,10 +17,16 @@ bool IsPlainFolderName(const CString& name)
     return !name.IsEmpty() && name.Find("..") < 0 && name.FindOneOf("\\/:") < 0;
 }
 
+// A track that could not be saved keeps pointing at the file it came from,
+// not at one that was never written.
 int SaveTrack(CTrk& track, const CString& path, float tempo)
 {
+    const CString previous = track.GetPathName();
     track.SetPathName(path);
-    return g_SongServices.saveTrackFileAs ? g_SongServices.saveTrackFileAs(track, path, tempo, 1) : -1;
+    const int result = g_SongServices.saveTrackFileAs ? g_SongServices.saveTrackFileAs(track, path, tempo, 1) : -1;
+    if (result != 0)
+        track.SetPathName(previous);
+    return result;
 }
 
 void Message(UINT id, const char* text)
@@ -69,6 +75,12 @@ int CSong::SaveTracksWithMix()
         m_relativePaths = 1;
         int result = 0;
         for (int d = 0; d < kDecks; ++d) {
+            // The progress dialog closed part-way: the remaining decks have
+            // no copy beside the mix.
+            if (g_SongServices.saveTracksProgress && !g_SongServices.saveTracksProgress(d)) {
+                result = -1;
+                break;
+            }
             if (IsDeckTrackEmpty(d))
                 continue;
             CTrk& track = *m_decks[d];

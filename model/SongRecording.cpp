@@ -58,7 +58,9 @@ void CSong::PreparePunchTake()
         list.DeleteCrossfaderRange(m_punchIn, m_punchOut);
     m_sessionEndTick = list.GetEndTick();
     if (m_sessionEndTick < m_punchOut) {
-        list.DeleteRange(m_sessionEndTick >= 10 ? m_sessionEndTick - 10 : 0, m_sessionEndTick);
+        // Only the end marker goes: the last events of the performance,
+        // 10 ticks before it, stay.
+        list.RemoveEndMarkers();
         list.ClearStopAtEnd();
     }
     m_previousState.Reset();

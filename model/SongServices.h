@@ -38,6 +38,9 @@ struct SongServices {
     std::function<int(const CString& path)> makeFolder;
     // Copies a file (overwrite); 0 on success, else the system error code.
     std::function<DWORD(const CString& from, const CString& to)> copyFile;
+    // The "Save Tracks with Mix File" progress dialog, advanced for each
+    // deck; false once the user has closed it. Unset: never closed.
+    std::function<bool(int deck)> saveTracksProgress;
 
     // The folder of the mix being opened (with a trailing backslash), the
     // track-memory limit and whether its warning was shown since New Mix.

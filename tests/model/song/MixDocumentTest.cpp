@@ -346,5 +346,28 @@ TEST_F(MixDocumentTest, DamagedLegacyDocuments)
     }
 }
 
+// A song read twice, and a song read after a failed read: each read ends
+// with the tracks of its own document, and a cut-short document leaves its
+// loaded tracks to the song's clean-up (AddressSanitizer checks for leaks).
+TEST_F(MixDocumentTest, ReadingAgainAfterAReadOrAFailedRead)
+{
+    LoadOn(0);
+    LoadOn(11);
+    const std::vector<BYTE> bytes = Stored([&](CArchive& ar) { m_song->Serialize(ar); });
+    for (size_t cut : {bytes.size() / 2, bytes.size() - 1}) {
+        CSong song;
+        EXPECT_NE(Load(song, std::vector<BYTE>(bytes.begin(), bytes.begin() + cut)), -1) << cut;
+        m_loaded.clear();
+        EXPECT_EQ(Load(song, bytes), -1) << cut;
+        EXPECT_EQ(m_loaded.size(), 2u) << cut;
+        for (int d = 0; d < 16; ++d)
+            EXPECT_EQ(song.IsDeckTrackEmpty(d), d != 0 && d != 11) << cut << " deck " << d;
+        m_loaded.clear();
+        EXPECT_EQ(Load(song, bytes), -1) << cut;
+        EXPECT_EQ(m_loaded.size(), 2u) << cut;
+        EXPECT_EQ(Stored([&](CArchive& ar) { song.Serialize(ar); }), bytes) << cut;
+    }
+}
+
 }  // namespace
 }  // namespace songtest

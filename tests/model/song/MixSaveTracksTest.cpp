@@ -103,5 +103,47 @@ TEST_F(MixSaveTracksTest, ModeThreeReportsFailedCopies)
     EXPECT_EQ(calls, 3);
 }
 
+// A track whose save fails keeps its own path (modes 1 and 2): a mix saved
+// later must not point at a file that was never written.
+TEST_F(MixSaveTracksTest, ATrackThatCannotBeSavedKeepsItsPath)
+{
+    CTrk* track = LoadOn(4);
+    const std::string before(track->GetPathName());
+    m_song->m_title = "Party";
+    m_saveResult = 1;
+    for (int mode : {1, 2}) {
+        m_song->m_prefs.m_saveTracksWithMix = mode;
+        EXPECT_EQ(m_song->SaveTracksWithMix(), -1) << mode;
+        EXPECT_EQ(std::string(track->GetPathName()), before) << mode;
+    }
+}
+
+// Closing the copy progress dialog stops the copying and fails the save, so
+// the mix is not written pointing at tracks that were not copied.
+TEST_F(MixSaveTracksTest, ModeThreeFailsWhenTheProgressDialogIsClosed)
+{
+    LoadOn(0);
+    LoadOn(9);
+    m_song->m_prefs.m_saveTracksWithMix = 3;
+    std::vector<std::string> copied;
+    g_SongServices.copyFile = [&](const CString& from, const CString&) {
+        copied.push_back(std::string(from));
+        return DWORD(0);
+    };
+    std::vector<int> steps;
+    g_SongServices.saveTracksProgress = [&](int deck) {
+        steps.push_back(deck);
+        return deck < 5;
+    };
+    EXPECT_EQ(m_song->SaveTracksWithMix(), -1);
+    EXPECT_EQ(copied.size(), 1u);
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+
+    g_SongServices.saveTracksProgress = [](int) { return true; };
+    copied.clear();
+    EXPECT_EQ(m_song->SaveTracksWithMix(), 0);
+    EXPECT_EQ(copied.size(), 2u);
+}
+
 }  // namespace
 }  // namespace songtest

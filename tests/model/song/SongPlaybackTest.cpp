@@ -67,6 +67,9 @@ protected:
         }
         return std::sqrt(sum / (blocks * MIXER_BLOCK_SAMPLES));
     }
+    // Punch-in on deck 2 over ticks 1920-3840 of a performance of decks 2
+    // and 5; the take sets deck 2's volume to 90 at tick 2500.
+    void PunchDeckTwoOver(bool endsInsideRange);
     // A take: deck 0's key held from the first trigger for a while.
     void RecordTake(DWORD ms)
     {
@@ -356,7 +359,20 @@ TEST_F(SongPlaybackTest, StartSilencesOnlyTheExtraTrackWhenAsked)
     g_PerformanceSwitches.muteExtraTrackAtStart = 0;
 }
 
+// Both when the performance goes on past the punch range and when it ends
+// inside it (its end marker goes, the events just before it stay).
 TEST_F(SongPlaybackTest, PunchInReplacesOneDeckAndKeepsTheOthers)
+{
+    for (bool endsInsideRange : {false, true}) {
+        SCOPED_TRACE(endsInsideRange ? "performance ends inside the range" : "performance goes on");
+        m_synth.StopAll();
+        m_song.reset(new CSong);
+        m_song->SetSynth(&m_synth);
+        PunchDeckTwoOver(endsInsideRange);
+    }
+}
+
+void SongPlaybackTest::PunchDeckTwoOver(bool endsInsideRange)
 {
     LoadOn(2);
     LoadOn(5);
@@ -366,7 +382,8 @@ TEST_F(SongPlaybackTest, PunchInReplacesOneDeckAndKeepsTheOthers)
         list.AddTail(new CKorvelEvent(0, SessionEventType::DeckState, WORD(deck), WORD(0x100)));
         list.AddTail(new CKorvelEvent(2000, SessionEventType::Volume, WORD(deck), WORD(40)));
     }
-    list.AddTail(new CKorvelEvent(6000, SessionEventType::DeckState, 2, WORD(0x100)));
+    if (!endsInsideRange)
+        list.AddTail(new CKorvelEvent(6000, SessionEventType::DeckState, 2, WORD(0x100)));
     list.AppendEndMarker();
 
     m_song->ArmPunch(1920, 3840);
@@ -400,6 +417,44 @@ TEST_F(SongPlaybackTest, PunchInReplacesOneDeckAndKeepsTheOthers)
     };
     EXPECT_EQ(volumesOf(5), (std::vector<std::pair<DWORD, WORD>>{{2000, 40}}));
     EXPECT_EQ(volumesOf(2), (std::vector<std::pair<DWORD, WORD>>{{2500, 90}}));
+}
+
+// The same song used again: a second start plays like the first, a second
+// take replaces the first, and a second punch-in over the same range
+// replaces the first punch-in's events and still keeps the other decks'.
+TEST_F(SongPlaybackTest, StartAfterStopPlaysAgain)
+{
+    CTrk* track = LoadOn(0);
+    for (int round = 0; round < 2; ++round) {
+        StartWaiting();
+        Press(0);
+        Advance(20);
+        EXPECT_TRUE(track->IsKeyHeld()) << round;
+        EXPECT_GT(RenderRms(20), 500.0) << round;
+        Release(0);
+        Advance(5);
+        m_song->Stop();
+        EXPECT_FALSE(m_song->IsPlaying()) << round;
+        RenderRms(200);  // the release tails die away
+    }
+}
+
+TEST_F(SongPlaybackTest, SecondTakeReplacesTheFirst)
+{
+    LoadOn(0);
+    RecordTake(1500);
+    std::unique_ptr<CMemMidiFile> first(new CMemMidiFile), second(new CMemMidiFile);
+    ASSERT_EQ(m_song->RenderPerformanceToMidi(first.get()), 0);
+    const int events = m_song->GetSession(0).GetCount();
+    RecordTake(1500);
+    ASSERT_EQ(m_song->RenderPerformanceToMidi(second.get()), 0);
+    EXPECT_EQ(m_song->GetSession(0).GetCount(), events);
+    const std::vector<MidiMessage> a = ReadStream(*first), b = ReadStream(*second);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].tick, b[i].tick) << i;
+        EXPECT_EQ(a[i].status, b[i].status) << i;
+    }
 }
 
 }  // namespace
