@@ -19,9 +19,13 @@ struct DataFork {
     LONG index = 0;   // blocks written; as wide as the block count
 } g_Fork;
 
+// Made, disengaged and freed on the user-interface thread, filled by the
+// block path: `enabled` and `engaged` are published last and withdrawn
+// first, and the rings are freed (or read back) only once no block can be
+// copying into them.
 struct ScratchRings {
-    short enabled = 0;
-    short engaged = 0;
+    SharedWord<short> enabled;
+    SharedWord<short> engaged;
     int length = 0;   // blocks
     short* left = nullptr;
     short* right = nullptr;
@@ -29,16 +33,22 @@ struct ScratchRings {
     short rightIndex = 0;
 } g_Rings;
 
-void CopyToRing(short* ring, short& index, const short* block) {
-    if (!g_Rings.enabled || !g_Rings.engaged || !block) return;
-    std::memcpy(ring + index * kFxBlockSamples, block, kFxBlockBytes);
-    if (++index >= g_Rings.length) index = 0;
+void CopyToRing(bool leftSide, const short* block) {
+    if (!block) return;
+    FxBeginBlock();
+    if (g_Rings.enabled.Acquire() && g_Rings.engaged.Acquire()) {
+        short* ring = leftSide ? g_Rings.left : g_Rings.right;
+        short& index = leftSide ? g_Rings.leftIndex : g_Rings.rightIndex;
+        std::memcpy(ring + index * kFxBlockSamples, block, kFxBlockBytes);
+        if (++index >= g_Rings.length) index = 0;
+    }
+    FxEndBlock();
 }
 
 // Oldest samples first: from the write index to the end, then from the
 // ring's beginning up to the write index.
 LONG ReadRing(const short* ring, short index, short* dst, LONG count) {
-    if (!g_Rings.enabled || !ring || !dst || count <= 0) return count;
+    if (!g_Rings.enabled.Acquire() || !ring || !dst || count <= 0) return count;
     const LONG start = index * kFxBlockSamples;
     const LONG avail = g_Rings.length * kFxBlockSamples - start;
     if (count < avail) {
@@ -102,28 +112,34 @@ short MIXERAPI MixerEnableScratchBuffer(short blocks) {
     g_Rings.right = right;
     g_Rings.length = blocks;
     g_Rings.leftIndex = g_Rings.rightIndex = 0;
-    g_Rings.enabled = g_Rings.engaged = 1;
+    g_Rings.engaged.Release(1);
+    g_Rings.enabled.Release(1);  // last: the block path may copy from now on
     return 0;
 }
 
 void MIXERAPI MixerDisableScratchBuffer(void) {
-    if (!g_Rings.enabled) return;
-    g_Rings.enabled = g_Rings.engaged = 0;
+    if (!g_Rings.enabled.Acquire()) return;
+    g_Rings.enabled.StoreSeqCst(0);
+    g_Rings.engaged.StoreSeqCst(0);
+    FxWaitForBlockEnd();  // a block copying into the rings has finished
     std::free(g_Rings.left);
     std::free(g_Rings.right);
     g_Rings.left = g_Rings.right = nullptr;
 }
 
 void MIXERAPI MixerEngageScratchBuffer(void) {
-    if (g_Rings.enabled) g_Rings.engaged = 1;
+    if (g_Rings.enabled.Acquire()) g_Rings.engaged.Release(1);
 }
 
+// The rings stay as they are once this returns: a capture reads them whole.
 void MIXERAPI MixerDisengageScratchBuffer(void) {
-    if (g_Rings.enabled) g_Rings.engaged = 0;
+    if (!g_Rings.enabled.Acquire()) return;
+    g_Rings.engaged.StoreSeqCst(0);
+    FxWaitForBlockEnd();
 }
 
-void MIXERAPI MixerCopyToLeftScratchBuffer(short* block) { CopyToRing(g_Rings.left, g_Rings.leftIndex, block); }
-void MIXERAPI MixerCopyToRightScratchBuffer(short* block) { CopyToRing(g_Rings.right, g_Rings.rightIndex, block); }
+void MIXERAPI MixerCopyToLeftScratchBuffer(short* block) { CopyToRing(true, block); }
+void MIXERAPI MixerCopyToRightScratchBuffer(short* block) { CopyToRing(false, block); }
 
 LONG MIXERAPI MixerGetLeftScratchBuffer(short* dst, LONG count) { return ReadRing(g_Rings.left, g_Rings.leftIndex, dst, count); }
 LONG MIXERAPI MixerGetRightScratchBuffer(short* dst, LONG count) { return ReadRing(g_Rings.right, g_Rings.rightIndex, dst, count); }

@@ -23,10 +23,11 @@ run_ctest() {  # <dir>
 }
 
 configure_and_build host || exit 1
-# The mixer's two-thread stress test under ThreadSanitizer: that program only.
+# The mixer's and the scratch controller's two-thread stress tests under
+# ThreadSanitizer: those programs only.
 cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVELMARO_SANITIZE=OFF -DVELMARO_TSAN=ON >/dev/null &&
-    cmake --build "$root/build/tsan" --target mixer_stress_tests -j "$jobs" || exit 1
+    cmake --build "$root/build/tsan" --target mixer_stress_tests mixer_scratch_stress_tests -j "$jobs" || exit 1
 if can_run_32bit; then
     configure_and_build win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" -DVELMARO_BUILD_TESTS=ON || exit 1
     windir=win32
@@ -42,7 +43,7 @@ fi
 run_ctest host
 # Every parser's fuzzer for a thousand inputs from its seeds (build/fuzz).
 FUZZ_JOBS=$jobs bash "$root/tools/fuzz.sh" smoke 1000 || status=1
-(cd "$root/build/tsan" && ctest --output-on-failure -R '^mixer_stress_tests$') || status=1
+(cd "$root/build/tsan" && ctest --output-on-failure -R '^mixer_(scratch_)?stress_tests$') || status=1
 wine_env_start "$root/build/$windir"
 trap wine_env_stop EXIT
 run_ctest "$windir"
