@@ -31,6 +31,13 @@ wine_env_start() {
         "$(wine_loader_for 64)" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Verdana /d 'DejaVu Sans' /f \
             </dev/null >/dev/null 2>&1 || true
     fi
+    # The whole-renderer tests draw hundreds of sprites onto DirectDraw's
+    # screen surface; through Wine's OpenGL path (software GL under Xvfb)
+    # each room took seconds, through its GDI path milliseconds.
+    if ! grep -q 'AppDefaults\\\\songui_tests.exe\\\\Direct3D' "$WINEPREFIX/user.reg" 2>/dev/null; then
+        "$(wine_loader_for 64)" reg add 'HKCU\Software\Wine\AppDefaults\songui_tests.exe\Direct3D' /v renderer /d gdi /f \
+            </dev/null >/dev/null 2>&1 || true
+    fi
     # Start Wine's background services now: started from inside a test they
     # would keep CTest's output pipe open after the program ends.
     "$(wine_loader_for 64)" wineboot </dev/null >/dev/null 2>&1 || true

@@ -42,12 +42,12 @@ void SongUIScreen::SetUpTestSuite()
 std::string SongUIScreen::ProgramFolder() { return g_programFolder; }
 std::string SongUIScreen::DriversFile(const std::string& name) { return g_programFolder + "/drivers/" + name; }
 
-void SongUIScreen::SetUp()
+// One main window serves every test of the program: Wine takes about two
+// seconds to take a window off an X screen that has no window manager.
+HWND SongUIScreen::MainWindow()
 {
-    SetMessageBoxHook([this](HWND, const char* text, const char*, UINT) {
-        m_boxes.push_back(text ? text : "");
-        return IDOK;
-    });
+    static HWND window = nullptr;
+    if (window) return window;
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.hInstance = GetModuleHandleA(nullptr);
@@ -55,21 +55,34 @@ void SongUIScreen::SetUp()
     wc.hbrBackground = nullptr;  // a repaint keeps what DirectDraw drew, as the studio's window does
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     RegisterClassA(&wc);
-    m_window = CreateWindowA(wc.lpszClassName, "Velmaro", WS_POPUP | WS_VISIBLE, 0, 0, kWindowWidth, kWindowHeight,
-                             nullptr, nullptr, wc.hInstance, nullptr);
+    window = CreateWindowA(wc.lpszClassName, "Velmaro", WS_POPUP | WS_VISIBLE, 0, 0, kWindowWidth, kWindowHeight,
+                           nullptr, nullptr, wc.hInstance, nullptr);
+    // Let the window reach the screen before anything draws onto it.
+    for (DWORD until = GetTickCount() + 300; window && GetTickCount() < until; Sleep(10)) PumpMessages();
+    return window;
+}
+
+void SongUIScreen::SetUp()
+{
+    SetMessageBoxHook([this](HWND, const char* text, const char*, UINT) {
+        m_boxes.push_back(text ? text : "");
+        return IDOK;
+    });
+    m_window = MainWindow();
     ASSERT_NE(m_window, nullptr);
+    // Every test starts with the window at its full size, in front, and black.
+    SetWindowPos(m_window, HWND_TOP, 0, 0, kWindowWidth, kWindowHeight, SWP_SHOWWINDOW);
     SetForegroundWindow(m_window);
     g_hMainWnd = m_window;
     m_mainWnd.Attach(m_window);
-    // Let the window reach the screen before anything draws onto it.
-    for (DWORD until = GetTickCount() + 300; GetTickCount() < until; Sleep(10)) PumpMessages();
+    ClearWindow();
+    PumpMessages();
 }
 
 void SongUIScreen::TearDown()
 {
     DeleteRenderer();
     m_mainWnd.Detach();
-    if (m_window) DestroyWindow(m_window);
     g_hMainWnd = nullptr;
     ClearBoxHooks();
     CGraphicDD::s_bGraphicsOn = TRUE;

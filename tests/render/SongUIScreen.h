@@ -39,6 +39,8 @@ protected:
     // Saves the skin area as a .bmp artefact named <name>-<screen>.bmp.
     void Screenshot(const std::string& name);
     static std::string ScreenName();
+    // The program's main window, made on first use.
+    static HWND MainWindow();
     // Fills the main window with a colour through GDI.
     void ClearWindow(COLORREF colour = RGB(0, 0, 0));
     static void PumpMessages();
