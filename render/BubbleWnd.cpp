@@ -158,7 +158,12 @@ void CBubbleWnd::SaveUnder(const RECT& rect)
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     const HDC screen = ::GetDC(nullptr);
     const HDC memory = ::CreateCompatibleDC(screen);
-    m_hSaved = ::CreateCompatibleBitmap(screen, width, height);
+    // 32 bits a pixel hold any screen's pixels exactly; a bitmap compatible
+    // with a 5-6-5 screen may be 5-5-5 (Wine's is), which loses green.
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    m_hSaved = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (m_hSaved) {
         const HGDIOBJ old = ::SelectObject(memory, m_hSaved);
         ::BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);

@@ -243,10 +243,16 @@ TEST_F(SongUIHoverTest, TheBubbleShowsAfterItsDelayInsideTheScreenAndGivesThePix
         // The bubble shows over the skin; once hidden, the skin is back as it was.
         Pump(50);
         EXPECT_NE(GrabScreen(bubble), before) << "the bubble is on the screen";
-        // (Looked at at once: this test's window has nothing of its own to
-        // repaint the place with when the screen sends it an exposure later.)
+        // The screen shows the bubble gone once Wine has passed that on to
+        // the X server: look again for up to a second. (On a 16-bit screen a
+        // lossy copy of the pixels shows here for good.)
         g_pBubbleHelp->HideBubble();
-        EXPECT_EQ(GrabScreen(bubble), before) << "the pixels under the bubble came back";
+        std::vector<DWORD> after = GrabScreen(bubble);
+        for (int i = 0; i < 50 && after != before; ++i) {
+            Pump(20);
+            after = GrabScreen(bubble);
+        }
+        EXPECT_EQ(after, before) << "the pixels under the bubble came back";
         EXPECT_FALSE(g_pBubbleHelp->IsBubbleShown());
         EXPECT_FALSE(g_pBubbleHelp->IsArmed());
         Pump(50);
