@@ -138,6 +138,8 @@ void CBubbleHelp::HideBubble()
     ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
 }
 
+BOOL CBubbleHelp::IsBubbleShown() const { return m_pBubble && m_pBubble->GetSafeHwnd(); }
+
 void CBubbleHelp::AllowBubbles(BOOL allow)
 {
     m_bAllowed = allow;

@@ -49,7 +49,8 @@ public:
     // Timer 98 of the main window.
     void ShowBubble();
     void HideBubble();
-    BOOL IsBubbleShown() const { return m_pBubble != nullptr; }
+    // A bubble window exists (one destroyed from outside, or with its owner, does not count).
+    BOOL IsBubbleShown() const;
     void AllowBubbles(BOOL allow);
     CGraphicDD* GetAnchor() const { return m_pAnchor; }
     const CBubbleHelpEntry* GetShownEntry() const { return m_pShownEntry; }
