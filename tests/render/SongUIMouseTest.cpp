@@ -30,6 +30,7 @@ struct ClickRow {
     int pendingAfterPress;
     int releaseReturns;
     int pendingAfterRelease;
+    Place release{};  // where the button comes up; none given: where it went down
 };
 
 class SongUIMouseTest : public SongUIInputTest {
@@ -91,7 +92,8 @@ protected:
         const Point p = Where(row.press);
         EXPECT_EQ(Press(row.room, row.busy, p), row.pressReturns);
         EXPECT_EQ(s_ui->m_pendingControl, row.pendingAfterPress);
-        EXPECT_EQ(Release(row.room, row.busy, p), row.releaseReturns);
+        const bool releaseElsewhere = row.release.item || row.release.x || row.release.y;
+        EXPECT_EQ(Release(row.room, row.busy, releaseElsewhere ? Where(row.release) : p), row.releaseReturns);
         EXPECT_EQ(s_ui->m_pendingControl, row.pendingAfterRelease);
     }
 };
@@ -150,6 +152,10 @@ TEST_F(SongUIMouseTest, RemixingStudioButtons)
         {"scratch deck B", kRemix, false, {kTurntable1}, 105, -1, 26, -1},
         {"crossfader groove", kRemix, false, {0, 300, 288}, 26, -1, 26, -1},
         {"empty screen", kRemix, false, {0, 5, 470}, 26, -1, 26, -1},
+        // The release goes by what is pending, not by where it happens.
+        {"open mix released on empty screen", kRemix, false, {kFn + 3}, 26, 3, 32771, -1, {0, 5, 470}},
+        {"track button 1 released on track button 2", kRemix, false, {kTrack + 1}, 0x4F, -1, 0x4F, -1, {kTrack + 2}},
+        {"help released on quit", kRemix, false, {kHelp}, 26, 48, 29, -1, {kQuit}},
     };
     for (const ClickRow& row : rows)
         Run(row);
@@ -162,6 +168,7 @@ TEST_F(SongUIMouseTest, CreditsControlRoomAndRecordingStudio)
         {"credits return", kCredits, false, {kCreditsButton + 1}, 26, 49, 98, -1},
         {"credits web link", kCredits, false, {kCreditsButton + 2}, 26, 50, 91, 50},
         {"credits elsewhere", kCredits, false, {0, 320, 200}, 26, -1, 91, -1},
+        {"credits help released on return", kCredits, false, {kCreditsButton + 0}, 26, 48, 29, -1, {kCreditsButton + 1}},
         {"control new mix", kControl, false, {kControlButton + 0}, 26, 22, 59, -1},
         {"control open mix", kControl, false, {kControlButton + 1}, 26, 23, 32771, -1},
         {"control save mix", kControl, false, {kControlButton + 2}, 26, 24, 32772, -1},
@@ -226,6 +233,11 @@ TEST_F(SongUIMouseTest, ReleasesThatDependOnWhatHappenedMeanwhile)
     EXPECT_EQ(s_ui->OnRecordingLButtonUp(TRUE), 26);
     EXPECT_EQ(s_ui->m_pendingControl, 43);
     EXPECT_EQ(s_ui->OnRecordingLButtonUp(FALSE), 43);
+
+    // Pending 18 (no press of this room sets it) still gives the options.
+    s_ui->m_pendingControl = 18;
+    EXPECT_EQ(s_ui->OnRecordingLButtonUp(FALSE), 32773);
+    EXPECT_EQ(s_ui->m_pendingControl, -1);
 }
 
 TEST_F(SongUIMouseTest, CreditsExitPagesAndTheQuitScreen)
@@ -304,6 +316,22 @@ TEST_F(SongUIMouseTest, DoubleClicks)
     s_ui->OnRemixLButtonDown(play.x, play.y, s_song);
     EXPECT_EQ(s_ui->OnRemixLButtonDblClk(play.x, play.y, s_song), 26);
     EXPECT_EQ(s_ui->m_pendingControl, -1);
+
+    // Any other pending control stays, and the double click does nothing else.
+    SetUp();
+    const Point openMix = Centre(kFn + 3);
+    s_ui->OnRemixLButtonDown(openMix.x, openMix.y, s_song);
+    EXPECT_EQ(s_ui->OnRemixLButtonDblClk(track.x, track.y, s_song), 26);
+    EXPECT_EQ(s_ui->m_pendingControl, 3);
+    EXPECT_EQ(s_ui->m_pressedTrackButton, 99);
+
+    // On the credits screen a double click presses like a click.
+    SetUp();
+    s_ui->ShowCreditsScreen();
+    const Point creditsReturn = Centre(kCreditsButton + 1);
+    EXPECT_EQ(s_ui->OnRemixLButtonDblClk(creditsReturn.x, creditsReturn.y, s_song), 26);
+    EXPECT_EQ(s_ui->m_pendingControl, 49);
+    EXPECT_EQ(s_ui->OnRemixLButtonUp(creditsReturn.x, creditsReturn.y, s_song), 98);
 }
 
 TEST_F(SongUIMouseTest, SliderDragsChangeTheSelectedTrackAndTheTempo)
