@@ -46,8 +46,16 @@ TEST_F(SongUIStartup, DirectDrawStartsInTheWindowAndCentresTheSkin)
     // What the renderer starts with.
     EXPECT_EQ(m_ui->m_room, kRoomNone);
     EXPECT_STREQ(m_ui->m_trackName, "Empty Slot");
-    EXPECT_EQ(m_ui->m_displayState.values[0], 6);
-    EXPECT_EQ(m_ui->m_displayState.values[SongSnapshot::kCrossfader], 100);
+    for (const SongSnapshot* block : {&m_ui->m_displayState, &m_ui->m_prevDisplayState}) {
+        for (int word = 0; word <= 32; ++word) EXPECT_EQ(block->values[word], 6) << "word " << word;
+        EXPECT_EQ(block->values[SongSnapshot::kCrossfader], 100);
+    }
+    EXPECT_EQ(m_ui->m_trackPan, 64);
+    EXPECT_EQ(m_ui->m_trackPitch, 0);
+    EXPECT_EQ(m_ui->m_trackVolume, 75);
+    EXPECT_EQ(m_ui->m_trackTempo, 120.0f);
+    EXPECT_EQ(m_ui->m_sliderMode, 1);
+    EXPECT_EQ(m_ui->m_pendingControl, -1);
     for (HFONT font : {m_ui->m_hFont, m_ui->m_hFont13, m_ui->m_hFont13Bold, m_ui->m_hFont12Bold, m_ui->m_hFont12Italic})
         EXPECT_NE(font, nullptr);
 
