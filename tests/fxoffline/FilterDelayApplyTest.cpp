@@ -107,8 +107,9 @@ TEST_F(FilterDelayApplyTest, RendersAppliedOneAfterAnotherKeepTheTrackWhole)
             EXPECT_EQ(track->GetSample(0)->m_pPartner, track->GetSample(1));
             const std::vector<std::vector<BYTE>> bytes = synthtrack::AllBytes(*track);
             EXPECT_FALSE(bytes[0].empty());
-            if (type == 4)  // each echo adds its tail
+            if (type == 4) {  // each echo adds its tail
                 EXPECT_GT(track->GetSample(0)->GetDataSize(), length);
+            }
             length = track->GetSample(0)->GetDataSize();
         }
     }
