@@ -47,6 +47,9 @@ void CBubbleHelp::RegisterWindowClass()
 
 BOOL CBubbleHelp::ReadHelpFile(const char* path)
 {
+    // A bubble on the screen draws from the entries about to be replaced.
+    if (m_pBubble)
+        HideBubble();
     m_pShownEntry = nullptr;
     return ReadHelpEntries(path, m_entries);
 }

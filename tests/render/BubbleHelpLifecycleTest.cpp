@@ -112,6 +112,23 @@ TEST_F(BubbleHelpLifecycle, AMainWindowDestroyedUnderABubbleTakesTheBubbleAlong)
     EXPECT_TRUE(WaitForBubble()) << "bubbles come back in the main window";
 }
 
+// The entries a shown bubble draws from are the manager's: reading the help
+// file again must not leave a bubble painting a record that is gone.
+TEST_F(BubbleHelpLifecycle, ReadingTheHelpFileAgainTakesDownABubbleShowingAnEntry)
+{
+    g_pBubbleHelp->ToggleHelp();
+    g_pBubbleHelp->SetTopic("hlpx_quit", 184);
+    g_pBubbleHelp->ArmTimer();
+    ASSERT_TRUE(WaitForBubble());
+    ASSERT_NE(g_pBubbleHelp->GetShownEntry(), nullptr);
+
+    EXPECT_TRUE(g_pBubbleHelp->ReadHelpFile(SkinPath("ehelp.txt").c_str()));
+    EXPECT_FALSE(g_pBubbleHelp->IsBubbleShown());
+    EXPECT_EQ(g_pBubbleHelp->GetShownEntry(), nullptr);
+    EXPECT_EQ(CountBubbleWindows(), 0);
+    g_pBubbleHelp->ToggleHelp();
+}
+
 TEST_F(BubbleHelpLifecycle, NoTimerReachesTheMainWindowOnceTheManagerIsGone)
 {
     g_previousProc = reinterpret_cast<WNDPROC>(

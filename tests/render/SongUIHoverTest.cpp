@@ -174,6 +174,11 @@ TEST_F(SongUIHoverTest, TheCreditsLinkLightsAndLetsGoOnce)
 // The pixels of a rectangle of the screen as it shows (all windows), 32 bits each.
 std::vector<DWORD> GrabScreen(const RECT& r)
 {
+    // Wine shows the screen surface's last blit on its next use: a device
+    // context taken and given back brings the display up to date.
+    HDC surfaceDc = nullptr;
+    if (g_pSongUI && g_pSongUI->m_pScreen && SUCCEEDED(g_pSongUI->m_pScreen->GetDC(&surfaceDc)))
+        g_pSongUI->m_pScreen->ReleaseDC(surfaceDc);
     const int w = r.right - r.left, h = r.bottom - r.top;
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
