@@ -353,6 +353,7 @@ TEST_F(MixDocumentTest, ReadingAgainAfterAReadOrAFailedRead)
 {
     LoadOn(0);
     LoadOn(11);
+    m_song->m_associatedName = "UNNAMED";  // read back upper-cased
     const std::vector<BYTE> bytes = Stored([&](CArchive& ar) { m_song->Serialize(ar); });
     for (size_t cut : {bytes.size() / 2, bytes.size() - 1}) {
         CSong song;
