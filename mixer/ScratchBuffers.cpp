@@ -30,6 +30,14 @@ SHORT ClampShort(LONG value)
 
 }  // namespace
 
+void CScratchController::KillDeckVoices(int deck)
+{
+    if (g_MixerState.open)
+        MixerKillSample(0, Track(deck));
+    m_decks[deck].voiceDirection = 0;
+    MixerWaitForPassEnd();
+}
+
 void CScratchController::ReleaseBuffers()
 {
     if (m_ready) {
@@ -37,12 +45,9 @@ void CScratchController::ReleaseBuffers()
         // that was rendering them.
         m_ready = 0;
         for (int deck = 0; deck < kDecks; ++deck) {
-            if (g_MixerState.open)
-                MixerKillSample(0, Track(deck));
-            m_decks[deck].voiceDirection = 0;
+            KillDeckVoices(deck);
             m_decks[deck].scratching = 0;
         }
-        MixerWaitForPassEnd();
     }
     m_ready = 0;
     for (auto& deck : m_buffers)

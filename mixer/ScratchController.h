@@ -121,6 +121,9 @@ private:
 
     // Buffers.
     void ReleaseBuffers();
+    // Ends the deck's voices at once (released ones too) and returns once no
+    // pass renders them: its buffers may then be rewritten or freed.
+    void KillDeckVoices(int deck);
     void BuildDescriptors(int deck, LONG position);
     SHORT* Buffer(int deck, int b, bool defaults) const { return m_buffers[deck][defaults ? 1 : 0][b]; }
     void ReverseInto(int deck, bool defaults);

@@ -38,9 +38,13 @@ LONG Limit(long long value, LONG low, LONG high)
 double CScratchController::StartScratch(CTrk* track, SHORT deck, DWORD time, SHORT direction)
 {
     const int d = DeckIndex(deck);
+    if (m_settings.useTrackSample && !track)
+        return 0.0;
+    // The deck's buffers are filled anew: the voices still reading them (a
+    // scratch going on, or one fading out after its release) end first.
+    if (m_ready)
+        KillDeckVoices(d);
     if (m_settings.useTrackSample) {
-        if (!track)
-            return 0.0;
         if (!track->IsLoaded()) {
             m_decks[d].usesDefaultSound = 1;
         } else {

@@ -70,6 +70,9 @@ TEST_F(ScratchStressTest, GesturesAndTempoChangesWhileRendering)
                     C().CutOn(deck, time);
                 render.WaitPasses(1);
             }
+            // A new start while the deck still scratches.
+            C().StartScratch(nullptr, deck, time, 1);
+            render.WaitPasses(1);
             C().Grab(deck, time);
             C().CutOff(deck, time);
             C().Release(deck, time);
