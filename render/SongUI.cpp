@@ -188,6 +188,11 @@ DWORD CSongUI::OpenGraphicsFile()
 void CSongUI::ReleaseDirectDraw()
 {
     if (!m_pDirectDraw) return;
+    // The sprites blit onto the screen surface they were made with; the shell
+    // goes on repainting after a failed take-back of the display, so they
+    // must not keep a surface released here (they then draw nothing).
+    if (CGraphicDD::s_pScreen == m_pScreen) CGraphicDD::s_pScreen = nullptr;
+    if (CGraphicDD::s_pDirectDraw == m_pDirectDraw2) CGraphicDD::s_pDirectDraw = nullptr;
     ReleaseInterface(m_pScreen2);
     ReleaseInterface(m_pScreen);
     ReleaseInterface(m_pDirectDraw2);

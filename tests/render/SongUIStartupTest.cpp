@@ -233,5 +233,30 @@ TEST_F(SongUIStartup, RestoringAndFreeingTheSprites)
     EXPECT_EQ(m_ui->RestoreSurfaces(), 0);
 }
 
+// Taking the display back may fail part-way (a 640 x 480 x 8 mode that
+// cannot be set); the shell then releases DirectDraw and goes on repainting.
+// No sprite may draw onto the screen surface that was released.
+TEST_F(SongUIStartup, AfterReleasingDirectDrawNoSpriteDrawsOnTheReleasedScreen)
+{
+    StartGraphics();
+    m_ui->ShowControlRoom();
+    IDirectDrawSurface* const screen = m_ui->m_pScreen;
+    if (m_ui->InitDirectDraw(TRUE) == 0) GTEST_SKIP() << "this display can switch to 640 x 480 x 8";
+    m_ui->ReleaseDirectDraw();
+    EXPECT_EQ(m_ui->m_pScreen, nullptr);
+    EXPECT_NE(CGraphicDD::s_pScreen, screen) << "the sprites still hold the released screen";
+    m_ui->ShowControlRoom();  // the repaint after the message: draws nothing, and does not crash
+    m_ui->ShowRemixRoom();
+    EXPECT_EQ(m_ui->RestoreSurfaces(), 0);
+
+    // A plain release at shutdown likewise.
+    DeleteRenderer();
+    StartGraphics();
+    IDirectDrawSurface* const second = m_ui->m_pScreen;
+    m_ui->ReleaseDirectDraw();
+    EXPECT_NE(CGraphicDD::s_pScreen, second);
+    m_ui->ReleaseDirectDraw();  // twice: nothing more
+}
+
 }  // namespace
 }  // namespace rendertest
