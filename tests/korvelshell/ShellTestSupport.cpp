@@ -181,14 +181,14 @@ std::vector<unsigned char> SolidBitmap(int size, BYTE r, BYTE g, BYTE b) {
     return bytes;
 }
 
-bool SaveScreenshot(const char* name) {
-    const char* folder = std::getenv("KORVEL_ARTIFACTS");
-    if (!folder || !*folder) return false;
-    std::string unixPath = std::string(folder) + "/" + name;
-    std::string windowsPath = "Z:" + unixPath;
+namespace {
+
+// One capture of the X screen into unixPath; false when the file never
+// appeared whole.
+bool CaptureScreen(const std::string& folder, const std::string& unixPath, const std::string& windowsPath) {
     DeleteFileA(windowsPath.c_str());
     // Wine starts Unix programs given by their Unix path.
-    std::string command = "/bin/sh -c \"PATH=/usr/local/bin:/usr/bin:/bin; mkdir -p '" + std::string(folder) +
+    std::string command = "/bin/sh -c \"PATH=/usr/local/bin:/usr/bin:/bin; mkdir -p '" + folder +
                           "' && xwd -root -silent -display $DISPLAY | convert xwd:- '" + unixPath + "'\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -206,8 +206,24 @@ bool SaveScreenshot(const char* name) {
                             ? LONGLONG(data.nFileSizeLow)
                             : -1;
         if (size > 0 && size == lastSize) return true;
+        // xwd gave up (nothing written after a few seconds): try again.
+        if (size < 0 && i >= 25) return false;
         lastSize = size;
     }
+    return false;
+}
+
+}  // namespace
+
+bool SaveScreenshot(const char* name) {
+    const char* folder = std::getenv("KORVEL_ARTIFACTS");
+    if (!folder || !*folder) return false;
+    std::string unixPath = std::string(folder) + "/" + name;
+    std::string windowsPath = "Z:" + unixPath;
+    // xwd walks every window of the screen; one that another test program
+    // closes meanwhile makes it fail with BadWindow, so capture again.
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (CaptureScreen(folder, unixPath, windowsPath)) return true;
     return false;
 }
 
