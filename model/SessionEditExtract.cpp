@@ -5,6 +5,30 @@
 
 using namespace SessionEvents;
 
+namespace {
+
+// Which events a cut's scan passes over. The scan walks from the head: a
+// punched-in list keeps no state event at tick 0, so its first action event
+// can lie behind the volume, pan and transpose events of the range, and a
+// deck's own events are taken wherever they stand. Only the leading tempo and
+// scratch-setting events of a recording, in front of the first action event,
+// stay out of every cut.
+class CutScan {
+public:
+    explicit CutScan(const CSessionList& list) : m_firstAction(list.FindFirstActionEvent()) {}
+    // Asked for each event in list order from the head.
+    bool Skips(POSITION here, const CKorvelEvent& e) {
+        if (here == m_firstAction) m_leading = false;
+        return m_leading && !e.IsDeckEvent();
+    }
+
+private:
+    POSITION m_firstAction;
+    bool m_leading = true;
+};
+
+}  // namespace
+
 void CSessionList::CopyEvent(const CKorvelEvent& event, DWORD tick) {
     if (event.IsEndMarker()) return;
     CKorvelEvent* copy = new CKorvelEvent(event);
@@ -46,9 +70,11 @@ void CSessionList::ExtractOneDeck(int deck, CSessionList* destination, DWORD fro
             if (shared) InsertScratchReleasesFromRecord(from - 1, m_records[kBeforeStart]);
         }
     }
-    for (POSITION pos = FindFirstActionEvent(); pos;) {
+    CutScan scan(*this);
+    for (POSITION pos = GetHeadPosition(); pos;) {
         POSITION here = pos;
         const CKorvelEvent* e = static_cast<CKorvelEvent*>(GetNext(pos));
+        if (scan.Skips(here, *e)) continue;
         const bool deckEvent = e->IsDeckEvent();
         if (deckEvent ? e->GetDeck() != deck : !shared) continue;
         if (e->GetTime() > to) break;
@@ -99,9 +125,11 @@ void CSessionList::ExtractRangeForDecks(const DeckFlags flags, CSessionList* des
                 InsertStateEvent(d, DeckLoaded, from - 1);
         }
     }
-    for (POSITION pos = FindFirstActionEvent(); pos;) {
+    CutScan scan(*this);
+    for (POSITION pos = GetHeadPosition(); pos;) {
         POSITION here = pos;
         const CKorvelEvent* e = static_cast<CKorvelEvent*>(GetNext(pos));
+        if (scan.Skips(here, *e)) continue;
         if (e->IsDeckEvent() && (e->GetDeck() >= 16 || flags[e->GetDeck()] != 1)) continue;
         if (e->GetTime() > to) break;
         if (e->GetTime() < from) continue;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace list_text;
 
 namespace {
@@ -149,6 +151,31 @@ TEST_F(SessionEditTest, CutRangeOfAPlayingDeck) {
     EXPECT_EQ(Only(closed, "1"), "0:1:2:0x101 2000:1:2:0x100");
     EXPECT_EQ(Only(closed, "2"), "0:2:0=120 2010:2:0=0");
     cut.Clear();
+}
+
+// A punched-in list keeps no state event at tick 0: both cuts still take the
+// deck's control events in front of the first action event, and leave the
+// leading tempo and scratch setting and the other deck's events where they are.
+TEST_F(SessionEditTest, CutsTakeControlEventsAheadOfTheFirstStateEvent) {
+    song.Load(2);
+    song.Load(5);
+    const DeckFlags deckTwo = {0, 0, 1};
+    const struct {
+        const char* name;
+        std::function<void(CSessionList&, CSessionList*)> cut;
+    } cuts[] = {
+        {"one deck", [](CSessionList& l, CSessionList* d) { l.CutRange(2, d, 0, 1999); }},
+        {"deck flags", [&](CSessionList& l, CSessionList* d) { l.CutRangeForDecks(deckTwo, d, 0, 1999); }},
+    };
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.name);
+        OwnedList performance, cut;
+        Fill(performance, "0:2:0=120 0:6:3:5 1500:4:2:80 1500:4:5:40 3000:1:2:0x101 3010:2:0=0");
+        c.cut(performance, &cut);
+        EXPECT_EQ(Only(performance, "4"), "1500:4:5:0x28");
+        EXPECT_EQ(Only(performance, "2,6"), "0:2:0=120 0:6:3:0x5 3010:2:0=0");
+        EXPECT_NE(Text(cut).find("1500:4:2:0x50"), std::string::npos) << Text(cut);
+    }
 }
 
 TEST_F(SessionEditTest, ClosingTheGapOfDeckZeroMovesEverythingOnDeckFieldZero) {

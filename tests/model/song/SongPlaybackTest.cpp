@@ -70,6 +70,16 @@ protected:
     // Punch-in on deck 2 over ticks 1920-3840 of a performance of decks 2
     // and 5; the take sets deck 2's volume to 90 at tick 2500.
     void PunchDeckTwoOver(bool endsInsideRange);
+    // A performance of decks 2 and 5, both loaded at tick 0 with their volume
+    // 40 at tick 2000; when it goes on, deck 2 stops again at tick 6000.
+    void RecordDecksTwoAndFive(bool goesOn);
+    // A punch take on deck 2 alone over ticks 1920-3840 that sets deck 2's
+    // volume at one tick.
+    void PunchDeckTwo(DWORD tick, int volume);
+    // The performance's volume events of a deck inside the punch range.
+    std::vector<std::pair<DWORD, WORD>> VolumesInPunchRange(int deck);
+    // The volume of a deck after the performance has played to a tick.
+    int ReplayedVolume(int deck, DWORD until);
     // A take: deck 0's key held from the first trigger for a while.
     void RecordTake(DWORD ms)
     {
@@ -374,6 +384,14 @@ TEST_F(SongPlaybackTest, PunchInReplacesOneDeckAndKeepsTheOthers)
 
 void SongPlaybackTest::PunchDeckTwoOver(bool endsInsideRange)
 {
+    RecordDecksTwoAndFive(!endsInsideRange);
+    PunchDeckTwo(2500, 90);
+    EXPECT_EQ(VolumesInPunchRange(5), (std::vector<std::pair<DWORD, WORD>>{{2000, 40}}));
+    EXPECT_EQ(VolumesInPunchRange(2), (std::vector<std::pair<DWORD, WORD>>{{2500, 90}}));
+}
+
+void SongPlaybackTest::RecordDecksTwoAndFive(bool goesOn)
+{
     LoadOn(2);
     LoadOn(5);
     CSessionList& list = m_song->GetSession(0);
@@ -382,10 +400,13 @@ void SongPlaybackTest::PunchDeckTwoOver(bool endsInsideRange)
         list.AddTail(new CKorvelEvent(0, SessionEventType::DeckState, WORD(deck), WORD(0x100)));
         list.AddTail(new CKorvelEvent(2000, SessionEventType::Volume, WORD(deck), WORD(40)));
     }
-    if (!endsInsideRange)
+    if (goesOn)
         list.AddTail(new CKorvelEvent(6000, SessionEventType::DeckState, 2, WORD(0x100)));
     list.AppendEndMarker();
+}
 
+void SongPlaybackTest::PunchDeckTwo(DWORD tick, int volume)
+{
     m_song->ArmPunch(1920, 3840);
     for (int d = 0; d < 16; ++d)
         m_song->m_punchDecks[d] = d == 2;
@@ -393,35 +414,75 @@ void SongPlaybackTest::PunchDeckTwoOver(bool endsInsideRange)
     m_song->m_modeBits = kModeRecord | kModePlayBack;
     StartWaiting();
     m_song->m_waitForTrigger = 0;
-    // The new take sets deck 2's volume to 90 at tick 2500.
-    for (DWORD tick = 0; tick <= 4000; ++tick) {
-        if (tick == 2500) {
+    for (DWORD t = 0; t <= 4000; ++t) {
+        if (t == tick) {
             m_song->SetCurrentDeck(2);
-            m_song->SetVolume(2, 90);
+            m_song->SetVolume(2, volume);
         }
-        m_song->m_currentTick = tick;
-        m_song->ProcessTick(tick);
+        m_song->m_currentTick = t;
+        m_song->ProcessTick(t);
     }
     m_song->StopNow();
-
-    auto volumesOf = [&](int deck) {
-        std::vector<std::pair<DWORD, WORD>> out;
-        for (POSITION pos = list.GetHeadPosition(); pos;) {
-            const CKorvelEvent* e = list.EventAt(pos);
-            list.GetNext(pos);
-            if (e->GetType() == SessionEventType::Volume && e->GetDeck() == deck && e->GetTime() >= 1920 &&
-                e->GetTime() <= 3840)
-                out.emplace_back(e->GetTime(), e->GetState());
-        }
-        return out;
-    };
-    EXPECT_EQ(volumesOf(5), (std::vector<std::pair<DWORD, WORD>>{{2000, 40}}));
-    EXPECT_EQ(volumesOf(2), (std::vector<std::pair<DWORD, WORD>>{{2500, 90}}));
 }
 
-// The same song used again: a second start plays like the first, a second
-// take replaces the first, and a second punch-in over the same range
-// replaces the first punch-in's events and still keeps the other decks'.
+std::vector<std::pair<DWORD, WORD>> SongPlaybackTest::VolumesInPunchRange(int deck)
+{
+    CSessionList& list = m_song->GetSession(0);
+    std::vector<std::pair<DWORD, WORD>> out;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        const CKorvelEvent* e = list.EventAt(pos);
+        list.GetNext(pos);
+        if (e->GetType() == SessionEventType::Volume && e->GetDeck() == deck && e->GetTime() >= 1920 &&
+            e->GetTime() <= 3840)
+            out.emplace_back(e->GetTime(), e->GetState());
+    }
+    return out;
+}
+
+int SongPlaybackTest::ReplayedVolume(int deck, DWORD until)
+{
+    m_song->m_modeBits = kModePlayBack;
+    EXPECT_EQ(m_song->StartPlayback(kInputNone, 0, 0xFFFFFFFF, 0), 0);
+    m_song->m_waitForTrigger = 0;
+    for (DWORD t = 0; t <= until; ++t) {
+        m_song->m_currentTick = t;
+        m_song->ProcessTick(t);
+    }
+    const int volume = m_song->GetDeckVolume(deck);
+    m_song->StopNow();
+    return volume;
+}
+
+// A second punch-in on the same deck over the same range replaces the first
+// one's events, whether the new take moves the deck's volume at the same tick
+// or earlier; the deck outside the punch keeps its own.
+TEST_F(SongPlaybackTest, SecondPunchInOverTheSameRangeReplacesTheFirst)
+{
+    const struct {
+        DWORD tick;
+        int volume;
+    } secondTakes[] = {{2500, 60}, {2200, 60}};
+    for (const auto& second : secondTakes) {
+        SCOPED_TRACE("second take at tick " + std::to_string(second.tick));
+        m_synth.StopAll();
+        m_song.reset(new CSong);
+        m_song->SetSynth(&m_synth);
+        RecordDecksTwoAndFive(true);
+        PunchDeckTwo(2500, 90);
+        PunchDeckTwo(second.tick, second.volume);
+        EXPECT_EQ(VolumesInPunchRange(2), (std::vector<std::pair<DWORD, WORD>>{{second.tick, WORD(second.volume)}}));
+        EXPECT_EQ(VolumesInPunchRange(5), (std::vector<std::pair<DWORD, WORD>>{{2000, 40}}));
+        for (int deck : {2, 5}) {
+            m_song->SetCurrentDeck(deck);
+            m_song->SetVolume(deck, 75);
+        }
+        EXPECT_EQ(ReplayedVolume(2, 3000), second.volume);
+        EXPECT_EQ(ReplayedVolume(5, 3000), 40);
+    }
+}
+
+// The same song used again: a second start plays like the first, and a
+// second take replaces the first.
 TEST_F(SongPlaybackTest, StartAfterStopPlaysAgain)
 {
     CTrk* track = LoadOn(0);
