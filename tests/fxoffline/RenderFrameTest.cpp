@@ -192,9 +192,9 @@ TEST_F(RenderFrameTest, EightBitSamplesUseUnsignedBytes)
 
 TEST_F(RenderFrameTest, GainClampsAndTruncates)
 {
-    SampleSpec spec;
-    spec.values = {1000, -1000, 30000, -30000, 3, -3};
-    CTrk* t = Track({spec});
+    SampleRecipe recipe;
+    recipe.values = {1000, -1000, 30000, -30000, 3, -3};
+    CTrk* t = Track({recipe});
     CDSPRenderer::ApplyGain(t, 1.5);
     EXPECT_EQ(Values(t->GetSample(0)), (std::vector<short>{1500, -1500, 32767, -32768, 4, -4}));
     CDSPRenderer::ApplyGain(t, 0.5);

@@ -14,8 +14,8 @@ using namespace rendertest;
 
 namespace {
 
-SampleSpec Half(std::vector<short> values) { return {std::move(values), 16, 1, 44100, true}; }
-SampleSpec Mono(std::vector<short> values) { return {std::move(values), 16, 1, 44100, false}; }
+SampleRecipe Half(std::vector<short> values) { return {std::move(values), 16, 1, 44100, true}; }
+SampleRecipe Mono(std::vector<short> values) { return {std::move(values), 16, 1, 44100, false}; }
 
 using LRProcessingTest = RenderTest;
 

@@ -15,7 +15,7 @@ namespace {
 
 struct TrackKind {
     const char* what;
-    std::vector<SampleSpec> samples;
+    std::vector<SampleRecipe> samples;
 };
 
 std::vector<TrackKind> Kinds()

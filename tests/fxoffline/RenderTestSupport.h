@@ -25,7 +25,7 @@
 namespace rendertest {
 
 // One sample of a synthetic track. 8-bit values are stored as their low byte.
-struct SampleSpec {
+struct SampleRecipe {
     std::vector<short> values;
     int bits = 16;
     int channels = 1;
@@ -34,22 +34,22 @@ struct SampleSpec {
 };
 
 // A sample in the current pool with the data given.
-inline CSample* MakeSample(const SampleSpec& spec)
+inline CSample* MakeSample(const SampleRecipe& recipe)
 {
     auto* sample = new CSample;
-    const DWORD n = static_cast<DWORD>(spec.values.size());
-    if (spec.bits == 16) {
-        EXPECT_TRUE(sample->SetPcm16(spec.values.data(), n, spec.rate));
+    const DWORD n = static_cast<DWORD>(recipe.values.size());
+    if (recipe.bits == 16) {
+        EXPECT_TRUE(sample->SetPcm16(recipe.values.data(), n, recipe.rate));
     } else {
         std::vector<short> room((n + 1) / 2, 0);
-        EXPECT_TRUE(sample->SetPcm16(room.data(), static_cast<DWORD>(room.size()), spec.rate));
+        EXPECT_TRUE(sample->SetPcm16(room.data(), static_cast<DWORD>(room.size()), recipe.rate));
         for (DWORD i = 0; i < n; ++i)
-            sample->GetData()[i] = static_cast<BYTE>(spec.values[i]);
+            sample->GetData()[i] = static_cast<BYTE>(recipe.values[i]);
         sample->SetPcm(SampleBlock::kPcm, n);
         sample->SetHeaderDword(SampleBlock::kBits, 8);
     }
-    sample->SetHeaderDword(SampleBlock::kChannels, static_cast<DWORD>(spec.channels));
-    sample->m_stereo = spec.stereo ? 1 : 0;
+    sample->SetHeaderDword(SampleBlock::kChannels, static_cast<DWORD>(recipe.channels));
+    sample->m_stereo = recipe.stereo ? 1 : 0;
     return sample;
 }
 
@@ -178,13 +178,13 @@ protected:
     // A loaded track at 120 BPM holding the samples given, with a pool of
     // its own (sized for them and a margin) or in the shared pool; its
     // trigger part plays one note at tick 0 for a beat.
-    CTrk* Track(const std::vector<SampleSpec>& samples, bool ownPool = true)
+    CTrk* Track(const std::vector<SampleRecipe>& samples, bool ownPool = true)
     {
         auto* t = new CTrk;
         if (!ownPool)
             t->UseSharedPool();
         DWORD bytes = 1 << 16;
-        for (const SampleSpec& s : samples)
+        for (const SampleRecipe& s : samples)
             bytes += static_cast<DWORD>(s.values.size() * 2 + 4096);
         EXPECT_EQ(t->CreateEmpty(bytes), 0);
         t->SetTempo(120.0f);
@@ -193,7 +193,7 @@ protected:
             g_pCurrentPool = t->GetPool();
         FillPattern(t->GetTriggerPart()->GetPattern(), {{0, 0x90, 60, 127}, {480, 0x80, 60, 0}});
         t->GetTriggerPart()->SetLoopLengthFromPattern();
-        for (const SampleSpec& s : samples)
+        for (const SampleRecipe& s : samples)
             t->GetSamples().Add(MakeSample(s));
         CDSPRenderer::RepairStereoPairs(t, t->GetSampleCount());
         g_pCurrentPool = previous;

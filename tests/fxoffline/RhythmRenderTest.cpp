@@ -63,17 +63,17 @@ std::vector<short> Tone(size_t n, int amplitude, int bits = 16)
 // A loose sample in the current pool holding the bytes, in the form of `like`.
 std::unique_ptr<CSample> SampleOf(const std::vector<BYTE>& bytes, const CSample* like)
 {
-    SampleSpec spec;
-    spec.bits = int(like->GetBits());
-    spec.channels = int(like->GetChannels());
-    spec.rate = like->GetRate();
-    if (spec.bits == 8) {
-        spec.values.assign(bytes.begin(), bytes.end());
+    SampleRecipe recipe;
+    recipe.bits = int(like->GetBits());
+    recipe.channels = int(like->GetChannels());
+    recipe.rate = like->GetRate();
+    if (recipe.bits == 8) {
+        recipe.values.assign(bytes.begin(), bytes.end());
     } else {
-        spec.values.resize(bytes.size() / 2);
-        std::memcpy(spec.values.data(), bytes.data(), spec.values.size() * 2);
+        recipe.values.resize(bytes.size() / 2);
+        std::memcpy(recipe.values.data(), bytes.data(), recipe.values.size() * 2);
     }
-    return std::unique_ptr<CSample>(MakeSample(spec));
+    return std::unique_ptr<CSample>(MakeSample(recipe));
 }
 
 // What shape A makes of a sample: the process run directly, its tail faded.
@@ -93,7 +93,7 @@ void SetNotes(CTrack* part, const std::vector<Note>& notes, DWORD loop)
 // The layouts every sound render runs on.
 struct Layout {
     const char* what;
-    std::vector<SampleSpec> samples;
+    std::vector<SampleRecipe> samples;
     bool ownPool;
 };
 

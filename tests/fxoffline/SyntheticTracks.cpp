@@ -59,12 +59,12 @@ CSample* SyntheticTrackTest::AddSample(CTrk& track, const std::vector<int>& valu
                                        DWORD rate)
 {
     CTrkCurrentPool use(track.GetPool());
-    rendertest::SampleSpec spec;
-    spec.values.assign(values.begin(), values.end());
-    spec.bits = bits;
-    spec.channels = channels;
-    spec.rate = rate;
-    CSample* sample = rendertest::MakeSample(spec);
+    rendertest::SampleRecipe recipe;
+    recipe.values.assign(values.begin(), values.end());
+    recipe.bits = bits;
+    recipe.channels = channels;
+    recipe.rate = rate;
+    CSample* sample = rendertest::MakeSample(recipe);
     sample->SetKeyRange(0, 127);
     track.GetSamples().Add(sample);
     return sample;
