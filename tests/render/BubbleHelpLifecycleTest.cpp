@@ -40,13 +40,6 @@ protected:
         g_pBubbleHelp->SetTopicText("hlpx_quit", "Quit");
         g_pHoverSprite = nullptr;
     }
-
-    static bool WaitForBubble()
-    {
-        for (int i = 0; i < 100 && !g_pBubbleHelp->IsBubbleShown(); ++i)
-            Pump(20);
-        return g_pBubbleHelp->IsBubbleShown();
-    }
 };
 
 TEST_F(BubbleHelpLifecycle, ShownTwiceIsOneBubbleAndHiddenTwiceIsHarmless)

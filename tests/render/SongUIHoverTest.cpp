@@ -227,9 +227,7 @@ TEST_F(SongUIHoverTest, TheBubbleShowsAfterItsDelayInsideTheScreenAndGivesThePix
         const std::vector<DWORD> screenBefore = GrabScreen(window);
         g_pBubbleHelp->ArmTimer();
         EXPECT_FALSE(g_pBubbleHelp->IsBubbleShown()) << "shown before its delay";
-        for (int i = 0; i < 100 && !g_pBubbleHelp->IsBubbleShown(); ++i)
-            Pump(20);
-        ASSERT_TRUE(g_pBubbleHelp->IsBubbleShown()) << c.item;
+        ASSERT_TRUE(WaitForBubble()) << c.item;
         EXPECT_EQ(g_pBubbleHelp->GetShownEntry() != nullptr, c.helpOn);
         RECT bubble;
         ::GetWindowRect(g_pBubbleHelp->GetBubbleWindow()->GetSafeHwnd(), &bubble);
@@ -272,9 +270,7 @@ TEST_F(SongUIHoverTest, PixelsSavedBeforeTheRoomRepaintedAreNotPutBack)
     s_ui->HelpHitTestRemix(p.x, p.y, &anchor);
     g_pHoverSprite = anchor;
     g_pBubbleHelp->ArmTimer();
-    for (int i = 0; i < 50 && !g_pBubbleHelp->IsBubbleShown(); ++i)
-        Pump(20);
-    ASSERT_TRUE(g_pBubbleHelp->IsBubbleShown());
+    ASSERT_TRUE(WaitForBubble());
     RECT bubble;
     ::GetWindowRect(g_pBubbleHelp->GetBubbleWindow()->GetSafeHwnd(), &bubble);
     Pump(50);
@@ -304,9 +300,7 @@ TEST_F(SongUIHoverTest, WhilePlayingOnlyTheShortTextShowsAndForbiddenBubblesWait
     s_ui->HelpHitTestRemix(p.x, p.y, &anchor);
     g_pHoverSprite = anchor;
     g_pBubbleHelp->ArmTimer();
-    for (int i = 0; i < 50 && !g_pBubbleHelp->IsBubbleShown(); ++i)
-        Pump(20);
-    ASSERT_TRUE(g_pBubbleHelp->IsBubbleShown());
+    ASSERT_TRUE(WaitForBubble());
     EXPECT_EQ(g_pBubbleHelp->GetShownEntry(), nullptr);
     g_pBubbleHelp->HideBubble();
 
@@ -315,9 +309,7 @@ TEST_F(SongUIHoverTest, WhilePlayingOnlyTheShortTextShowsAndForbiddenBubblesWait
     Pump(300);
     EXPECT_FALSE(g_pBubbleHelp->IsBubbleShown());
     g_pBubbleHelp->AllowBubbles(TRUE);
-    for (int i = 0; i < 50 && !g_pBubbleHelp->IsBubbleShown(); ++i)
-        Pump(20);
-    EXPECT_TRUE(g_pBubbleHelp->IsBubbleShown()) << "the waiting bubble follows once allowed";
+    EXPECT_TRUE(WaitForBubble()) << "the waiting bubble follows once allowed";
     g_pBubbleHelp->HideBubble();
     s_song->m_playing = 0;
 }

@@ -139,6 +139,13 @@ Point SongUIInputTest::At(int layoutX, int layoutY)
     return {origin.x + layoutX, origin.y + layoutY};
 }
 
+bool SongUIInputTest::WaitForBubble()
+{
+    for (int i = 0; i < 100 && !g_pBubbleHelp->IsBubbleShown(); ++i)
+        Pump(20);
+    return g_pBubbleHelp->IsBubbleShown();
+}
+
 void SongUIInputTest::Pump(DWORD ms)
 {
     const DWORD end = ::GetTickCount() + ms;

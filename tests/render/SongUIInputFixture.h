@@ -36,6 +36,8 @@ protected:
     static const ManifestItem& Item(int item);
     // Handles the window messages that have arrived, for about `ms` milliseconds.
     static void Pump(DWORD ms);
+    // Pumps messages until the help bubble shows, for up to two seconds.
+    static bool WaitForBubble();
 
     static CSongUI* s_ui;
     static CSong* s_song;
