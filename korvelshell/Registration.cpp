@@ -8,6 +8,7 @@
 
 namespace {
 
+const char kFileTypeKey[] = "Korvel.Trk";
 const char kHandlersKey[] = "Korvel.Trk\\shellex\\PropertySheetHandlers";
 const char kHandlerName[] = "TrackInfo";
 const char kApprovedKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
@@ -83,6 +84,7 @@ void UnregisterKorvelShell() {
     }
     DeleteKeyIfEmpty(HKEY_CLASSES_ROOT, kHandlersKey);
     DeleteKeyIfEmpty(HKEY_CLASSES_ROOT, "Korvel.Trk\\shellex");
+    DeleteKeyIfEmpty(HKEY_CLASSES_ROOT, kFileTypeKey);
 
     HKEY approved;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kApprovedKey, 0, KEY_ALL_ACCESS, &approved) == ERROR_SUCCESS) {

@@ -1,5 +1,6 @@
 #include "render/GraphicDD.h"
 
+#include "model/PerformanceSwitches.h"
 #include "util/MessageBoxes.h"
 
 #include <algorithm>
@@ -9,11 +10,9 @@ IMPLEMENT_SERIAL(CGraphicDD, CObject, 0)
 
 IDirectDraw2* CGraphicDD::s_pDirectDraw = nullptr;
 IDirectDrawSurface* CGraphicDD::s_pScreen = nullptr;
+int CGraphicDD::s_screenDepth = 16;
 SkinPaletteEntry CGraphicDD::s_sharedPalette[256] = {};
 BOOL CGraphicDD::s_bGraphicsOn = TRUE;
-IDirectDraw2* CGraphicDD::s_pRendererDirectDraw = nullptr;
-IDirectDrawSurface* CGraphicDD::s_pRendererScreen = nullptr;
-int CGraphicDD::s_rendererDepth = 16;
 void (*CGraphicDD::s_pfnRefillAudio)() = nullptr;
 
 namespace {
@@ -25,20 +24,13 @@ IDirectDrawSurface* AsSource(IDirectDrawSurface2* surface) {
 }
 }  // namespace
 
-void CGraphicDD::Init() {
-    s_pDirectDraw = nullptr;
-    s_pScreen = nullptr;
-}
-
-CGraphicDD::CGraphicDD() { Init(); }
-
-CGraphicDD::CGraphicDD(IDirectDraw2* pDirectDraw, IDirectDrawSurface* pScreen) {
+void CGraphicDD::SetDisplay(IDirectDraw2* pDirectDraw, IDirectDrawSurface* pScreen, int depth) {
     s_pDirectDraw = pDirectDraw;
     s_pScreen = pScreen;
+    s_screenDepth = depth;
 }
 
-CGraphicDD::CGraphicDD(CGraphicsDataFile* file, IDirectDraw2* pDirectDraw, IDirectDrawSurface* pScreen, UINT item,
-                       BOOL videoMemoryAllowed, BOOL pageLock)
+CGraphicDD::CGraphicDD(CGraphicsDataFile* file, UINT item, BOOL videoMemoryAllowed, BOOL pageLock)
     : m_bVideoMemory(videoMemoryAllowed), m_bPageLock(pageLock) {
     const char* name = file ? file->GetItemName(item) : nullptr;
     if (!name) return;
@@ -49,14 +41,10 @@ CGraphicDD::CGraphicDD(CGraphicsDataFile* file, IDirectDraw2* pDirectDraw, IDire
     m_placementX = entry.x;
     m_placementY = entry.y;
     m_pFile = file;
-    s_pDirectDraw = pDirectDraw;
-    s_pScreen = pScreen;
 }
 
-CGraphicDD* CGraphicDD::CreateFromArchive(CGraphicsDataFile* file, IDirectDraw2* pDirectDraw,
-                                          IDirectDrawSurface* pScreen, UINT item, BOOL videoMemoryAllowed,
-                                          BOOL pageLock) {
-    return new CGraphicDD(file, pDirectDraw, pScreen, item, videoMemoryAllowed, pageLock);
+CGraphicDD* CGraphicDD::CreateFromArchive(CGraphicsDataFile* file, UINT item, BOOL videoMemoryAllowed, BOOL pageLock) {
+    return new CGraphicDD(file, item, videoMemoryAllowed, pageLock);
 }
 
 CGraphicDD::~CGraphicDD() {
@@ -67,16 +55,7 @@ CGraphicDD::~CGraphicDD() {
 
 void CGraphicDD::ReleaseSurface() {
     if (m_item && m_pFile) m_pFile->ReleaseItem(m_item);
-    if (m_pPalette) {
-        m_pPalette->Release();
-        m_pPalette = nullptr;
-    }
-    if (m_pSurface) {
-        Unlock();
-        m_pSurface->PageUnlock(0);
-        m_pSurface->Release();
-        m_pSurface = nullptr;
-    }
+    DropSurface();
 }
 
 IDirectDrawSurface2* CGraphicDD::CreateSurface(IDirectDraw2* pDirectDraw, int width, int height) {
@@ -123,6 +102,8 @@ INT_PTR CGraphicDD::SetBitmap(const BYTE* image, DWORD size, int x, int y, int s
     m_bLoaded = TRUE;
     BitmapImageInfo info;
     if (!image || !ParseBitmapImage(image, size, info)) return 0;
+    // An item of another depth than its file's would be drawn black.
+    if (m_itemDepth && info.bitCount != m_itemDepth) return 0;
 
     // Without the take-palette flag no palette is built; one a .bmp file
     // brought (LoadBitmapFile) is kept.
@@ -144,9 +125,10 @@ INT_PTR CGraphicDD::SetBitmap(const BYTE* image, DWORD size, int x, int y, int s
     SetRect(&m_source, 0, 0, info.width, info.height);
     SetRect(&m_dest, x + m_placementX, y + m_placementY, x + m_placementX + info.width, y + m_placementY + info.height);
     if (!Lock()) return 0;
-    ConvertBitmapRows(image, info, m_pBits, m_pitch, m_width, m_height, screenDepth, m_b565 != 0, s_sharedPalette);
+    const bool converted = ConvertBitmapRows(image, info, m_pBits, m_pitch, m_width, m_height, screenDepth,
+                                             m_b565 != 0, m_bOwnTable ? m_ownTable : s_sharedPalette);
     Unlock();
-    return reinterpret_cast<INT_PTR>(m_pSurface);
+    return converted ? reinterpret_cast<INT_PTR>(m_pSurface) : 0;
 }
 
 INT_PTR CGraphicDD::LoadBitmapFile(LPCTSTR path, int x, int y, int screenDepth) {
@@ -169,23 +151,27 @@ INT_PTR CGraphicDD::LoadBitmapFile(LPCTSTR path, int x, int y, int screenDepth) 
     DWORD imageSize = ih->biSizeImage;
     if (imageSize == 0) imageSize = BitmapStride(ih->biWidth, ih->biBitCount) * (DWORD)std::max<LONG>(ih->biHeight, 0);
 
+    // An 8-bit picture brings its own colours: its pixels are converted with
+    // them (and, on an 8-bit display, they are realized while it shows), but
+    // they never replace the skin's shared table, which every sprite reloaded
+    // later still needs.
+    m_bOwnTable = false;
     if (ih->biBitCount == 8) {
         RGBQUAD table[256];
         if (readAt(14 + ih->biSize, table, sizeof table)) {
-            for (int i = 0; i < 256; ++i)
+            for (int i = 0; i < 256; ++i) {
                 m_entries[i] = PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
+                m_ownTable[i] = {table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, kPaletteNoCollapse};
+            }
+            m_bOwnTable = true;
             if (m_pPalette) m_pPalette->Release(), m_pPalette = nullptr;
-            if (s_pDirectDraw &&
-                SUCCEEDED(s_pDirectDraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, m_entries, &m_pPalette, nullptr))) {
-                if (screenDepth <= 8) {
-                    SetStaticColors(s_sharedPalette);
-                    for (int i = 10; i <= 245; ++i)
-                        s_sharedPalette[i] = {table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, kPaletteNoCollapse};
-                    RealizePaletteEntries(s_sharedPalette);
-                } else {
-                    for (int i = 0; i <= 254; ++i)
-                        s_sharedPalette[i] = {table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, kPaletteNoCollapse};
-                }
+            if (s_pDirectDraw)
+                s_pDirectDraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, m_entries, &m_pPalette, nullptr);
+            if (screenDepth <= 8) {
+                SkinPaletteEntry shown[256];
+                std::copy(m_ownTable, m_ownTable + 256, shown);
+                SetStaticColors(shown);
+                RealizePaletteEntries(shown);
             }
         }
     }
@@ -199,31 +185,62 @@ INT_PTR CGraphicDD::LoadBitmapFile(LPCTSTR path, int x, int y, int screenDepth) 
 }
 
 BOOL CGraphicDD::RestoreIfLost(int x, int y) {
-    if (!m_pSurface || m_pSurface->IsLost() != DDERR_SURFACELOST) return TRUE;
+    if (!m_pSurface) {
+        // Dropped with a display that was given up: made again on the current one.
+        if (!m_bLoaded || !m_item || !m_pFile) return TRUE;
+        return LoadSurface(x, y, s_screenDepth, FALSE) ? TRUE : FALSE;
+    }
+    if (m_pSurface->IsLost() != DDERR_SURFACELOST) return TRUE;
     m_pSurface->Restore();
-    return LoadSurface(x, y, s_rendererDepth, FALSE) ? TRUE : FALSE;
+    return LoadSurface(x, y, s_screenDepth, FALSE) ? TRUE : FALSE;
+}
+
+// The surface belongs to the DirectDraw object that made it and cannot be
+// drawn onto another's screen; it is released while that object still lives.
+void CGraphicDD::DropSurface() {
+    if (m_pPalette) {
+        m_pPalette->Release();
+        m_pPalette = nullptr;
+    }
+    if (m_pSurface) {
+        Unlock();
+        m_pSurface->PageUnlock(0);
+        m_pSurface->Release();
+        m_pSurface = nullptr;
+    }
+}
+
+bool CGraphicDD::CanDraw() const {
+    if (!s_bGraphicsOn) return true;
+    return m_pSurface && s_pScreen && m_pSurface->IsLost() == DD_OK;
 }
 
 void CGraphicDD::RestoreLostSurface() {
     if (m_pSurface && m_pSurface->IsLost() == DDERR_SURFACELOST) m_pSurface->Restore();
 }
 
+// A long redraw would otherwise starve the sound card: with the switch on,
+// the synthesizer is pumped after every blit.
 void CGraphicDD::TopUpAudio() const {
-    if (s_pfnRefillAudio) s_pfnRefillAudio();
+    if (g_PerformanceSwitches.pumpWhileDrawing && s_pfnRefillAudio) s_pfnRefillAudio();
 }
 
 HRESULT CGraphicDD::BltTo(RECT dest, bool keyed) {
     if (!s_bGraphicsOn) return 1;
-    TopUpAudio();
     RestoreLostSurface();
     if (!m_pSurface || !s_pScreen) return DDERR_INVALIDOBJECT;
-    if (!keyed) return s_pScreen->Blt(&dest, AsSource(m_pSurface), &m_source, DDBLT_WAIT, nullptr);
+    HRESULT hr;
+    if (!keyed) {
+        hr = s_pScreen->Blt(&dest, AsSource(m_pSurface), &m_source, DDBLT_WAIT, nullptr);
+    } else {
+        DDBLTFX fx{};
+        fx.dwSize = sizeof fx;
+        fx.ddckSrcColorkey.dwColorSpaceLowValue = m_colorKey;
+        fx.ddckSrcColorkey.dwColorSpaceHighValue = m_colorKey;
+        hr = s_pScreen->Blt(&dest, AsSource(m_pSurface), &m_source, DDBLT_WAIT | DDBLT_KEYSRCOVERRIDE, &fx);
+    }
     TopUpAudio();
-    DDBLTFX fx{};
-    fx.dwSize = sizeof fx;
-    fx.ddckSrcColorkey.dwColorSpaceLowValue = m_colorKey;
-    fx.ddckSrcColorkey.dwColorSpaceHighValue = m_colorKey;
-    return s_pScreen->Blt(&dest, AsSource(m_pSurface), &m_source, DDBLT_WAIT | DDBLT_KEYSRCOVERRIDE, &fx);
+    return hr;
 }
 
 HRESULT CGraphicDD::Blt() { return BltTo(m_dest, false); }
@@ -233,8 +250,7 @@ HRESULT CGraphicDD::BltKeyed() { return BltTo(m_dest, true); }
 int CGraphicDD::DrawAt(int x, int y) {
     if (m_width <= 1 && m_height <= 1) return 1;  // a placeholder item
     SetRect(&m_dest, x + m_placementX, y + m_placementY, x + m_placementX + m_width, y + m_placementY + m_height);
-    BltTo(m_dest, m_bColorKey != 0);
-    return 1;
+    return SUCCEEDED(BltTo(m_dest, m_bColorKey != 0)) ? 1 : 0;
 }
 
 int CGraphicDD::Redraw() {
@@ -254,7 +270,6 @@ int CGraphicDD::DrawPart(int x, int y, const RECT& part) {
 
 HRESULT CGraphicDD::FillRect(const RECT& rect, DWORD colour) {
     if (!s_bGraphicsOn) return 1;
-    TopUpAudio();
     RestoreLostSurface();
     if (!s_pScreen) return DDERR_INVALIDOBJECT;
     RECT r = rect;
@@ -262,7 +277,9 @@ HRESULT CGraphicDD::FillRect(const RECT& rect, DWORD colour) {
     DDBLTFX fx{};
     fx.dwSize = sizeof fx;
     fx.dwFillColor = colour;
-    return s_pScreen->Blt(&r, nullptr, nullptr, DDBLT_WAIT | DDBLT_COLORFILL, &fx);
+    HRESULT hr = s_pScreen->Blt(&r, nullptr, nullptr, DDBLT_WAIT | DDBLT_COLORFILL, &fx);
+    TopUpAudio();
+    return hr;
 }
 
 HRESULT CGraphicDD::ClearScreen() {

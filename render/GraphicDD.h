@@ -19,35 +19,39 @@ class CGraphicDD : public CObject {
 public:
     DECLARE_VALLOC_OPERATORS()
 
-    CGraphicDD();
-    CGraphicDD(IDirectDraw2* pDirectDraw, IDirectDrawSurface* pScreen);
+    CGraphicDD() = default;
     // Binds the sprite to item `item` of `file` when the file has it.
-    CGraphicDD(CGraphicsDataFile* file, IDirectDraw2* pDirectDraw, IDirectDrawSurface* pScreen, UINT item,
-               BOOL videoMemoryAllowed, BOOL pageLock);
+    CGraphicDD(CGraphicsDataFile* file, UINT item, BOOL videoMemoryAllowed, BOOL pageLock);
     ~CGraphicDD() override;
     CGraphicDD(const CGraphicDD&) = delete;
     CGraphicDD& operator=(const CGraphicDD&) = delete;
 
     // The item constructor under its own name.
-    static CGraphicDD* CreateFromArchive(CGraphicsDataFile* file, IDirectDraw2* pDirectDraw,
-                                         IDirectDrawSurface* pScreen, UINT item, BOOL videoMemoryAllowed,
-                                         BOOL pageLock);
+    static CGraphicDD* CreateFromArchive(CGraphicsDataFile* file, UINT item, BOOL videoMemoryAllowed, BOOL pageLock);
 
     void ReleaseSurface();
 
     // Loading; each returns nonzero on success (1 while graphics are off).
+    // An item whose depth is not `SetItemDepth`'s (when set) is refused.
     INT_PTR LoadSurface(int x, int y, int screenDepth, BOOL takePalette);
+    void SetItemDepth(int bitsPerPixel) { m_itemDepth = bitsPerPixel; }
     // `size` is the image's byte count; an image that is not a valid 8, 16
     // or 24-bit BMP inside it is refused (0).
     INT_PTR SetBitmap(const BYTE* image, DWORD size, int x, int y, int screenDepth, BOOL takePalette);
     INT_PTR LoadBitmapFile(LPCTSTR path, int x, int y, int screenDepth);
+    // Restores a lost surface and refills it; a sprite whose surface was
+    // dropped with its display (DropSurface) is made again on the current one.
     BOOL RestoreIfLost(int x, int y);
+    void DropSurface();
+    // A loaded sprite with a surface while a screen is set.
+    bool CanDraw() const;
     IDirectDrawPalette* PaletteFromItem();
     IDirectDrawSurface2* CreateSurface(IDirectDraw2* pDirectDraw, int width, int height);
 
     // Drawing onto the shared screen surface.
     HRESULT Blt();
     HRESULT BltKeyed();
+    // 0 when the blit failed (a placeholder item counts as drawn).
     int DrawAt(int x, int y);
     int Redraw();
     int DrawPart(int x, int y, const RECT& part);
@@ -95,21 +99,27 @@ public:
     BYTE* LockedBits() const { return m_pBits; }
     LONG LockedPitch() const { return m_pitch; }
 
+    // The display every sprite draws on: the renderer's DirectDraw object,
+    // screen surface and depth, set by its owner alone (the renderer when it
+    // takes or releases the display) and read by every sprite, so all of
+    // them follow a display that was taken back.
+    static void SetDisplay(IDirectDraw2* pDirectDraw, IDirectDrawSurface* pScreen, int depth);
+    static IDirectDraw2* DirectDraw() { return s_pDirectDraw; }
+    static IDirectDrawSurface* Screen() { return s_pScreen; }
+    static int ScreenDepth() { return s_screenDepth; }
+
     // Shared by all sprites.
-    static IDirectDraw2* s_pDirectDraw;
-    static IDirectDrawSurface* s_pScreen;
     static SkinPaletteEntry s_sharedPalette[256];
     static BOOL s_bGraphicsOn;
-    // What the renderer provides: its DirectDraw object, screen surface and
-    // depth (for reloads and archive rebuilds), and the audio top-up that
-    // runs before blits while the engine refills audio during drawing.
-    static IDirectDraw2* s_pRendererDirectDraw;
-    static IDirectDrawSurface* s_pRendererScreen;
-    static int s_rendererDepth;
+    // The audio top-up that follows every blit while the performance
+    // switch for pumping during drawing is on.
     static void (*s_pfnRefillAudio)();
 
 private:
-    void Init();
+    static IDirectDraw2* s_pDirectDraw;
+    static IDirectDrawSurface* s_pScreen;
+    static int s_screenDepth;
+
     void RestoreLostSurface();
     void TopUpAudio() const;
     HRESULT BltTo(RECT dest, bool keyed);
@@ -139,6 +149,10 @@ private:
     IDirectDrawSurface2* m_pSurface = nullptr;
     IDirectDrawPalette* m_pPalette = nullptr;
     PALETTEENTRY m_entries[256] = {};
+    int m_itemDepth = 0;               // 0: any
+    // A picture file's own colour table; its pixels never use the skin's.
+    bool m_bOwnTable = false;
+    SkinPaletteEntry m_ownTable[256] = {};
 };
 
 // Builds a GDI palette from `table`, selects it into the active window's

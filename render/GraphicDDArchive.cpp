@@ -28,13 +28,22 @@ void CGraphicDD::SaveSurfaceBytes() {
 }
 
 void CGraphicDD::RebuildSurface() {
-    if (!s_pDirectDraw) {
-        s_pDirectDraw = s_pRendererDirectDraw;
-        s_pScreen = s_pRendererScreen;
-    }
     const int savedWidth = m_width, savedHeight = m_height;
     const LONG savedPitch = m_pitch;
-    if (!m_pSurface) m_pSurface = CreateSurface(s_pDirectDraw, savedWidth, savedHeight);
+    if (!m_pSurface) {
+        m_pSurface = CreateSurface(s_pDirectDraw, savedWidth, savedHeight);
+    } else {
+        // A surface never changes its size: the stored form is copied into
+        // the one there, as far as it reaches.
+        DDSURFACEDESC desc{};
+        desc.dwSize = sizeof desc;
+        if (SUCCEEDED(m_pSurface->GetSurfaceDesc(&desc))) {
+            m_width = (int)desc.dwWidth;
+            m_height = (int)desc.dwHeight;
+        } else {
+            m_width = m_height = 0;
+        }
+    }
     SetRect(&m_source, 0, 0, m_width, m_height);
     SetRect(&m_dest, m_placementX, m_placementY, m_placementX + m_width, m_placementY + m_height);
     if (m_pSavedBytes && savedPitch > 0 && Lock()) {

@@ -81,8 +81,15 @@ void CSongUI::FreeOwned(CSongUI& ui)
     delete ui.m_pHotAreaAnchor;
 }
 
+// Taking the display back runs this again: the display held so far is
+// given up first (the sprites drop their surfaces, which belong to it, and
+// make them again on the new one when restored).
 SHORT CSongUI::InitDirectDraw(BOOL fullScreen)
 {
+    if (m_pDirectDraw) {
+        DropSpriteSurfaces();
+        ReleaseDirectDraw();
+    }
     if (FAILED(::DirectDrawCreate(nullptr, &m_pDirectDraw, nullptr))) return -1;
     if (FAILED(m_pDirectDraw->QueryInterface(IID_IDirectDraw2, reinterpret_cast<void**>(&m_pDirectDraw2))))
         return -1;
@@ -126,9 +133,7 @@ SHORT CSongUI::InitDirectDraw(BOOL fullScreen)
     clipper->Release();  // the surface holds it
     if (FAILED(hr)) return -1;
 
-    CGraphicDD::s_pRendererDirectDraw = m_pDirectDraw2;
-    CGraphicDD::s_pRendererScreen = m_pScreen;
-    CGraphicDD::s_rendererDepth = m_screenDepth;
+    CGraphicDD::SetDisplay(m_pDirectDraw2, m_pScreen, m_screenDepth);
     return 0;
 }
 
@@ -185,18 +190,15 @@ DWORD CSongUI::OpenGraphicsFile()
     return 0;
 }
 
+// Also after a failed start (the shell releases then): whatever was made is
+// released. The shell goes on repainting meanwhile, and the sprites, which
+// read the display from one place, then draw nothing.
 void CSongUI::ReleaseDirectDraw()
 {
     if (!m_pDirectDraw) return;
-    // The sprites blit onto the screen surface they were made with; the shell
-    // goes on repainting after a failed take-back of the display, so they
-    // must not keep a surface released here (they then draw nothing).
-    if (CGraphicDD::s_pScreen == m_pScreen) CGraphicDD::s_pScreen = nullptr;
-    if (CGraphicDD::s_pDirectDraw == m_pDirectDraw2) CGraphicDD::s_pDirectDraw = nullptr;
+    CGraphicDD::SetDisplay(nullptr, nullptr, m_screenDepth);
     ReleaseInterface(m_pScreen2);
     ReleaseInterface(m_pScreen);
     ReleaseInterface(m_pDirectDraw2);
     ReleaseInterface(m_pDirectDraw);
-    CGraphicDD::s_pRendererDirectDraw = nullptr;
-    CGraphicDD::s_pRendererScreen = nullptr;
 }

@@ -149,7 +149,8 @@ public:
     void FindGraphicsFile(LPCTSTR base, char* path);
     // Low word 0 on success, 0xFFFF on failure (after its message).
     DWORD OpenGraphicsFile();
-    // 1 when done (or frozen), 0 when there is nothing to restore.
+    // 1 when done (or frozen); 0 when there is nothing to restore or a
+    // sprite of the table still cannot draw.
     WORD RestoreSurfaces();
     void ReleaseDirectDraw();
     POINT GetOrigin() const { return POINT{m_originX, m_originY}; }
@@ -424,6 +425,13 @@ private:
     bool ShowSplash();
     void ShowScreenNow();
     CGraphicDD* MakeSprite(int item, BOOL videoMemory, BOOL pageLock, DWORD key);
+    // The depth every item of the skin file has (the file's name says it).
+    int SkinItemDepth() const;
+    // The start picture carries the 8-bit skin's palette, taken whenever the
+    // skin is 8-bit, whatever the display.
+    BOOL StartPictureTakesPalette() const;
+    // Before the display is given up: every sprite releases its surface.
+    void DropSpriteSurfaces();
     // Room entry: the room words, the controller's pause, what may be painted.
     void EnterRoom(RoomCode room);
     void PauseController(bool pause);

@@ -53,7 +53,7 @@ bool PressCrossfader(CSongUI& ui, CSong& song)
     ui.m_crossfaderDrag = 1;
     ui.m_crossfaderHighlight = 1;
     ui.DrawCrossfader();
-    ui.m_crossfaderStart = static_cast<SHORT>(song.GetCrossfader());
+    ui.m_crossfaderStart = static_cast<SHORT>(CrossfaderBeforeStretch(song.GetCrossfader()));
     return true;
 }
 

@@ -109,17 +109,23 @@ void CSongUI::MarkDeckSelection(CSong* song, int deck, bool select)
     m_displayState.values[deck] = select ? (loaded ? 9 : 8) : (loaded ? 7 : 6);
 }
 
+// Only the deck words move to the previous state: the rest of it (the
+// controls' last drawn values) still names what the screen shows.
 void CSongUI::SelectAllTrackLights(CSong* song)
 {
-    m_prevDisplayState = m_displayState;
-    for (int deck = 0; deck < kDecks; ++deck) MarkDeckSelection(song, deck, true);
+    for (int deck = 0; deck < kDecks; ++deck) {
+        m_prevDisplayState.values[deck] = m_displayState.values[deck];
+        MarkDeckSelection(song, deck, true);
+    }
     UpdateTrackLights();
 }
 
 void CSongUI::DeselectAllTrackLights(CSong* song)
 {
-    m_prevDisplayState = m_displayState;
-    for (int deck = 0; deck < kDecks; ++deck) MarkDeckSelection(song, deck, false);
+    for (int deck = 0; deck < kDecks; ++deck) {
+        m_prevDisplayState.values[deck] = m_displayState.values[deck];
+        MarkDeckSelection(song, deck, false);
+    }
     if (song) song->m_currentTrack = song->m_platterATrack = song->m_platterBTrack = song->m_emptyTracks[0];
     UpdateTrackLights();
 }

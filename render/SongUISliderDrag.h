@@ -29,3 +29,9 @@ struct TempoDrag {
 int CrossfaderKnobOffset(int position);
 int CrossfaderDragDelta(int pixels);
 int CrossfaderAfterDrag(int startPosition, int delta);
+// The song stretches a position above the centre by 1.02 when it is set
+// (it keeps the stretched value), so a drag starts from the position that,
+// set again, gives back the one the song holds (the nearest one where the
+// stretch skips it); starting from the stretched value would stretch it
+// again on every move.
+int CrossfaderBeforeStretch(int stored);

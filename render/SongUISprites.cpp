@@ -64,7 +64,7 @@ void CSongUI::ShowScreenNow()
 // language splash, then the plain one; true when one was drawn.
 bool CSongUI::ShowSplash()
 {
-    CGraphicDD* splash = new CGraphicDD(m_pDirectDraw2, m_pScreen);
+    CGraphicDD* splash = new CGraphicDD;
     if (!splash) return false;
     splash->Set565(m_b565);
     CString document(m_startupDocument);
@@ -74,9 +74,8 @@ bool CSongUI::ShowSplash()
     bool shown = false;
     for (const CString& path : candidates) {
         if (splash->LoadBitmapFile(path, m_originX, m_originY, m_screenDepth)) {
-            splash->DrawAt(m_originX, m_originY);
+            shown = splash->DrawAt(m_originX, m_originY) != 0;
             ShowScreenNow();
-            shown = true;
             break;
         }
     }
@@ -88,11 +87,11 @@ bool CSongUI::ShowSplash()
 // (a sprite made before a failed load stays in its slot).
 CGraphicDD* CSongUI::MakeSprite(int item, BOOL videoMemory, BOOL pageLock, DWORD key)
 {
-    CGraphicDD* sprite =
-        CGraphicDD::CreateFromArchive(m_pSkinFile, m_pDirectDraw2, m_pScreen, static_cast<UINT>(item), videoMemory, pageLock);
+    CGraphicDD* sprite = CGraphicDD::CreateFromArchive(m_pSkinFile, static_cast<UINT>(item), videoMemory, pageLock);
     if (!sprite) return nullptr;
     m_sprites[item] = sprite;
     sprite->Set565(m_b565);
+    sprite->SetItemDepth(SkinItemDepth());
     if (item == kItemRemixBackground) sprite->SetKeepGdiCopy(TRUE);
     if (!sprite->LoadSurface(m_originX, m_originY, m_screenDepth, FALSE)) return nullptr;
     if (songui::IsKeyedSkinItem(item)) sprite->SetColorKey(key);
@@ -104,13 +103,12 @@ SHORT CSongUI::CreateGraphics()
     m_bGraphicsCreated = 0;
     m_bSplashShown = ShowSplash() ? 1 : 0;
 
-    CGraphicDD* start =
-        CGraphicDD::CreateFromArchive(m_pSkinFile, m_pDirectDraw2, m_pScreen, kItemStartPicture, FALSE, TRUE);
+    CGraphicDD* start = CGraphicDD::CreateFromArchive(m_pSkinFile, kItemStartPicture, FALSE, TRUE);
     if (!start) return -1;
     m_sprites[kItemStartPicture] = start;
     start->Set565(m_b565);
-    BOOL takePalette = m_screenDepth == 8 || (m_bConverted && m_foundDepth == 8);
-    if (!start->LoadSurface(m_originX, m_originY, m_screenDepth, takePalette)) return -1;
+    start->SetItemDepth(SkinItemDepth());
+    if (!start->LoadSurface(m_originX, m_originY, m_screenDepth, StartPictureTakesPalette())) return -1;
     if (!m_bSplashShown) {
         start->RealizeSharedPalette();
         start->DrawAt(m_originX, m_originY);
@@ -138,6 +136,20 @@ void CSongUI::EraseSplash()
     start->RealizeSharedPalette();
 }
 
+int CSongUI::SkinItemDepth() const { return m_bConverted ? m_foundDepth : m_screenDepth; }
+
+BOOL CSongUI::StartPictureTakesPalette() const { return SkinItemDepth() == 8 ? TRUE : FALSE; }
+
+void CSongUI::DropSpriteSurfaces()
+{
+    for (CGraphicDD* sprite : m_sprites)
+        if (sprite) sprite->DropSurface();
+}
+
+// Every sprite comes back with the skin's colours: on any display of an
+// 8-bit skin the start picture's palette is taken again first (a picture
+// shown meanwhile may have been realized on an 8-bit display). The restore
+// succeeds only when every sprite of the table can draw again.
 WORD CSongUI::RestoreSurfaces()
 {
     if (m_bFrozen) return 1;
@@ -149,15 +161,22 @@ WORD CSongUI::RestoreSurfaces()
         return 0;
     }
 
-    auto restore = [this](int item) {
-        if (CGraphicDD* sprite = Sprite(item)) sprite->RestoreIfLost(m_originX, m_originY);
+    bool restored = true;
+    auto restore = [this, &restored](int item) {
+        if (CGraphicDD* sprite = Sprite(item))
+            restored = sprite->RestoreIfLost(m_originX, m_originY) && sprite->CanDraw() && restored;
     };
     restore(kItemControlRoomBackground);
-    if (m_screenDepth == 8) Sprite(kItemStartPicture)->LoadSurface(m_originX, m_originY, m_screenDepth, TRUE);
+    if (StartPictureTakesPalette()) {
+        CGraphicDD* start = Sprite(kItemStartPicture);
+        start->RestoreIfLost(m_originX, m_originY);
+        restored = start->LoadSurface(m_originX, m_originY, m_screenDepth, TRUE) && restored;
+        if (m_screenDepth == 8) start->RealizeSharedPalette();
+    }
     for (int item : {kItemStartPicture, kItemRemixBackground, kItemRemixHelpBackground, kItemCreditsBackground,
                      kItemRecordingBackground})
         restore(item);
     for (int item = kItemLightsState3And7; item <= kItemLastSprite; ++item) restore(item);
     ::SetCursor(previous);
-    return 1;
+    return restored ? 1 : 0;
 }

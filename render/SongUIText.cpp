@@ -227,11 +227,11 @@ void CSongUI::DrawPitchText(LPCTSTR text) { DrawNumberText(m_pitchRect, text, m_
 
 int CSongUI::ShowBitmapFile(LPCTSTR path)
 {
-    CGraphicDD* picture = new CGraphicDD(m_pDirectDraw2, m_pScreen);
+    CGraphicDD* picture = new CGraphicDD;
     if (!picture) return 0;
     picture->Set565(m_b565);
-    const bool loaded = picture->LoadBitmapFile(path, m_originX, m_originY, m_screenDepth) != 0;
-    if (loaded) picture->DrawAt(m_originX, m_originY);
+    const bool drawn = picture->LoadBitmapFile(path, m_originX, m_originY, m_screenDepth) != 0 &&
+                       picture->DrawAt(m_originX, m_originY) != 0;
     delete picture;
-    return loaded ? 1 : 0;
+    return drawn ? 1 : 0;
 }

@@ -100,7 +100,16 @@ TEST(Registration, UnregisteringKeepsOtherHandlersAndApprovals) {
     ASSERT_EQ(Shell().registerServer(), S_OK);
     ASSERT_EQ(Shell().unregisterServer(), S_OK);
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, "Korvel.Trk\\shellex"));
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, "Korvel.Trk"));  // registration made it; nothing else is in it
     EXPECT_EQ(Shell().unregisterServer(), S_OK);
+
+    // The file type key stays when something else lives in it (here its description).
+    SetValue(HKEY_CLASSES_ROOT, "Korvel.Trk", nullptr, "Korvel Track");
+    ASSERT_EQ(Shell().registerServer(), S_OK);
+    ASSERT_EQ(Shell().unregisterServer(), S_OK);
+    EXPECT_EQ(Value(HKEY_CLASSES_ROOT, "Korvel.Trk", nullptr), "Korvel Track");
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, "Korvel.Trk\\shellex"));
+    RegDeleteKeyA(HKEY_CLASSES_ROOT, "Korvel.Trk");
     HKEY approved;
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kApprovedKey, 0, KEY_SET_VALUE, &approved), ERROR_SUCCESS);
     RegDeleteValueA(approved, otherClsid);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -104,22 +105,46 @@ TEST(BitmapImageTest, RowsOfThreePixelsArePaddedPerDepth) {
     EXPECT_EQ(s.At(0, 1, 3), 0x0A0B0Cu);
 }
 
-TEST(BitmapImageTest, OtherDepthPairsCopyNothing) {
-    auto sixteen = RawImage(2, 16, {0x1234, 0x1234}, {0x1234, 0x1234});
-    auto twentyFour = RawImage(2, 24, {0x123456, 0x123456}, {0x123456, 0x123456});
+// Pictures of 16 and 24 bits (a mix's picture, the document's splash) show
+// on every display depth, an 8-bit one as the nearest colours of the table.
+TEST(BitmapImageTest, DeepPicturesConvertToEveryDisplayDepth) {
+    SetStaticColors(g_shared);
+    g_shared[10] = {255, 255, 255, 0};
+    g_shared[11] = {0x12, 0x34, 0x56, 0};
+    auto sixteen = RawImage(2, 16, {0x7C00, 0x001F}, {0x7FFF, 0x0000});  // red, blue / white, black (5-5-5)
+    auto twentyFour = RawImage(2, 24, {0xFF0000, 0x123456}, {0xFFFFFF, 0x0000FF});
     BitmapImageInfo a, b;
     ASSERT_TRUE(ParseBitmapImage(sixteen.data(), sixteen.size(), a));
     ASSERT_TRUE(ParseBitmapImage(twentyFour.data(), twentyFour.size(), b));
-    for (int depth : {8, 24, 32}) {
+    struct Case {
+        const std::vector<BYTE>* image;
+        const BitmapImageInfo* info;
+        int depth;
+        bool is565;
+        int bytesPerPixel;
+        uint32_t topLeft, topRight, bottomLeft;
+    } cases[] = {
+        {&sixteen, &a, 8, false, 1, 249, 252, 10},
+        {&sixteen, &a, 16, true, 2, 0xF800, 0x001F, 0xFFDF},
+        {&sixteen, &a, 24, false, 3, 0xFF0000, 0x0000FF, 0xFFFFFF},
+        {&sixteen, &a, 32, false, 4, 0xEEFF0000, 0xEE0000FF, 0xEEFFFFFF},
+        {&twentyFour, &b, 8, false, 1, 249, 11, 10},  // white: the first of the equal entries
+        {&twentyFour, &b, 16, true, 2, 0xF800, 0x11AA, 0xFFFF},
+        {&twentyFour, &b, 16, false, 2, 0x7C00, 0x08CA, 0x7FFF},
+        {&twentyFour, &b, 32, false, 4, 0xEEFF0000, 0xEE123456, 0xEEFFFFFF},
+    };
+    for (const Case& c : cases) {
         Surface s(8);
-        ConvertBitmapRows(sixteen.data(), a, s.bytes.data(), 8, 2, 2, depth, true, g_shared);
-        EXPECT_EQ(s.bytes, std::vector<BYTE>(16, 0xEE)) << depth;
+        EXPECT_TRUE(ConvertBitmapRows(c.image->data(), *c.info, s.bytes.data(), 8, 2, 2, c.depth, c.is565, g_shared));
+        SCOPED_TRACE(std::to_string(c.info->bitCount) + " bits on " + std::to_string(c.depth));
+        EXPECT_EQ(s.At(0, 0, c.bytesPerPixel), c.topLeft);
+        EXPECT_EQ(s.At(1, 0, c.bytesPerPixel), c.topRight);
+        EXPECT_EQ(s.At(0, 1, c.bytesPerPixel), c.bottomLeft);
     }
-    for (int depth : {8, 16, 32}) {
-        Surface s(8);
-        ConvertBitmapRows(twentyFour.data(), b, s.bytes.data(), 8, 2, 2, depth, true, g_shared);
-        EXPECT_EQ(s.bytes, std::vector<BYTE>(16, 0xEE)) << depth;
-    }
+    // A depth no display has: refused, nothing written.
+    Surface s(8);
+    EXPECT_FALSE(ConvertBitmapRows(twentyFour.data(), b, s.bytes.data(), 8, 2, 2, 4, false, g_shared));
+    EXPECT_EQ(s.bytes, std::vector<BYTE>(16, 0xEE));
 }
 
 TEST(BitmapImageTest, ImageLargerThanTheSurfaceIsCut) {

@@ -118,10 +118,11 @@ TEST(BubbleHelpFile, HostileFilesReadSafely)
         {"a file of one line without a line end", "\"" + huge + "\"", 0},
         {"only line ends", std::string(100000, '\n'), 0},
         {"bare carriage returns do not end lines", "\"k\"\rT\rt\r#E#\r", 0},
-        {"binary noise (no fault is all it asks)", binary, ParseHelpText(binary).size()},
+        {"binary noise: no record ends in it", binary, 0},
         {"NUL bytes inside the lines", withNul, 1},
         {"a lone quote line", "\"", 0},
     };
+    ASSERT_EQ(binary.find("#E#"), std::string::npos);  // so it can end no record
     const std::string path = testsupport::ScratchDir("bubblehelp") + "/hostile.txt";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

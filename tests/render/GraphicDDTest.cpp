@@ -6,6 +6,7 @@
 #include "mfc/Archive.h"
 #include "mfc/MemFile.h"
 #include "Palette.h"
+#include "model/PerformanceSwitches.h"
 #include "RenderTestSupport.h"
 #include "tests/support/TestPaths.h"
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <list>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -60,15 +62,12 @@ protected:
         ClientToScreen(m_window, &origin);
         m_x = origin.x;
         m_y = origin.y;
-        CGraphicDD::s_pRendererDirectDraw = m_dd;
-        CGraphicDD::s_pRendererScreen = m_screen;
-        CGraphicDD::s_rendererDepth = m_depth;
+        CGraphicDD::SetDisplay(m_dd, m_screen, m_depth);
         PumpMessages();
     }
 
     void TearDown() override {
-        CGraphicDD::s_pDirectDraw = nullptr;
-        CGraphicDD::s_pScreen = nullptr;
+        CGraphicDD::SetDisplay(nullptr, nullptr, 16);
         CGraphicDD::s_bGraphicsOn = TRUE;
         if (m_screen) m_screen->Release();
         if (m_dd) m_dd->Release();
@@ -109,6 +108,20 @@ protected:
         }
         sprite.Unlock();
         return bytes;
+    }
+
+    static void OpenSkin(CGraphicsDataFile& file, const std::string& name) {
+        ASSERT_TRUE(file.Open(rendertest::SkinPath(name).c_str())) << name;
+        ASSERT_TRUE(file.ReadDirectory()) << name;
+    }
+
+    // Item `item` of `file` loaded at (x, y); the start picture (item 3)
+    // takes the 8-bit skin's palette, as the renderer loads it first.
+    std::unique_ptr<CGraphicDD> Loaded(CGraphicsDataFile& file, UINT item, int x = 0, int y = 0) {
+        auto sprite = std::make_unique<CGraphicDD>(&file, item, TRUE, FALSE);
+        sprite->Set565(m_is565);
+        EXPECT_TRUE(sprite->LoadSurface(x, y, m_depth, item == 3)) << item;
+        return sprite;
     }
 
     std::string WriteSkin(const std::vector<skin::KdfItem>& items) {
@@ -169,8 +182,8 @@ TEST_F(GraphicDDTest, KeyedBlitLeavesTheBackgroundWhereTheItemIsMagenta) {
     CGraphicsDataFile file;
     ASSERT_TRUE(file.Open(path.c_str()));
     ASSERT_TRUE(file.ReadDirectory());
-    CGraphicDD background(&file, m_dd, m_screen, 1, TRUE, FALSE), keyed(&file, m_dd, m_screen, 2, TRUE, FALSE),
-        probe(&file, m_dd, m_screen, 3, TRUE, FALSE), broken(&file, m_dd, m_screen, 4, TRUE, FALSE);
+    CGraphicDD background(&file, 1, TRUE, FALSE), keyed(&file, 2, TRUE, FALSE),
+        probe(&file, 3, TRUE, FALSE), broken(&file, 4, TRUE, FALSE);
     for (CGraphicDD* s : {&background, &keyed, &probe}) s->Set565(m_is565);
     ASSERT_TRUE(background.LoadSurface(m_x, m_y, m_depth, TRUE));
     ASSERT_TRUE(keyed.LoadSurface(m_x, m_y, m_depth, FALSE));
@@ -187,7 +200,7 @@ TEST_F(GraphicDDTest, KeyedBlitLeavesTheBackgroundWhereTheItemIsMagenta) {
     EXPECT_NE(PixelOf(background, 6, 3), PixelOf(keyed, 6, 3));
 
     // Drawn plainly, the magenta half covers the background.
-    CGraphicDD plain(&file, m_dd, m_screen, 2, TRUE, FALSE);
+    CGraphicDD plain(&file, 2, TRUE, FALSE);
     plain.Set565(m_is565);
     ASSERT_TRUE(plain.LoadSurface(m_x, m_y, m_depth, FALSE));
     plain.DrawAt(m_x, m_y);
@@ -203,7 +216,7 @@ TEST_F(GraphicDDTest, ReloadedSurfaceHasTheSamePixels) {
         CGraphicsDataFile file;
         ASSERT_TRUE(file.Open(rendertest::SkinPath(name).c_str())) << name;
         ASSERT_TRUE(file.ReadDirectory());
-        CGraphicDD start(&file, m_dd, m_screen, 3, FALSE, TRUE), light(&file, m_dd, m_screen, 24, TRUE, TRUE);
+        CGraphicDD start(&file, 3, FALSE, TRUE), light(&file, 24, TRUE, TRUE);
         start.Set565(m_is565);
         light.Set565(m_is565);
         ASSERT_TRUE(start.LoadSurface(0, 0, m_depth, TRUE)) << name;
@@ -226,7 +239,7 @@ TEST_F(GraphicDDTest, BitmapFileIsCentredInTheLayout) {
     skin::Palette palette({&picture});
     std::string dir = testsupport::ScratchDir("splash");
     rendertest::WriteFile(dir + "/splash.bmp", skin::EncodeBmp(picture, 8, &palette));
-    CGraphicDD splash(m_dd, m_screen);
+    CGraphicDD splash;
     splash.Set565(m_is565);
     ASSERT_TRUE(splash.LoadBitmapFile((dir + "/splash.bmp").c_str(), m_x, m_y, m_depth));
     EXPECT_EQ(splash.PlacementX(), 160);
@@ -238,7 +251,7 @@ TEST_F(GraphicDDTest, BitmapFileIsCentredInTheLayout) {
     Bytes cut = skin::EncodeBmp(picture, 8, &palette);
     cut.resize(cut.size() / 2);
     rendertest::WriteFile(dir + "/cut.bmp", cut);
-    CGraphicDD other(m_dd, m_screen);
+    CGraphicDD other;
     EXPECT_FALSE(other.LoadBitmapFile((dir + "/cut.bmp").c_str(), 0, 0, m_depth));
     EXPECT_FALSE(other.LoadBitmapFile((dir + "/missing.bmp").c_str(), 0, 0, m_depth));
 }
@@ -250,7 +263,7 @@ TEST_F(GraphicDDTest, PlaceholdersAreNotDrawnAndHitTestsAreHalfOpen) {
     CGraphicsDataFile file;
     ASSERT_TRUE(file.Open(path.c_str()));
     ASSERT_TRUE(file.ReadDirectory());
-    CGraphicDD a(&file, m_dd, m_screen, 1, TRUE, FALSE), b(&file, m_dd, m_screen, 2, TRUE, FALSE);
+    CGraphicDD a(&file, 1, TRUE, FALSE), b(&file, 2, TRUE, FALSE);
     ASSERT_TRUE(a.LoadSurface(0, 0, m_depth, FALSE));
     ASSERT_TRUE(b.LoadSurface(0, 0, m_depth, FALSE));
     RECT before = a.DestRect();
@@ -267,7 +280,7 @@ TEST_F(GraphicDDTest, GraphicsOffLoadsAndDrawsNothing) {
     CGraphicsDataFile file;
     ASSERT_TRUE(file.Open(rendertest::SkinPath("qen5_8.kdf").c_str()));
     ASSERT_TRUE(file.ReadDirectory());
-    CGraphicDD sprite(&file, m_dd, m_screen, 24, TRUE, FALSE);
+    CGraphicDD sprite(&file, 24, TRUE, FALSE);
     CGraphicDD::s_bGraphicsOn = FALSE;
     EXPECT_EQ(sprite.LoadSurface(0, 0, m_depth, FALSE), 1);
     EXPECT_EQ(sprite.Surface(), nullptr);
@@ -279,7 +292,7 @@ TEST_F(GraphicDDTest, ArchiveFormRebuildsTheSurface) {
     CGraphicsDataFile file;
     ASSERT_TRUE(file.Open(rendertest::SkinPath("qen5_8.kdf").c_str()));
     ASSERT_TRUE(file.ReadDirectory());
-    CGraphicDD start(&file, m_dd, m_screen, 3, FALSE, FALSE), light(&file, m_dd, m_screen, 30, TRUE, FALSE);
+    CGraphicDD start(&file, 3, FALSE, FALSE), light(&file, 30, TRUE, FALSE);
     start.Set565(m_is565);
     light.Set565(m_is565);
     ASSERT_TRUE(start.LoadSurface(0, 0, m_depth, TRUE));
@@ -310,7 +323,7 @@ TEST_F(GraphicDDTest, ScreenshotOfEachSkinsRemixingStudio) {
         CGraphicsDataFile file;
         ASSERT_TRUE(file.Open(rendertest::SkinPath(name).c_str()));
         ASSERT_TRUE(file.ReadDirectory());
-        CGraphicDD start(&file, m_dd, m_screen, 3, FALSE, FALSE), remix(&file, m_dd, m_screen, 4, TRUE, FALSE);
+        CGraphicDD start(&file, 3, FALSE, FALSE), remix(&file, 4, TRUE, FALSE);
         start.Set565(m_is565);
         remix.Set565(m_is565);
         ASSERT_TRUE(start.LoadSurface(m_x, m_y, m_depth, TRUE)) << name;
@@ -319,7 +332,7 @@ TEST_F(GraphicDDTest, ScreenshotOfEachSkinsRemixingStudio) {
         std::list<CGraphicDD> lit;
         remix.DrawAt(m_x, m_y);
         for (int item : {24, 26, 45, 61, 183, 214, 232, 415, 457, 467, 475}) {
-            CGraphicDD& s = lit.emplace_back(&file, m_dd, m_screen, (UINT)item, TRUE, FALSE);
+            CGraphicDD& s = lit.emplace_back(&file, (UINT)item, TRUE, FALSE);
             s.Set565(m_is565);
             ASSERT_TRUE(s.LoadSurface(m_x, m_y, m_depth, FALSE));
             s.SetColorKey(MagentaKey());
@@ -329,6 +342,120 @@ TEST_F(GraphicDDTest, ScreenshotOfEachSkinsRemixingStudio) {
         Screenshot("remix-" + name.substr(0, name.size() - 4) + "-on-" + ScreenName() + ".bmp", &colours);
         EXPECT_GT(colours.size(), 40u) << name;
     }
+}
+
+// The screen's pixel value for an RGB colour (16 bits: as the 5-6-5 or
+// 5-5-5 display takes it).
+DWORD ScreenValue(int depth, bool is565, Rgb c) {
+    if (depth == 16)
+        return is565 ? (DWORD)((c.r >> 3) << 11 | (c.g >> 2) << 5 | (c.b >> 3))
+                     : (DWORD)((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+    return (DWORD)c.r << 16 | (DWORD)c.g << 8 | c.b;
+}
+
+// A 24-bit picture (the usual form of a mix's picture) shows in its colours
+// on a 16 or 32-bit display, not as a black rectangle.
+TEST_F(GraphicDDTest, TwentyFourBitPictureShowsInItsColours) {
+    if (m_depth == 8) GTEST_SKIP() << "the picture goes through the palette there";
+    const Rgb colour{200, 40, 120};
+    std::string dir = testsupport::ScratchDir("deep-picture");
+    rendertest::WriteFile(dir + "/mix.bmp", skin::EncodeBmp(Canvas(64, 32, colour), 24, nullptr));
+    CGraphicDD picture;
+    picture.Set565(m_is565);
+    ASSERT_TRUE(picture.LoadBitmapFile((dir + "/mix.bmp").c_str(), m_x, m_y, m_depth));
+    EXPECT_EQ(PixelOf(picture, 10, 10), ScreenValue(m_depth, m_is565, colour));
+    EXPECT_EQ(picture.DrawAt(m_x, m_y), 1);
+}
+
+// A mix's 8-bit picture brings its own colours; the skin's sprites reloaded
+// after it (a lost surface) keep theirs.
+TEST_F(GraphicDDTest, APicturesColoursNeverChangeTheSkins) {
+    CGraphicsDataFile file;
+    OpenSkin(file, "qen5_8.kdf");
+    auto start = Loaded(file, 3);
+    auto button = Loaded(file, 170);
+    const std::vector<BYTE> before = SurfaceBytes(*button);
+
+    Canvas art(64, 64, Rgb{0, 0, 0});
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) art.Set(x, y, Rgb{(uint8_t)(x * 4), (uint8_t)(y * 4), (uint8_t)(255 - x * 2)});
+    skin::Palette own({&art});
+    std::string dir = testsupport::ScratchDir("mix-picture");
+    rendertest::WriteFile(dir + "/mix.bmp", skin::EncodeBmp(art, 8, &own));
+    CGraphicDD picture;
+    picture.Set565(m_is565);
+    ASSERT_TRUE(picture.LoadBitmapFile((dir + "/mix.bmp").c_str(), m_x, m_y, m_depth));
+    picture.DrawAt(m_x, m_y);
+
+    ASSERT_TRUE(button->LoadSurface(0, 0, m_depth, FALSE));  // the reload after a lost surface
+    EXPECT_EQ(SurfaceBytes(*button), before);
+}
+
+// The skin issue's rule: an item whose depth is not its file's is left
+// unloaded (it would draw black), so the skin is reported.
+TEST_F(GraphicDDTest, AnItemOfAnotherDepthThanItsFileIsRefused) {
+    Canvas art(8, 8, Rgb{10, 200, 30});
+    skin::Palette palette({&art});
+    std::string path = WriteSkin({{"eight", 0, 0, skin::EncodeBmp(art, 8, &palette)},
+                                  {"deep", 0, 0, skin::EncodeBmp(art, 24, nullptr)}});
+    CGraphicsDataFile file;
+    ASSERT_TRUE(file.Open(path.c_str()));
+    ASSERT_TRUE(file.ReadDirectory());
+    CGraphicDD eight(&file, 1, TRUE, FALSE), deep(&file, 2, TRUE, FALSE);
+    eight.SetItemDepth(8);
+    deep.SetItemDepth(8);
+    EXPECT_TRUE(eight.LoadSurface(0, 0, m_depth, FALSE));
+    EXPECT_FALSE(deep.LoadSurface(0, 0, m_depth, FALSE));
+    EXPECT_EQ(deep.Surface(), nullptr);
+}
+
+// A stored sprite read into one that already has a smaller surface fills
+// that surface as far as it reaches and no further.
+TEST_F(GraphicDDTest, ArchiveFormIntoASmallerSurfaceStaysInside) {
+    CGraphicsDataFile file;
+    OpenSkin(file, "qen5_8.kdf");
+    auto start = Loaded(file, 3);
+    auto light = Loaded(file, 30);
+    ASSERT_LT(light->Width(), start->Width());
+    const int width = light->Width(), height = light->Height();
+    CMemFile memory;
+    {
+        CArchive ar(&memory, CArchive::store);
+        start->Serialize(ar);
+    }
+    memory.SeekToBegin();
+    {
+        CArchive ar(&memory, CArchive::load);
+        light->Serialize(ar);
+    }
+    EXPECT_EQ(light->Width(), width);
+    EXPECT_EQ(light->Height(), height);
+    for (int y : {0, height - 1})
+        for (int x : {0, width - 1}) EXPECT_EQ(PixelOf(*light, x, y), PixelOf(*start, x, y)) << x << "," << y;
+}
+
+// With the switch for pumping while drawing on, the synthesizer is pumped
+// after every blit; with it off, never.
+TEST_F(GraphicDDTest, BlitsPumpTheAudioOnlyWithTheSwitchOn) {
+    CGraphicsDataFile file;
+    OpenSkin(file, "qen5_8.kdf");
+    auto start = Loaded(file, 3);
+    auto light = Loaded(file, 30, m_x, m_y);
+    static int pumps;
+    pumps = 0;
+    CGraphicDD::s_pfnRefillAudio = [] { ++pumps; };
+    const int saved = g_PerformanceSwitches.pumpWhileDrawing;
+    struct Case { int on; int expected; } cases[] = {{0, 0}, {1, 3}};
+    for (const Case& c : cases) {
+        pumps = 0;
+        g_PerformanceSwitches.pumpWhileDrawing = c.on;
+        light->Blt();
+        light->BltKeyed();
+        light->FillRect(RECT{0, 0, 4, 4}, 0);
+        EXPECT_EQ(pumps, c.expected) << "switch " << c.on;
+    }
+    g_PerformanceSwitches.pumpWhileDrawing = saved;
+    CGraphicDD::s_pfnRefillAudio = nullptr;
 }
 
 }  // namespace

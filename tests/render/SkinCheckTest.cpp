@@ -98,6 +98,31 @@ TEST_F(DamagedSkin, OtherBreachesAreNamed) {
     }
 }
 
+// Every room's text displays against every sprite the room draws over them.
+TEST_F(DamagedSkin, ASpriteOverAnyRoomsTextDisplayFails) {
+    struct Case {
+        int item, x, y;
+        const char* expected;
+    } const cases[] = {
+        {343, 230, 10, "item 343 covers the title display of the Control Room"},
+        {364, 230, 10, "item 364 covers the title display of the Recording Studio"},
+        {380, 230, 10, "item 380 covers the title display of the Recording Studio"},
+        {331, 100, 200, "item 331 covers the credits band of the credits screen"},
+        {170, 430, 360, "item 170 covers the tempo display of the Remixing Studio"},
+        {270, 305, 355, "item 270 covers the pan value display of the Remixing Studio"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        m_items[c.item - 1].x = c.x;
+        m_items[c.item - 1].y = c.y;
+        auto problems = Check();
+        EXPECT_TRUE(Mentions(problems, c.expected)) << c.expected << ":\n" << Joined(problems);
+    }
+    // A knob over its own value display is how the skin is meant to be.
+    SetUp();
+    EXPECT_FALSE(Mentions(Check(), "covers")) << Joined(Check());
+}
+
 TEST_F(DamagedSkin, HelpOnBackgroundMustKeepTheErasedAreas) {
     SetPixel(5, 300, 20, 0x010203);  // inside the title display
     auto problems = Check();

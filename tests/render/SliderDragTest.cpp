@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(SliderDrag, PanVolumeAndPitchFollowThePointerWithinTheirRanges)
@@ -57,6 +59,21 @@ TEST(SliderDrag, CrossfaderKnobAndDrag)
     EXPECT_EQ(CrossfaderAfterDrag(50, CrossfaderDragDelta(52)), 151);
     EXPECT_EQ(CrossfaderAfterDrag(100, CrossfaderDragDelta(52)), 200);
     EXPECT_EQ(CrossfaderAfterDrag(5, CrossfaderDragDelta(-10)), 0);
+}
+
+// A drag starts from the position before the song's stretch: set again it
+// gives back what the song holds, so moves that go nowhere change nothing.
+TEST(SliderDrag, CrossfaderDragStartsBeforeTheStretch)
+{
+    struct Case { int stored, start; } const cases[] = {
+        {0, 0}, {50, 50}, {100, 100}, {101, 100}, {102, 101}, {153, 150}, {156, 153}, {199, 196}, {200, 197}};
+    for (const Case& c : cases) EXPECT_EQ(CrossfaderBeforeStretch(c.stored), c.start) << c.stored;
+    // What the song stretches (1.02 above the centre) comes back unchanged.
+    for (int set = 101; set <= 200; ++set) {
+        const int stored = std::min(200, static_cast<int>(set * 1.02));
+        const int again = CrossfaderBeforeStretch(stored);
+        EXPECT_EQ(std::min(200, static_cast<int>(again * 1.02)), stored) << set;
+    }
 }
 
 }  // namespace

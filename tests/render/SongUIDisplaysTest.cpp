@@ -4,6 +4,7 @@
 // hit tests of the track lights and preset buttons. Places come from the
 // skin's manifest; a frame is checked against the screen that its sprite
 // alone gives.
+#include "Bmp.h"
 #include "RenderTestSupport.h"
 #include "SkinManifest.h"
 #include "SongUIScreen.h"
@@ -297,6 +298,37 @@ TEST_F(SongUIDisplays, MixPictureIsShownOrRefused)
     EXPECT_EQ(m_ui->ShowBitmapFile(SkinPath("splash.bmp").c_str()), 1);
     EXPECT_NE(CaptureSkin(), before);
     Screenshot("mix-picture");
+}
+
+// After a stop: the transport buttons up, the meters dark, the counter at
+// zero, the beat lamps on the first beat and the bar lamps off.
+TEST_F(SongUIDisplays, ResetTransportDisplayShowsTheStoppedTransport)
+{
+    for (int button : {0, 1, 2}) m_ui->DrawRemixButtonDown(button);
+    m_ui->DrawStereoMeters(32767, 32767);
+    m_ui->DrawBeatPulse(3);
+    m_ui->DrawBarPulse(5);
+    m_ui->ResetTransportDisplay();
+    for (int item : {kItemRemixButtonsUp + 0, kItemRemixButtonsUp + 1, kItemRemixButtonsUp + 2, kItemMeterLedsUnlit + 9,
+                     kItemMeterLedsUnlit + 19, kItemBeatLamps, kItemBarLamps, kItemBarLamps + 9})
+        ExpectShowsItem([] {}, item, RECT{}, "after the reset");
+}
+
+// A mix's picture is usually a 24-bit .bmp: it shows in its own colours on
+// the screen, and the skin drawn after it keeps the skin's.
+TEST_F(SongUIDisplays, TwentyFourBitMixPictureShowsItsColours)
+{
+    m_ui->ShowControlRoom();
+    const std::vector<DWORD> room = CaptureSkin();
+    const std::string picture = ProgramFolder() + "/Party.bmp";
+    WriteFile(picture, skin::EncodeBmp(Solid(640, 480, skin::Rgb{200, 40, 120}), 24, nullptr));
+    EXPECT_EQ(m_ui->ShowBitmapFile(picture.c_str()), 1);
+    // 200, 40, 120, to what a 16-bit screen keeps of it.
+    EXPECT_EQ(PixelAt(320, 240) & 0xF8F8F8, 0xC82878u & 0xF8F8F8) << std::hex << PixelAt(320, 240);
+    Screenshot("mix-picture-24bit");
+    ClearWindow();
+    m_ui->ShowControlRoom();
+    EXPECT_EQ(CaptureSkin(), room);
 }
 
 TEST_F(SongUIDisplays, PositionCounterShowsBarsAndHidesTicksOutsideTheEditingStudio)

@@ -387,9 +387,12 @@ TEST_F(SongUIMouseTest, SliderDragsChangeTheSelectedTrackAndTheTempo)
 
 TEST_F(SongUIMouseTest, CrossfaderDragAndItsKnob)
 {
+    // 52 pixels are 101 steps; the song keeps a position above the centre
+    // stretched by 1.02 (151 is kept as 154); the knob stands 102/200 of
+    // the position right of the groove's start.
     struct Case {
-        int start, dx, want;
-    } const cases[] = {{50, 52, 151}, {100, 52, 200}, {100, -10, 81}, {5, -10, 0}};
+        int start, dx, stored, knobLeft;
+    } const cases[] = {{50, 52, 154, 330}, {100, 52, 200, 354}, {100, -10, 81, 293}, {5, -10, 0, 252}};
     for (const Case& c : cases) {
         SetUp();
         s_song->SetCrossfader(c.start);
@@ -397,15 +400,9 @@ TEST_F(SongUIMouseTest, CrossfaderDragAndItsKnob)
         s_ui->OnRemixLButtonDown(groove.x, groove.y, s_song);
         ASSERT_EQ(s_ui->m_crossfaderDrag, 1);
         s_ui->OnSliderDrag(groove.x + c.dx, groove.y, s_song);
-        // The song keeps what it was given in its own form (it stretches the
-        // right half): compare with the song given the expected position.
-        const int got = s_song->GetCrossfader();
+        EXPECT_EQ(s_song->GetCrossfader(), c.stored) << c.start << " + " << c.dx << " px";
         const RECT knob = s_ui->m_crossfaderKnob;
-        s_song->SetCrossfader(c.want);
-        EXPECT_EQ(got, s_song->GetCrossfader()) << c.start << " + " << c.dx << " px";
-        s_song->SetCrossfader(got);
-        const int left = 252 + static_cast<int>(got / 200.0 * 102.0);
-        EXPECT_EQ(knob.left, left);
+        EXPECT_EQ(knob.left, c.knobLeft);
         EXPECT_EQ(knob.right - knob.left, Item(312).right - Item(312).left);
         s_ui->OnRemixLButtonUp(groove.x + c.dx, groove.y, s_song);
         EXPECT_EQ(s_ui->m_crossfaderDrag, 0);
@@ -419,6 +416,47 @@ TEST_F(SongUIMouseTest, CrossfaderDragAndItsKnob)
     s_ui->ShowControlRoom();
     s_ui->MoveCrossfader(30, s_song);
     EXPECT_EQ(s_song->GetCrossfader(), 40);
+}
+
+// The song keeps a position above the centre stretched; a drag that starts
+// there must not stretch it again on every move.
+TEST_F(SongUIMouseTest, CrossfaderDragAboveTheCentreDoesNotCreep)
+{
+    const Point groove = At(300, 288);
+    s_song->SetCrossfaderPosition(153);  // as a replayed performance leaves it
+    s_ui->OnRemixLButtonDown(groove.x, groove.y, s_song);
+    ASSERT_EQ(s_ui->m_crossfaderDrag, 1);
+    for (int move = 1; move <= 5; ++move) {
+        s_ui->OnSliderDrag(groove.x, groove.y + move, s_song);  // straight down: no sideways offset
+        EXPECT_EQ(s_song->GetCrossfader(), 153) << "move " << move;
+    }
+    s_ui->OnSliderDrag(groove.x - 1, groove.y, s_song);  // a pixel to the left
+    EXPECT_LT(s_song->GetCrossfader(), 153);
+    s_ui->OnSliderDrag(groove.x + 1, groove.y, s_song);  // a pixel to the right
+    EXPECT_GT(s_song->GetCrossfader(), 153);
+    s_ui->OnRemixLButtonUp(groove.x + 1, groove.y, s_song);
+}
+
+// Selecting or deselecting every deck moves only the deck words to the
+// previous display state; the rest of it still names what the screen shows.
+TEST_F(SongUIMouseTest, SelectAndDeselectAllKeepThePreviousControlWords)
+{
+    constexpr int kCrossfaderWord = SongSnapshot::kCrossfader, kTempoWord = SongSnapshot::kTempo;
+    for (bool select : {true, false}) {
+        SetUp();
+        for (int deck = 0; deck < 16; ++deck) s_ui->m_displayState.values[deck] = 6;
+        s_ui->m_displayState.values[kCrossfaderWord] = 150;
+        s_ui->m_prevDisplayState.values[kCrossfaderWord] = 120;
+        s_ui->m_prevDisplayState.values[kTempoWord] = 99;
+        if (select)
+            s_ui->SelectAllTrackLights(s_song);
+        else
+            s_ui->DeselectAllTrackLights(s_song);
+        SCOPED_TRACE(select ? "select all" : "deselect all");
+        for (int deck = 0; deck < 16; ++deck) EXPECT_EQ(s_ui->m_prevDisplayState.values[deck], 6) << deck;
+        EXPECT_EQ(s_ui->m_prevDisplayState.values[kCrossfaderWord], 120);
+        EXPECT_EQ(s_ui->m_prevDisplayState.values[kTempoWord], 99);
+    }
 }
 
 }  // namespace

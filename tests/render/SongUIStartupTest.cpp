@@ -37,8 +37,8 @@ TEST_F(SongUIStartup, DirectDrawStartsInTheWindowAndCentresTheSkin)
     MakeRenderer();
     EXPECT_EQ(m_ui->m_bFullScreenMode, 0);
     EXPECT_NE(m_ui->m_pScreen, nullptr);
-    EXPECT_EQ(CGraphicDD::s_pRendererScreen, m_ui->m_pScreen);
-    EXPECT_EQ(CGraphicDD::s_rendererDepth, m_ui->m_screenDepth);
+    EXPECT_EQ(CGraphicDD::Screen(), m_ui->m_pScreen);
+    EXPECT_EQ(CGraphicDD::ScreenDepth(), m_ui->m_screenDepth);
     EXPECT_EQ(m_ui->GetOrigin().x, 80);
     EXPECT_EQ(m_ui->GetOrigin().y, 60);
     EXPECT_TRUE(SameRect(m_ui->m_titleRect, RECT{297, 73, 503, 90}));
@@ -244,7 +244,7 @@ TEST_F(SongUIStartup, AfterReleasingDirectDrawNoSpriteDrawsOnTheReleasedScreen)
     if (m_ui->InitDirectDraw(TRUE) == 0) GTEST_SKIP() << "this display can switch to 640 x 480 x 8";
     m_ui->ReleaseDirectDraw();
     EXPECT_EQ(m_ui->m_pScreen, nullptr);
-    EXPECT_NE(CGraphicDD::s_pScreen, screen) << "the sprites still hold the released screen";
+    EXPECT_NE(CGraphicDD::Screen(), screen) << "the sprites still hold the released screen";
     m_ui->ShowControlRoom();  // the repaint after the message: draws nothing, and does not crash
     m_ui->ShowRemixRoom();
     EXPECT_EQ(m_ui->RestoreSurfaces(), 0);
@@ -254,8 +254,47 @@ TEST_F(SongUIStartup, AfterReleasingDirectDrawNoSpriteDrawsOnTheReleasedScreen)
     StartGraphics();
     IDirectDrawSurface* const second = m_ui->m_pScreen;
     m_ui->ReleaseDirectDraw();
-    EXPECT_NE(CGraphicDD::s_pScreen, second);
+    EXPECT_NE(CGraphicDD::Screen(), second);
     m_ui->ReleaseDirectDraw();  // twice: nothing more
+}
+
+// Taking the display back: the display held so far is given up whole (no
+// reference to it stays), and after a restore every sprite draws on the new
+// screen, also when an earlier take-back failed and was released.
+TEST_F(SongUIStartup, AfterTakingTheDisplayBackEverySpriteDrawsAgain)
+{
+    StartGraphics();
+    m_ui->ShowControlRoom();
+    const std::vector<DWORD> shown = CaptureSkin();
+    ASSERT_GT(shown.size() - std::count(shown.begin(), shown.end(), 0u), shown.size() / 2);
+
+    IDirectDraw* const previous = m_ui->m_pDirectDraw;
+    previous->AddRef();
+    ASSERT_EQ(m_ui->InitDirectDraw(FALSE), 0);
+    EXPECT_EQ(previous->Release(), 0u) << "the earlier display is still referenced";
+    EXPECT_EQ(m_ui->RestoreSurfaces(), 1);
+    ClearWindow();
+    m_ui->ShowControlRoom();
+    EXPECT_EQ(CaptureSkin(), shown);
+
+    // A take-back that fails part-way, released by the shell, then one that works.
+    if (m_ui->InitDirectDraw(TRUE) != 0) {
+        m_ui->ReleaseDirectDraw();
+        EXPECT_EQ(m_ui->RestoreSurfaces(), 0);
+        ASSERT_EQ(m_ui->InitDirectDraw(FALSE), 0);
+    } else {
+        ASSERT_EQ(m_ui->InitDirectDraw(FALSE), 0);  // back from 640 x 480 x 8
+    }
+    EXPECT_EQ(m_ui->RestoreSurfaces(), 1);
+    ClearWindow();
+    m_ui->ShowControlRoom();
+    Screenshot("control-room-after-take-back");
+    EXPECT_EQ(CaptureSkin(), shown);
+
+    // A sprite that cannot be made again (its skin file is gone) fails the restore.
+    ASSERT_EQ(m_ui->InitDirectDraw(FALSE), 0);
+    m_ui->m_pSkinFile->Close();
+    EXPECT_EQ(m_ui->RestoreSurfaces(), 0);
 }
 
 }  // namespace

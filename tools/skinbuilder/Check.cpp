@@ -232,13 +232,7 @@ private:
         AddItems(remix, 471, 471);
         AddItems(remix, 481, 481);
         Disjoint("Remixing Studio", remix);
-        // Sprites over a display would be painted over when its text changes.
-        const Rect lcds[] = {kTitleLcd, kTrackNameLcd, kTempoLcd, kPresetNameLcd};
-        for (int n = 8; n <= 490; ++n) {
-            if (!Valid(n) || (n >= 309 && n <= 315) || n == 313 || n == 314 || (n >= 328 && n <= 400)) continue;
-            for (const Rect& lcd : lcds)
-                if (At(n).rect.Intersects(lcd)) Problem(Item(n) + " covers a text display");
-        }
+        TextDisplays();
         std::vector<std::pair<std::string, Rect>> control;
         AddItems(control, 343, 351);
         AddItems(control, 324, 325);
@@ -250,6 +244,42 @@ private:
         std::vector<std::pair<std::string, Rect>> credits;
         AddItems(credits, 331, 333);
         Disjoint("credits screen", credits);
+    }
+
+    // A sprite over a text display is painted over when the text changes
+    // (the text is erased with the background). Every text rectangle of a
+    // room is checked against every sprite that room draws, except a knob
+    // over its own value display, which lies inside it by design.
+    void TextDisplays() {
+        using namespace layout;
+        struct Text { const char* name; Rect rect; int ownerFirst = 0, ownerLast = 0; };
+        struct Range { int first, last; };
+        struct Room {
+            const char* name;
+            std::vector<Text> texts;
+            std::vector<Range> sprites;
+        };
+        const Text title{"the title display", kTitleLcd};
+        const Room rooms[] = {
+            {"Control Room", {title}, {{122, 122}, {125, 125}, {324, 327}, {334, 351}}},
+            {"Remixing Studio",
+             {title, {"the track name display", kTrackNameLcd}, {"the tempo display", kTempoLcd},
+              {"the preset name display", kPresetNameLcd}, {"the pan value display", kPanLcd, 222, 242},
+              {"the volume value display", kVolumeLcd, 267, 287}, {"the pitch value display", kPitchLcd, 288, 308}},
+             // The crossfader knob (309-312) and the glyph strip (315) are
+             // drawn at places of their own, not at their placement.
+             {{8, 121}, {123, 124}, {126, 308}, {316, 327}, {401, 490}}},
+            {"Recording Studio", {title}, {{126, 165}, {324, 327}, {352, 400}}},
+            {"credits screen", {title, {"the credits band", kCreditsBand}}, {{328, 333}}},
+        };
+        for (const Room& room : rooms)
+            for (const Range& range : room.sprites)
+                for (int n = range.first; n <= range.last; ++n) {
+                    if (!Valid(n) || At(n).rect.Width() * At(n).rect.Height() <= 1) continue;
+                    for (const Text& text : room.texts)
+                        if ((n < text.ownerFirst || n > text.ownerLast) && At(n).rect.Intersects(text.rect))
+                            Problem(Item(n) + " covers " + text.name + " of the " + room.name);
+                }
     }
 
     void Bounds() {
