@@ -23,11 +23,6 @@ void SetStaticColors(SkinPaletteEntry* table) {
     std::copy(high, high + 10, table + 246);
 }
 
-DWORD BitmapStride(LONG width, WORD bitCount) {
-    DWORD bytes = bitCount == 24 ? 3 : bitCount == 16 ? 2 : 1;
-    return ((DWORD)width * bytes + 3) & ~3u;
-}
-
 bool ParseBitmapImage(const BYTE* image, size_t size, BitmapImageInfo& info) {
     if (!image || size < 14 + 40) return false;
     if (image[0] != 'B' || image[1] != 'M') return false;

@@ -27,8 +27,9 @@ struct BitmapImageInfo {
     DWORD colourCount = 0;     // entries the table holds (8-bit: 256)
 };
 
-// Bytes per row of a bottom-up BMP, padded to four bytes.
-DWORD BitmapStride(LONG width, WORD bitCount);
+// Bytes per row of a bottom-up BMP, padded to four bytes (the skin builder
+// writes its items with the same rows).
+inline DWORD BitmapStride(LONG width, WORD bitCount) { return ((DWORD)width * bitCount + 31) / 32 * 4; }
 
 // Checks an uncompressed bottom-up 8, 16 or 24-bit image of `size` bytes
 // (an 8-bit one with its full 256-entry table) whose rows lie inside it.

@@ -44,7 +44,9 @@ int CrossfaderBeforeStretch(int stored)
     if (stored <= 100)
         return stored;
     // The song's stretch of a set position above the centre.
-    auto stretched = [](int position) { return std::min(200, static_cast<int>(position * 1.02)); };
+    auto stretched = [](int position) {
+        return position > 100 ? std::min(200, static_cast<int>(position * 1.02)) : position;
+    };
     int best = 100;
     for (int position = 101; position <= 200; ++position)
         if (std::abs(stretched(position) - stored) < std::abs(stretched(best) - stored))

@@ -1,5 +1,7 @@
 #include "Bmp.h"
 
+#include "render/BitmapImage.h"
+
 namespace skin {
 
 uint32_t ReadU32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
@@ -21,7 +23,7 @@ uint32_t KeyPixel(int depth) {
 }
 
 namespace {
-uint32_t Stride(int width, int depth) { return ((uint32_t)width * (uint32_t)depth + 31) / 32 * 4; }
+uint32_t Stride(int width, int depth) { return BitmapStride(width, (WORD)depth); }
 
 uint16_t To555(Rgb c) {
     uint16_t p = (uint16_t)((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));

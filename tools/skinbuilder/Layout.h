@@ -1,40 +1,45 @@
 #pragma once
 // Where the skin's controls stand in the 640 x 480 layout. The rectangles the
-// studio's code fixes are given as they are; the rest are this skin's choice.
+// studio's code fixes come from the studio's own layout; the rest are this
+// skin's choice.
 #include "Canvas.h"
+#include "render/SongUICrossfader.h"
+#include "render/SongUILayout.h"
 
 #include <array>
 
 namespace skin::layout {
 
-constexpr int kWidth = 640, kHeight = 480;
+constexpr Rect FromStudio(const songui::LayoutRect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+constexpr int kWidth = songui::kSkinWidth, kHeight = songui::kSkinHeight;
 
 // Fixed by the studio's drawing and hit-test code.
-constexpr Rect kTitleLcd{217, 13, 423, 30};
-constexpr Rect kTrackNameLcd{262, 314, 380, 329};
-constexpr Rect kPanLcd{308, 357, 330, 370};
-constexpr Rect kVolumeLcd{255, 357, 277, 370};
-constexpr Rect kPitchLcd{362, 357, 384, 370};
-constexpr Rect kTempoLcd{450, 366, 520, 378};
-constexpr Rect kPresetNameLcd{128, 366, 186, 380};
+constexpr Rect kTitleLcd = FromStudio(songui::kTitleLcd);
+constexpr Rect kTrackNameLcd = FromStudio(songui::kTrackNameLcd);
+constexpr Rect kPanLcd = FromStudio(songui::kPanLcd);
+constexpr Rect kVolumeLcd = FromStudio(songui::kVolumeLcd);
+constexpr Rect kPitchLcd = FromStudio(songui::kPitchLcd);
+constexpr Rect kTempoLcd = FromStudio(songui::kTempoLcd);
+constexpr Rect kPresetNameLcd = FromStudio(songui::kPresetNameLcd);
 constexpr Rect kXYPad{103, 303, 212, 357};
-constexpr Rect kPanKnob{303, 347, 336, 380};
-constexpr Rect kTempoDial{460, 310, 506, 356};
-constexpr Rect kVolumeKnob{250, 347, 283, 380};
-constexpr Rect kPitchKnob{357, 347, 390, 380};
-constexpr Rect kCrossfaderGroove{252, 280, 387, 296};
+constexpr Rect kPanKnob = FromStudio(songui::kSliderAreas[0]);
+constexpr Rect kTempoDial = FromStudio(songui::kSliderAreas[1]);
+constexpr Rect kVolumeKnob = FromStudio(songui::kSliderAreas[2]);
+constexpr Rect kPitchKnob = FromStudio(songui::kSliderAreas[3]);
+constexpr Rect kCrossfaderGroove = FromStudio(::kCrossfaderGroove);
 constexpr int kCrossfaderKnobSize = 20;
-constexpr Rect kCounterHover{272, 415, 366, 469};
+constexpr Rect kCounterHover = FromStudio(songui::kRemixHotAreaLayout[2]);
 constexpr std::array<int, 3> kCounterFieldX{281, 316, 331};
 constexpr std::array<int, 3> kCounterFieldDigits{3, 1, 3};
 constexpr int kCounterFieldY = 435;
 constexpr int kGlyphWidth = 9, kGlyphHeight = 15, kGlyphCells = 12;
-constexpr Rect kLockHover{285, 331, 303, 343};
-constexpr Rect kSoloHover{335, 331, 355, 343};
-constexpr Rect kStrobeLeft{55, 195, 101, 241};
-constexpr Rect kStrobeRight{314, 195, 360, 241};
-constexpr Rect kLevelMeterArea{268, 359, 354, 385};
-constexpr Rect kCreditsBand{0, 50, 640, 384};
+constexpr Rect kLockHover = FromStudio(songui::kRemixHotAreaLayout[3]);
+constexpr Rect kSoloHover = FromStudio(songui::kRemixHotAreaLayout[4]);
+constexpr Rect kStrobeLeft = FromStudio(songui::kRemixHotAreaLayout[22]);
+constexpr Rect kStrobeRight = FromStudio(songui::kRemixHotAreaLayout[23]);
+constexpr Rect kLevelMeterArea = FromStudio(songui::kRecordingHotAreaLayout[1]);
+constexpr Rect kCreditsBand = FromStudio(songui::kCreditsBand);
 
 // This skin's choices.
 constexpr Rect kHelpButton{562, 9, 596, 31};
