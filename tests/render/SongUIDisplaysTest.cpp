@@ -310,7 +310,7 @@ TEST_F(SongUIDisplays, ResetTransportDisplayShowsTheStoppedTransport)
     m_ui->DrawBarPulse(5);
     m_ui->ResetTransportDisplay();
     for (int item : {kItemRemixButtonsUp + 0, kItemRemixButtonsUp + 1, kItemRemixButtonsUp + 2, kItemMeterLedsUnlit + 9,
-                     kItemMeterLedsUnlit + 19, kItemBeatLamps, kItemBarLamps, kItemBarLamps + 9})
+                     kItemMeterLedsUnlit + 19, kItemBeatLamps + 0, kItemBarLamps + 0, kItemBarLamps + 9})
         ExpectShowsItem([] {}, item, RECT{}, "after the reset");
 }
 
@@ -325,7 +325,7 @@ TEST_F(SongUIDisplays, TwentyFourBitMixPictureShowsItsColours)
     EXPECT_EQ(m_ui->ShowBitmapFile(picture.c_str()), 1);
     // 200, 40, 120, to what a 16-bit screen keeps of it.
     EXPECT_EQ(PixelAt(320, 240) & 0xF8F8F8, 0xC82878u & 0xF8F8F8) << std::hex << PixelAt(320, 240);
-    Screenshot("mix-picture-24bit");
+    Screenshot("mix-picture-deep");
     ClearWindow();
     m_ui->ShowControlRoom();
     EXPECT_EQ(CaptureSkin(), room);
