@@ -5,6 +5,7 @@
 #include "mixer/MixerApi.h"
 #include "mixer/ScratchController.h"
 #include "mixer/Synth.h"
+#include "model/CrossfaderStretch.h"
 #include "model/KorvelEvent.h"
 #include "model/PerformanceSwitches.h"
 #include "model/SessionList.h"
@@ -25,9 +26,7 @@ constexpr DWORD kDeckInfoPause = 250;
 
 void CSong::SetCrossfader(int position)
 {
-    if (position > 100)
-        position = position > 200 ? 200 : static_cast<int>(position * 1.02);
-    SetCrossfaderPosition(position);
+    SetCrossfaderPosition(CrossfaderStretch(position));
 }
 
 // A position recorded in the performance was stretched when it was taken;

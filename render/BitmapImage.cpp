@@ -128,6 +128,11 @@ void PutPixel(BYTE* row, LONG x, Colour c, int screenDepth, bool is565) {
 bool ConvertBitmapRows(const BYTE* image, const BitmapImageInfo& info, BYTE* surface, LONG pitch, LONG surfaceWidth,
                        LONG surfaceHeight, int screenDepth, bool is565, const SkinPaletteEntry* shared) {
     if (screenDepth != 8 && screenDepth != 16 && screenDepth != 24 && screenDepth != 32) return false;
+    // Only the rows ParseBitmapImage accepts are read, and the colours of
+    // 8-bit pixels (or of an 8-bit surface) come from a table.
+    if (info.bitCount != 8 && info.bitCount != 16 && info.bitCount != 24) return false;
+    if (info.stride < BitmapStride(info.width, info.bitCount)) return false;
+    if (!shared && (info.bitCount == 8 ? screenDepth != 8 : screenDepth == 8)) return false;
     const LONG width = std::min(info.width, surfaceWidth);
     const LONG rows = std::min(info.height, surfaceHeight);
     const BYTE* pixels = image + info.pixelOffset;

@@ -43,8 +43,9 @@ uint16_t Pixel555To565(uint16_t p);
 // `surfaceHeight` pixels whose rows are `pitch` bytes apart, at
 // `screenDepth` bits (8, 16, 24 or 32; 16-bit as 5-6-5 when `is565`). 8-bit
 // pixels are looked up in `shared`; deeper pixels go onto an 8-bit surface
-// as the nearest colour of `shared`. False for a screen depth it cannot
-// write (nothing is written then); nothing is written beyond the surface
-// when the image is larger than it.
+// as the nearest colour of `shared`. False (nothing written) for a screen
+// depth it cannot write, an image depth or row stride ParseBitmapImage
+// would not give, or no `shared` where it is needed; nothing is written
+// beyond the surface when the image is larger than it.
 bool ConvertBitmapRows(const BYTE* image, const BitmapImageInfo& info, BYTE* surface, LONG pitch, LONG surfaceWidth,
                        LONG surfaceHeight, int screenDepth, bool is565, const SkinPaletteEntry* shared);

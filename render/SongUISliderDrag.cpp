@@ -1,7 +1,6 @@
 #include "render/SongUISliderDrag.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 int PanAfterDrag(int startPan, int offset) { return std::clamp(startPan + offset, 0, 127); }
 
@@ -38,18 +37,3 @@ int CrossfaderKnobOffset(int position) { return static_cast<int>(position / 200.
 int CrossfaderDragDelta(int pixels) { return static_cast<int>(pixels * 1.9607843137254901); }
 
 int CrossfaderAfterDrag(int startPosition, int delta) { return std::clamp(startPosition + delta, 0, 200); }
-
-int CrossfaderBeforeStretch(int stored)
-{
-    if (stored <= 100)
-        return stored;
-    // The song's stretch of a set position above the centre.
-    auto stretched = [](int position) {
-        return position > 100 ? std::min(200, static_cast<int>(position * 1.02)) : position;
-    };
-    int best = 100;
-    for (int position = 101; position <= 200; ++position)
-        if (std::abs(stretched(position) - stored) < std::abs(stretched(best) - stored))
-            best = position;
-    return best;
-}

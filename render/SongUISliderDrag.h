@@ -2,6 +2,7 @@
 // The arithmetic of the Remixing Studio's horizontal drags: pan, volume and
 // pitch of the selected deck, the song's tempo, and the crossfader knob.
 // Window-free, so the renderer's mouse code and its tests share it.
+#include "model/CrossfaderStretch.h"
 
 // Pan after a drag of `offset` pixels from `startPan`: one step a pixel, 0..127.
 int PanAfterDrag(int startPan, int offset);
@@ -29,9 +30,3 @@ struct TempoDrag {
 int CrossfaderKnobOffset(int position);
 int CrossfaderDragDelta(int pixels);
 int CrossfaderAfterDrag(int startPosition, int delta);
-// The song stretches a position above the centre by 1.02 when it is set
-// (it keeps the stretched value), so a drag starts from the position that,
-// set again, gives back the one the song holds (the nearest one where the
-// stretch skips it); starting from the stretched value would stretch it
-// again on every move.
-int CrossfaderBeforeStretch(int stored);

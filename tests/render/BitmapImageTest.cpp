@@ -187,6 +187,39 @@ TEST(BitmapImageTest, RefusesImagesTheSpriteCannotRead) {
         EXPECT_FALSE(ParseBitmapImage(good.data(), cut, info)) << "cut at " << cut;
 }
 
+TEST(BitmapImageTest, RowsItCannotReadAreRefusedWithNothingWritten) {
+    // Header values a caller filled in by hand (ParseBitmapImage gives none
+    // of these): each would read past the image's rows or through no table.
+    std::vector<BYTE> pixels(4, 0x11);  // one 4-byte row: the sanitizer sees any overrun
+    struct Case {
+        const char* what;
+        WORD bitCount;
+        DWORD stride;
+        int screenDepth;
+        const SkinPaletteEntry* shared;
+    } const cases[] = {
+        {"4-bit rows onto an 8-bit surface", 4, 4, 8, g_shared},
+        {"32-bit rows onto a 32-bit surface", 32, 4, 32, g_shared},
+        {"24-bit rows with a stride shorter than the width", 24, 4, 24, g_shared},
+        {"8-bit pixels with no table", 8, 8, 16, nullptr},
+        {"deep pixels onto an 8-bit surface with no table", 16, 16, 8, nullptr},
+    };
+    for (const Case& c : cases) {
+        BitmapImageInfo info;
+        info.width = 8;
+        info.height = 1;
+        info.bitCount = c.bitCount;
+        info.stride = c.stride;
+        info.pixelOffset = 0;
+        std::vector<BYTE> image(pixels);
+        image.resize(c.stride, 0x11);
+        Surface s(32, 1);
+        EXPECT_FALSE(ConvertBitmapRows(image.data(), info, s.bytes.data(), 32, 8, 1, c.screenDepth, false, c.shared))
+            << c.what;
+        EXPECT_EQ(s.bytes, std::vector<BYTE>(32, 0xEE)) << c.what;
+    }
+}
+
 TEST(BitmapImageTest, StaticColoursAreTheWindowsReservedTwenty) {
     SkinPaletteEntry table[256] = {};
     SetStaticColors(table);

@@ -69,10 +69,9 @@ TEST(SliderDrag, CrossfaderDragStartsBeforeTheStretch)
         {0, 0}, {50, 50}, {100, 100}, {101, 100}, {102, 101}, {153, 150}, {156, 153}, {199, 196}, {200, 197}};
     for (const Case& c : cases) EXPECT_EQ(CrossfaderBeforeStretch(c.stored), c.start) << c.stored;
     // What the song stretches (1.02 above the centre) comes back unchanged.
-    for (int set = 101; set <= 200; ++set) {
-        const int stored = std::min(200, static_cast<int>(set * 1.02));
-        const int again = CrossfaderBeforeStretch(stored);
-        EXPECT_EQ(std::min(200, static_cast<int>(again * 1.02)), stored) << set;
+    for (int set = 0; set <= 200; ++set) {
+        const int stored = CrossfaderStretch(set);
+        EXPECT_EQ(CrossfaderStretch(CrossfaderBeforeStretch(stored)), stored) << set;
     }
 }
 

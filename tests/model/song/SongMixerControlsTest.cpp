@@ -1,5 +1,6 @@
 // The crossfader, transformers and master gain, and the snapshot record.
 #include "SongTestSupport.h"
+#include "model/CrossfaderStretch.h"
 #include "model/KorvelEvent.h"
 #include "model/SessionList.h"
 #include "model/Trk.h"
@@ -20,6 +21,26 @@ TEST_F(SongTest, CrossfaderPositionsAndGains)
         EXPECT_EQ(m_song->GetCrossfader(), c.stored) << c.position;
         EXPECT_NEAR(m_song->GetLeftGain(), c.left, 1e-9) << c.position;
         EXPECT_NEAR(m_song->GetRightGain(), c.right, 1e-9) << c.position;
+    }
+}
+
+// A drag restarts from the position before the stretch: for every position
+// the song can hold, setting that start again keeps what it holds, however
+// often, and one step either way never moves the wrong way.
+TEST_F(SongTest, CrossfaderStartBeforeStretchGivesBackWhatTheSongHolds)
+{
+    for (int set = 0; set <= 200; ++set) {
+        m_song->SetCrossfader(set);
+        const int held = m_song->GetCrossfader();
+        for (int again = 0; again < 5; ++again) {
+            m_song->SetCrossfader(CrossfaderBeforeStretch(m_song->GetCrossfader()));
+            ASSERT_EQ(m_song->GetCrossfader(), held) << set << " set again " << again;
+        }
+        const int start = CrossfaderBeforeStretch(held);
+        m_song->SetCrossfader(start - 1);
+        EXPECT_LE(m_song->GetCrossfader(), held) << set;
+        m_song->SetCrossfader(start + 1);
+        EXPECT_GE(m_song->GetCrossfader(), held) << set;
     }
 }
 
