@@ -17,6 +17,8 @@ void (*CGraphicDD::s_pfnRefillAudio)() = nullptr;
 
 namespace {
 constexpr UINT kMsgCouldNotLockGraphic = 810;
+// Pictures beyond this are refused unread (a 640 x 480 24-bit one is under 1 MB).
+constexpr DWORD kLargestPictureFile = 0x4000000;
 
 // The first interface of a sprite surface, which DirectDraw takes as a blit source.
 IDirectDrawSurface* AsSource(IDirectDrawSurface2* surface) {
@@ -118,6 +120,8 @@ INT_PTR CGraphicDD::SetBitmap(const BYTE* image, DWORD size, int x, int y, int s
                                       reinterpret_cast<const BITMAPINFO*>(header), DIB_PAL_COLORS);
         ReleaseDC(nullptr, screen);
     }
+    // A surface keeps its size: another picture of another size gets a new one.
+    if (m_pSurface && (m_width != info.width || m_height != info.height)) FreeSurface();
     if (!m_pSurface) {
         m_pSurface = CreateSurface(s_pDirectDraw, info.width, info.height);
         if (!m_pSurface) return 0;
@@ -139,49 +143,39 @@ INT_PTR CGraphicDD::LoadBitmapFile(LPCTSTR path, int x, int y, int screenDepth) 
         HANDLE h;
         ~Closer() { CloseHandle(h); }
     } closer{file};
-    auto readAt = [&](DWORD offset, void* buffer, DWORD count) {
-        DWORD got = 0;
-        return SetFilePointer(file, (LONG)offset, nullptr, FILE_BEGIN) == offset &&
-               ReadFile(file, buffer, count, &got, nullptr) && got == count;
-    };
-    BYTE headers[54];
-    if (!readAt(0, headers, sizeof headers)) return 0;
-    const auto* fh = reinterpret_cast<const BITMAPFILEHEADER*>(headers);
-    const auto* ih = reinterpret_cast<const BITMAPINFOHEADER*>(headers + 14);
-    DWORD imageSize = ih->biSizeImage;
-    if (imageSize == 0) imageSize = BitmapStride(ih->biWidth, ih->biBitCount) * (DWORD)std::max<LONG>(ih->biHeight, 0);
+    // The whole file, checked as one image before any of its values is used.
+    const DWORD size = GetFileSize(file, nullptr);
+    if (size == INVALID_FILE_SIZE || size > kLargestPictureFile) return 0;
+    std::vector<BYTE> image(size);
+    DWORD got = 0;
+    if (size && (!ReadFile(file, image.data(), size, &got, nullptr) || got != size)) return 0;
+    BitmapImageInfo info;
+    if (!ParseBitmapImage(image.data(), image.size(), info)) return 0;
 
     // An 8-bit picture brings its own colours: its pixels are converted with
     // them (and, on an 8-bit display, they are realized while it shows), but
     // they never replace the skin's shared table, which every sprite reloaded
     // later still needs.
     m_bOwnTable = false;
-    if (ih->biBitCount == 8) {
-        RGBQUAD table[256];
-        if (readAt(14 + ih->biSize, table, sizeof table)) {
-            for (int i = 0; i < 256; ++i) {
-                m_entries[i] = PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
-                m_ownTable[i] = {table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, kPaletteNoCollapse};
-            }
-            m_bOwnTable = true;
-            if (m_pPalette) m_pPalette->Release(), m_pPalette = nullptr;
-            if (s_pDirectDraw)
-                s_pDirectDraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, m_entries, &m_pPalette, nullptr);
-            if (screenDepth <= 8) {
-                SkinPaletteEntry shown[256];
-                std::copy(m_ownTable, m_ownTable + 256, shown);
-                SetStaticColors(shown);
-                RealizePaletteEntries(shown);
-            }
+    if (info.bitCount == 8) {
+        const BYTE* table = image.data() + info.colourTable;  // RGBQUADs: blue, green, red, reserved
+        for (int i = 0; i < 256; ++i) {
+            const BYTE blue = table[4 * i], green = table[4 * i + 1], red = table[4 * i + 2];
+            m_entries[i] = PALETTEENTRY{red, green, blue, 0};
+            m_ownTable[i] = {red, green, blue, kPaletteNoCollapse};
+        }
+        m_bOwnTable = true;
+        if (m_pPalette) m_pPalette->Release(), m_pPalette = nullptr;
+        if (s_pDirectDraw) s_pDirectDraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, m_entries, &m_pPalette, nullptr);
+        if (screenDepth <= 8) {
+            SkinPaletteEntry shown[256];
+            std::copy(m_ownTable, m_ownTable + 256, shown);
+            SetStaticColors(shown);
+            RealizePaletteEntries(shown);
         }
     }
-    // The whole file as far as its header says, never more than it holds.
-    unsigned long long total = (unsigned long long)fh->bfOffBits + imageSize;
-    if (total > GetFileSize(file, nullptr) || total > 0x4000000ull) return 0;
-    std::vector<BYTE> image((size_t)total);
-    if (!readAt(0, image.data(), (DWORD)total)) return 0;
-    SetPlacement((640 - ih->biWidth) / 2, (480 - ih->biHeight) / 2);
-    return SetBitmap(image.data(), (DWORD)total, x, y, screenDepth, FALSE);
+    SetPlacement((640 - info.width) / 2, (480 - info.height) / 2);
+    return SetBitmap(image.data(), (DWORD)image.size(), x, y, screenDepth, FALSE);
 }
 
 BOOL CGraphicDD::RestoreIfLost(int x, int y) {
@@ -202,6 +196,10 @@ void CGraphicDD::DropSurface() {
         m_pPalette->Release();
         m_pPalette = nullptr;
     }
+    FreeSurface();
+}
+
+void CGraphicDD::FreeSurface() {
     if (m_pSurface) {
         Unlock();
         m_pSurface->PageUnlock(0);

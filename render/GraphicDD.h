@@ -121,6 +121,8 @@ private:
     static int s_screenDepth;
 
     void RestoreLostSurface();
+    // Releases the surface alone (its palette stays).
+    void FreeSurface();
     void TopUpAudio() const;
     HRESULT BltTo(RECT dest, bool keyed);
 

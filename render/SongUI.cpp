@@ -82,14 +82,10 @@ void CSongUI::FreeOwned(CSongUI& ui)
 }
 
 // Taking the display back runs this again: the display held so far is
-// given up first (the sprites drop their surfaces, which belong to it, and
-// make them again on the new one when restored).
+// given up first (see ReleaseDirectDraw).
 SHORT CSongUI::InitDirectDraw(BOOL fullScreen)
 {
-    if (m_pDirectDraw) {
-        DropSpriteSurfaces();
-        ReleaseDirectDraw();
-    }
+    ReleaseDirectDraw();
     if (FAILED(::DirectDrawCreate(nullptr, &m_pDirectDraw, nullptr))) return -1;
     if (FAILED(m_pDirectDraw->QueryInterface(IID_IDirectDraw2, reinterpret_cast<void**>(&m_pDirectDraw2))))
         return -1;
@@ -191,11 +187,14 @@ DWORD CSongUI::OpenGraphicsFile()
 }
 
 // Also after a failed start (the shell releases then): whatever was made is
-// released. The shell goes on repainting meanwhile, and the sprites, which
-// read the display from one place, then draw nothing.
+// released. The sprites drop their surfaces first, which belong to this
+// display, and make them again on the next one when restored; the shell goes
+// on repainting meanwhile, and the sprites, which read the display from one
+// place, then draw nothing.
 void CSongUI::ReleaseDirectDraw()
 {
     if (!m_pDirectDraw) return;
+    DropSpriteSurfaces();
     CGraphicDD::SetDisplay(nullptr, nullptr, m_screenDepth);
     ReleaseInterface(m_pScreen2);
     ReleaseInterface(m_pScreen);

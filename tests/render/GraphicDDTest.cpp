@@ -131,7 +131,9 @@ protected:
     }
 
     // Saves the window's pixels under the layout as a BMP artefact.
-    void Screenshot(const std::string& name, std::set<DWORD>* colours = nullptr) {
+    // `pixels` (when given) receives the window's 640 x 480 pixels, top row
+    // first, as 0xRRGGBB.
+    void Screenshot(const std::string& name, std::set<DWORD>* colours = nullptr, std::vector<DWORD>* pixels = nullptr) {
         HDC window = GetDC(m_window);
         BITMAPINFO info{};
         info.bmiHeader = {sizeof(BITMAPINFOHEADER), 640, 480, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
@@ -150,6 +152,14 @@ protected:
         rendertest::WriteFile(rendertest::ArtefactPath(name), file);
         if (colours)
             for (size_t i = 54; i + 2 < file.size(); i += 3) colours->insert(file[i] | file[i + 1] << 8 | file[i + 2] << 16);
+        if (pixels) {
+            pixels->assign(640 * 480, 0);
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x) {
+                    const size_t i = 54 + (size_t)(479 - y) * 640 * 3 + (size_t)x * 3;  // bottom-up rows
+                    (*pixels)[(size_t)y * 640 + x] = file[i] | file[i + 1] << 8 | file[i + 2] << 16;
+                }
+        }
         SelectObject(memory, old);
         DeleteDC(memory);
         DeleteObject(dib);
@@ -315,6 +325,15 @@ TEST_F(GraphicDDTest, ArchiveFormRebuildsTheSurface) {
     EXPECT_EQ(SurfaceBytes(copy), SurfaceBytes(light));
 }
 
+// The screen's pixel value for an RGB colour (16 bits: as the 5-6-5 or
+// 5-5-5 display takes it).
+DWORD ScreenValue(int depth, bool is565, Rgb c) {
+    if (depth == 16)
+        return is565 ? (DWORD)((c.r >> 3) << 11 | (c.g >> 2) << 5 | (c.b >> 3))
+                     : (DWORD)((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+    return (DWORD)c.r << 16 | (DWORD)c.g << 8 | c.b;
+}
+
 TEST_F(GraphicDDTest, ScreenshotOfEachSkinsRemixingStudio) {
     std::vector<std::string> files = {"qen5_8.kdf"};
     if (m_depth == 16) files.push_back("qen5_16.kdf");
@@ -339,18 +358,49 @@ TEST_F(GraphicDDTest, ScreenshotOfEachSkinsRemixingStudio) {
             s.DrawAt(m_x, m_y);
         }
         std::set<DWORD> colours;
-        Screenshot("remix-" + name.substr(0, name.size() - 4) + "-on-" + ScreenName() + ".bmp", &colours);
+        std::vector<DWORD> shown;
+        Screenshot("remix-" + name.substr(0, name.size() - 4) + "-on-" + ScreenName() + ".bmp", &colours, &shown);
         EXPECT_GT(colours.size(), 40u) << name;
+        if (m_depth == 8) continue;  // the window's pixels pass through the system palette there
+        // The screen holds each sprite's own pixels where it was drawn last:
+        // a lit control's first opaque pixel that no later one covers, and
+        // the background where none of them lies.
+        auto onScreen = [&](int layoutX, int layoutY) {
+            const DWORD rgb = shown[(size_t)layoutY * 640 + layoutX];
+            return ScreenValue(m_depth, m_is565, Rgb{(uint8_t)(rgb >> 16), (uint8_t)(rgb >> 8), (uint8_t)rgb});
+        };
+        auto coveredAfter = [&](std::list<CGraphicDD>::iterator from, int screenX, int screenY) {
+            for (auto it = std::next(from); it != lit.end(); ++it)
+                if (it->HitTest(screenX, screenY)) return true;
+            return false;
+        };
+        const DWORD key = MagentaKey();
+        size_t itemsChecked = 0;  // one lit state may lie wholly under a later one
+        for (auto it = lit.begin(); it != lit.end(); ++it) {
+            bool checked = false;
+            for (int y = 0; y < it->Height() && !checked; ++y)
+                for (int x = 0; x < it->Width() && !checked; ++x) {
+                    const int screenX = it->DestRect().left + x, screenY = it->DestRect().top + y;
+                    const DWORD own = PixelOf(*it, x, y);
+                    if (own == key || coveredAfter(it, screenX, screenY)) continue;
+                    EXPECT_EQ(onScreen(screenX - m_x, screenY - m_y), own) << name << " item " << it->ItemNumber();
+                    checked = true;
+                }
+            itemsChecked += checked ? 1 : 0;
+        }
+        EXPECT_GE(itemsChecked, lit.size() - 1) << name;
+        int backgroundChecked = 0;
+        for (int y = 5; y < 480; y += 47)
+            for (int x = 7; x < 640; x += 53) {
+                bool underLit = false;
+                for (auto it = lit.begin(); it != lit.end() && !underLit; ++it) underLit = it->HitTest(m_x + x, m_y + y);
+                const int sx = x - (remix.DestRect().left - m_x), sy = y - (remix.DestRect().top - m_y);
+                if (underLit || sx < 0 || sy < 0 || sx >= remix.Width() || sy >= remix.Height()) continue;
+                EXPECT_EQ(onScreen(x, y), PixelOf(remix, sx, sy)) << name << " background at " << x << "," << y;
+                ++backgroundChecked;
+            }
+        EXPECT_GT(backgroundChecked, 100) << name;
     }
-}
-
-// The screen's pixel value for an RGB colour (16 bits: as the 5-6-5 or
-// 5-5-5 display takes it).
-DWORD ScreenValue(int depth, bool is565, Rgb c) {
-    if (depth == 16)
-        return is565 ? (DWORD)((c.r >> 3) << 11 | (c.g >> 2) << 5 | (c.b >> 3))
-                     : (DWORD)((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
-    return (DWORD)c.r << 16 | (DWORD)c.g << 8 | c.b;
 }
 
 // A 24-bit picture (the usual form of a mix's picture) shows in its colours
@@ -365,6 +415,55 @@ TEST_F(GraphicDDTest, TwentyFourBitPictureShowsInItsColours) {
     ASSERT_TRUE(picture.LoadBitmapFile((dir + "/mix.bmp").c_str(), m_x, m_y, m_depth));
     EXPECT_EQ(PixelOf(picture, 10, 10), ScreenValue(m_depth, m_is565, colour));
     EXPECT_EQ(picture.DrawAt(m_x, m_y), 1);
+}
+
+// One sprite shows one picture after another (a mix's picture, then the
+// next mix's): each is drawn whole at its own size, whatever the last one was.
+TEST_F(GraphicDDTest, ASecondPictureOfAnotherSizeGetsItsOwnSurface) {
+    std::string dir = testsupport::ScratchDir("picture-sizes");
+    const Rgb first{200, 40, 120}, second{30, 160, 90};
+    rendertest::WriteFile(dir + "/small.bmp", skin::EncodeBmp(Canvas(64, 32, first), 24, nullptr));
+    rendertest::WriteFile(dir + "/wide.bmp", skin::EncodeBmp(Canvas(200, 16, second), 24, nullptr));
+    rendertest::WriteFile(dir + "/tiny.bmp", skin::EncodeBmp(Canvas(8, 4, first), 24, nullptr));
+    CGraphicDD picture;
+    picture.Set565(m_is565);
+    struct Step { const char* file; int width, height; Rgb colour; } const steps[] = {
+        {"small.bmp", 64, 32, first}, {"wide.bmp", 200, 16, second}, {"tiny.bmp", 8, 4, first}, {"wide.bmp", 200, 16, second}};
+    for (const Step& step : steps) {
+        ASSERT_TRUE(picture.LoadBitmapFile((dir + "/" + step.file).c_str(), m_x, m_y, m_depth)) << step.file;
+        EXPECT_EQ(picture.Width(), step.width) << step.file;
+        EXPECT_EQ(picture.Height(), step.height) << step.file;
+        EXPECT_EQ(picture.SourceRect().right, step.width) << step.file;
+        EXPECT_EQ(picture.SourceRect().bottom, step.height) << step.file;
+        if (m_depth != 8) EXPECT_EQ(PixelOf(picture, step.width - 1, step.height - 1), ScreenValue(m_depth, m_is565, step.colour)) << step.file;
+        EXPECT_EQ(picture.DrawAt(m_x, m_y), 1) << step.file;
+    }
+}
+
+// A picture file whose header lies (sizes far beyond the file, a negative
+// width, a 4-byte file) is refused before any of its values is used.
+TEST_F(GraphicDDTest, PictureFilesWithLyingHeadersAreRefused) {
+    std::string dir = testsupport::ScratchDir("lying-pictures");
+    const Bytes good = skin::EncodeBmp(Canvas(16, 8, Rgb{1, 2, 3}), 24, nullptr);
+    struct Case { const char* what; size_t at; uint32_t value; } const cases[] = {
+        {"width of most of the address space", 18, 0x80000000u},
+        {"negative width", 18, (uint32_t)-16},
+        {"huge height with a small image size", 22, 0x7FFFFFFFu},
+        {"pixels far past the end", 10, 0xFFFFFF00u},
+    };
+    CGraphicDD picture;
+    picture.Set565(m_is565);
+    for (const Case& c : cases) {
+        Bytes bad = good;
+        skin::PutU32(bad, c.at, c.value);
+        skin::PutU32(bad, 34, 16);  // biSizeImage: small
+        rendertest::WriteFile(dir + "/bad.bmp", bad);
+        EXPECT_FALSE(picture.LoadBitmapFile((dir + "/bad.bmp").c_str(), m_x, m_y, m_depth)) << c.what;
+    }
+    rendertest::WriteFile(dir + "/short.bmp", Bytes{'B', 'M', 0, 0});
+    EXPECT_FALSE(picture.LoadBitmapFile((dir + "/short.bmp").c_str(), m_x, m_y, m_depth));
+    rendertest::WriteFile(dir + "/good.bmp", good);
+    EXPECT_TRUE(picture.LoadBitmapFile((dir + "/good.bmp").c_str(), m_x, m_y, m_depth));
 }
 
 // A mix's 8-bit picture brings its own colours; the skin's sprites reloaded

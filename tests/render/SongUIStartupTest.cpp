@@ -170,11 +170,13 @@ TEST_F(SongUIStartup, SplashSearchReachesEachCandidate)
     const std::string files[] = {ProgramFolder() + "/Party.bmp", DriversFile("splashDE.bmp"), DriversFile("splash.bmp")};
     struct Case { int readable; bool shown; };  // the one readable file; -1: none
     const Case cases[] = {{0, true}, {1, true}, {2, true}, {-1, false}};
+    // Each candidate in a colour of its own, exact on every display depth.
+    const skin::Rgb colours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     for (const Case& c : cases) {
         SCOPED_TRACE("readable file " + std::to_string(c.readable));
         for (int i = 0; i < 3; ++i) {
             if (i == c.readable)
-                WriteFile(files[i], skin::EncodeBmp(Solid(640, 480, skin::Rgb{200, 40, 40}), 24, nullptr));
+                WriteFile(files[i], skin::EncodeBmp(Solid(640, 480, colours[i]), 24, nullptr));
             else
                 WriteFile(files[i], skin::Bytes{'B', 'M', 0, 0});  // present but no picture
         }
@@ -184,6 +186,10 @@ TEST_F(SongUIStartup, SplashSearchReachesEachCandidate)
         ASSERT_EQ(m_ui->CreateGraphics(), 0);
         EXPECT_EQ(m_ui->m_bSplashShown, c.shown ? 1 : 0);
         if (c.shown) {
+            const skin::Rgb& colour = colours[c.readable];
+            const DWORD expected = (DWORD)colour.r << 16 | (DWORD)colour.g << 8 | colour.b;
+            for (POINT p : {POINT{0, 0}, POINT{320, 240}, POINT{639, 479}})
+                EXPECT_EQ(PixelAt(p.x, p.y), expected) << "the splash on the screen at " << p.x << "," << p.y;
             m_ui->EraseSplash();  // the whole screen cleared to black
             EXPECT_EQ(PixelAt(320, 240), 0u);
         }
@@ -256,6 +262,29 @@ TEST_F(SongUIStartup, AfterReleasingDirectDrawNoSpriteDrawsOnTheReleasedScreen)
     m_ui->ReleaseDirectDraw();
     EXPECT_NE(CGraphicDD::Screen(), second);
     m_ui->ReleaseDirectDraw();  // twice: nothing more
+}
+
+// The shell may release the display on its own (a switch away) and take it
+// back later: the released display is given up whole, sprites included, and
+// after a restore (done twice, as the shell's idle handler may) every sprite
+// draws on the new screen.
+TEST_F(SongUIStartup, AReleaseOnItsOwnThenATakeBackDrawsEverySpriteAgain)
+{
+    StartGraphics();
+    m_ui->ShowControlRoom();
+    const std::vector<DWORD> shown = CaptureSkin();
+
+    IDirectDraw* const previous = m_ui->m_pDirectDraw;
+    previous->AddRef();
+    m_ui->ReleaseDirectDraw();
+    EXPECT_EQ(m_ui->Sprite(kItemControlRoomBackground)->Surface(), nullptr) << "a sprite keeps the released display's surface";
+    EXPECT_EQ(previous->Release(), 0u) << "the released display is still referenced";
+    ASSERT_EQ(m_ui->InitDirectDraw(FALSE), 0);
+    EXPECT_EQ(m_ui->RestoreSurfaces(), 1);
+    EXPECT_EQ(m_ui->RestoreSurfaces(), 1);
+    ClearWindow();
+    m_ui->ShowControlRoom();
+    EXPECT_EQ(CaptureSkin(), shown);
 }
 
 // Taking the display back: the display held so far is given up whole (no
