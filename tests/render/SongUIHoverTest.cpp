@@ -4,6 +4,7 @@
 
 #include "RenderTestSupport.h"
 #include "app/MainWindow.h"
+#include "mixer/RealTimeDSPPresets.h"
 #include "model/Song.h"
 #include "render/BubbleHelp.h"
 #include "render/BubbleWnd.h"
@@ -12,6 +13,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace rendertest {
@@ -144,6 +146,17 @@ TEST_F(SongUIHoverTest, EffectPresetsNameTheirEffectAndCreditsLeaveTheTopicAlone
     EXPECT_EQ(anchor, s_ui->Sprite(415));
     // " %s FX " with the preset's name (no effect bank here: an empty name).
     EXPECT_STREQ(g_pBubbleHelp->GetText(), "  FX ");
+    // With a bank, the name of the preset under the pointer, as its file names it.
+    {
+        CRealTimeDSPPresets bank;
+        for (int slot = 0; slot < 12; ++slot)
+            bank.SetSlotName(("C:\\presets\\Slot " + std::to_string(slot) + " Echo.rfx").c_str(), slot);
+        CRealTimeDSPPresets* const previous = g_pDSPPresets;
+        g_pDSPPresets = &bank;
+        EXPECT_EQ(s_ui->HelpHitTestRemix(preset.x, preset.y, &anchor), 2);
+        g_pDSPPresets = previous;
+        EXPECT_STREQ(g_pBubbleHelp->GetText(), " Slot 2 Echo FX ");
+    }
 
     g_pBubbleHelp->SetTopicText("kept", "as it was");
     s_ui->ShowCreditsScreen();
