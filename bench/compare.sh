@@ -8,6 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/bench"
 runs="${1:-3}"
+mkdir -p "$build"
 
 cmake -S "$root" -B "$build" -G Ninja -DVELMARO_SANITIZE=OFF -DVELMARO_BUILD_TESTS=OFF \
       -DCMAKE_BUILD_TYPE=Release > "$build.log" 2>&1 || { cat "$build.log"; exit 1; }
@@ -59,6 +60,26 @@ row "pitch +3 st (vocoder, 1 thread)" "$t" "sox pitch 300" "$ts"
 row "pitch +3 st (vocoder, 1 thread)" "$t" "rubberband -p 3" "$tr"
 row "pitch +3 st (vocoder, 2 threads)" "$t2" "sox pitch 300" "$ts"
 row "pitch +3 st (vocoder, 2 threads)" "$t2" "rubberband -p 3" "$tr"
+
+# The vocoder's time stretch at the offline effect's default quality (FFT
+# 1024): the output lasts 1.25 times as long, as with sox tempo 0.8.
+t=$(median "$dsp" vstretch "$in" "$work/evs.wav" 1.25)
+row "stretch x1.25 (vocoder, 1 thread)" "$t" "sox tempo 0.8" "$(median sox "$in" "$work/svs.wav" tempo 0.8)"
+
+# The offline effects at their defaults (tempo 120: a 1/16 delay is 0.125 s).
+for design in lowpass bandpass highpass; do
+    t=$(median "$dsp" "$design" "$in" "$work/e$design.wav" 1000)
+    row "$design 1 kHz" "$t" "sox $design 1000" "$(median sox "$in" "$work/s$design.wav" "$design" 1000)"
+done
+t=$(median "$dsp" flange "$in" "$work/efl.wav")
+row "flange" "$t" "sox flanger" "$(median sox "$in" "$work/sfl.wav" flanger)"
+t=$(median "$dsp" reverb "$in" "$work/erv.wav")
+row "reverb (6 s tail)" "$t" "sox reverb" "$(median sox "$in" "$work/srv.wav" reverb)"
+# Above 0.5: the echo is within twice the time of a plain feedback loop over
+# the same read, tail and write.
+t=$(median "$dsp" echo "$in" "$work/eec.wav" 0.125 0.5 0.5)
+row "delay 1/16, feedback 0.5" "$t" "plain feedback loop" \
+    "$(median "$dsp" echo-plain "$in" "$work/pec.wav" 0.125 0.5 0.5)"
 
 t=$(median "$dsp" convert "$in" "$work/e.aiff")
 row "WAV -> AIFF" "$t" "sox in.wav out.aiff" "$(median sox "$in" "$work/s.aiff")"
