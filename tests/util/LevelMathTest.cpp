@@ -136,4 +136,40 @@ TEST(SoftLimit, RunsDoNotRestartInsideARun) {
     for (int v : block) EXPECT_LE(v, 100);
 }
 
+// The polynomial sine of the fast limiter against the library's sine: long
+// runs whose peaks overshoot the ceiling by up to a third, with knees from 0
+// (the offline processors' setting) to most of the ceiling.
+TEST(SoftLimit, PolynomialSineMatchesTheLibrarySine) {
+    unsigned seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>(seed >> 8);  // 0 .. 2^24 - 1
+    };
+    const int ceiling = 0x7FFFFF;
+    long long samples = 0, differing = 0;
+    for (int knee : {0, 1000, ceiling / 2, ceiling - 5000}) {
+        for (int block = 0; block < 40; ++block) {
+            std::vector<int> fast(4096);
+            for (size_t i = 0; i < fast.size(); ++i) {
+                // A loud sine with noise, its peak between 0.9 and 1.33 of the ceiling.
+                const double peak = ceiling * (0.9 + 0.43 * (block % 7) / 6.0);
+                const double tone = std::sin(0.013 * static_cast<double>(i) * (1 + block % 5));
+                fast[i] = static_cast<int>(peak * tone) + next() % 2001 - 1000;
+            }
+            std::vector<int> reference = fast;
+            SoftLimitParams pf = Params(knee, ceiling), pr = Params(knee, ceiling);
+            SoftLimit(&pf, fast.data(), static_cast<int>(fast.size()));
+            SoftLimitReference(&pr, reference.data(), static_cast<int>(reference.size()));
+            EXPECT_EQ(pf.limitedCount, pr.limitedCount);
+            for (size_t i = 0; i < fast.size(); ++i) {
+                ASSERT_LE(std::abs(fast[i] - reference[i]), 1) << "knee " << knee << " sample " << i;
+                differing += fast[i] != reference[i];
+            }
+            samples += static_cast<long long>(fast.size());
+        }
+    }
+    // A one-unit step needs the exact value within about 1e-9 of an integer.
+    EXPECT_LE(differing, samples / 100000);
+}
+
 }  // namespace
