@@ -69,7 +69,9 @@ row "stretch x1.25 (vocoder, 1 thread)" "$t" "sox tempo 0.8" "$(median sox "$in"
 # The offline effects at their defaults (tempo 120: a 1/16 delay is 0.125 s).
 for design in lowpass bandpass highpass; do
     t=$(median "$dsp" "$design" "$in" "$work/e$design.wav" 1000)
-    row "$design 1 kHz" "$t" "sox $design 1000" "$(median sox "$in" "$work/s$design.wav" "$design" 1000)"
+    width=(); [ "$design" = bandpass ] && width=(1q)  # sox needs a width here
+    row "$design 1 kHz" "$t" "sox $design 1000 ${width[*]:-}" \
+        "$(median sox "$in" "$work/s$design.wav" "$design" 1000 "${width[@]}")"
 done
 t=$(median "$dsp" flange "$in" "$work/efl.wav")
 row "flange" "$t" "sox flanger" "$(median sox "$in" "$work/sfl.wav" flanger)"
