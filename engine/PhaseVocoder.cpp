@@ -7,6 +7,7 @@
 // The per-bin loops are written to vectorise; ask for it at every level.
 #pragma GCC optimize("tree-vectorize")
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -84,10 +85,18 @@ void Analyse(Vocoder& v, long long nI) {
     for (int i = 0; i < N + 2; ++i) spectrum[i] = 0.0;
     int s = static_cast<int>(Mod(nI - v.Mf, N));
     int r = static_cast<int>(Mod(nI - v.Mf, fourM));
-    for (int j = -v.Mf; j <= v.Mf; ++j) {
-        spectrum[s] += v.anaWindow[j] * v.input[r];
-        if (++s == N) s = 0;
-        if (++r == fourM) r = 0;
+    // In runs that neither ring wraps inside, in the order of j.
+    for (int j = -v.Mf; j <= v.Mf;) {
+        const int run = std::min({v.Mf - j + 1, N - s, fourM - r});
+        const double* w = v.anaWindow + j;
+        const double* in = v.input + r;
+        double* out = spectrum + s;
+        for (int k = 0; k < run; ++k) out[k] += w[k] * in[k];
+        j += run;
+        s += run;
+        r += run;
+        if (s == N) s = 0;
+        if (r == fourM) r = 0;
     }
     FftForwardReal(spectrum, v.anaPlan);
 
@@ -98,24 +107,36 @@ void Analyse(Vocoder& v, long long nI) {
     // Amplitudes and phases first, in a loop of their own that vectorises.
     double* amplitude = v.binA;
     double* phase = v.binB;
-    for (int i = 0; i <= last; ++i) {
+    // Bins 0 and N/2 have no imaginary part.
+    const int inner = last < N / 2 ? last : N / 2 - 1;
+    // The imaginary parts in bin order first (they are stored backwards).
+    for (int i = 1; i <= inner; ++i) phase[i] = spectrum[N - i];
+    for (int i = 1; i <= inner; ++i) {
         const double re = spectrum[i];
-        const double im = (i == 0 || i == N / 2) ? 0.0 : spectrum[N - i];
+        const double im = phase[i];
         amplitude[i] = std::sqrt(re * re + im * im);
         phase[i] = fasttrig::Atan2(im, re);
     }
-    for (int i = 0; i <= last; ++i) {
-        const double a = amplitude[i];
-        double delta = 0.0;
-        if (a != 0.0) {
-            delta = phase[i] - v.prevPhase[i];
-            v.prevPhase[i] = phase[i];
-            if (delta > kPi) delta -= kTwoPi;
-            if (delta < -kPi) delta += kTwoPi;
-        }
-        syn[i] = a;
-        if (i != 0 && i != NO / 2) syn[NO - i] = hopFactor * delta + i * binWidth;
+    for (int i : {0, N / 2}) {
+        if (i > last) continue;
+        amplitude[i] = std::sqrt(spectrum[i] * spectrum[i]);
+        phase[i] = fasttrig::Atan2(0.0, spectrum[i]);
     }
+    // A silent bin keeps its last phase and has no deviation.
+    double* previous = v.prevPhase;
+    double* deviation = v.binB;  // takes over from the phases, bin by bin
+    for (int i = 0; i <= last; ++i) {
+        const bool sounding = amplitude[i] != 0.0;
+        double delta = phase[i] - previous[i];
+        previous[i] = sounding ? phase[i] : previous[i];
+        delta = delta > kPi ? delta - kTwoPi : delta;
+        delta = delta < -kPi ? delta + kTwoPi : delta;
+        deviation[i] = sounding ? delta : 0.0;
+    }
+    for (int i = 0; i <= last; ++i) syn[i] = amplitude[i];
+    const int top = last < NO / 2 - 1 ? last : NO / 2 - 1;
+    double* frequency = syn + NO;
+    for (int i = 1; i <= top; ++i) frequency[-i] = hopFactor * deviation[i] + i * binWidth;
     for (int i = N / 2 + 1; i <= NO / 2; ++i) {
         syn[i] = 0.0;
         if (i != NO / 2) syn[NO - i] = 0.0;
@@ -158,10 +179,18 @@ void Synthesise(Vocoder& v, long long nO) {
     if (nO + jStart < 0) jStart = static_cast<int>(-nO);
     int s = static_cast<int>(Mod(nO + jStart, NO));
     int o = static_cast<int>(Mod(nO + jStart, fourL));
-    for (int j = jStart; j <= v.Lf; ++j) {
-        v.output[o] += syn[s] * v.synWindow[j];
-        if (++s == NO) s = 0;
-        if (++o == fourL) o = 0;
+    // In runs that neither ring wraps inside, in the order of j.
+    for (int j = jStart; j <= v.Lf;) {
+        const int run = std::min({v.Lf - j + 1, NO - s, fourL - o});
+        const double* in = syn + s;
+        const double* w = v.synWindow + j;
+        double* out = v.output + o;
+        for (int k = 0; k < run; ++k) out[k] += in[k] * w[k];
+        j += run;
+        s += run;
+        o += run;
+        if (s == NO) s = 0;
+        if (o == fourL) o = 0;
     }
 }
 
