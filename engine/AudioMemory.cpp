@@ -1,4 +1,5 @@
 // Heap wrappers of the engine.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
