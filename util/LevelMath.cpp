@@ -72,6 +72,30 @@ void BendRun(int* run, int length, float knee, float ceiling, double peak) {
     }
 }
 
+// BendRun<FastSine> for a knee of 0 or more, where a sample's magnitude
+// alone decides whether it bends: one loop without branches for both signs,
+// which vectorises. Angles are held at 0 or more so that the lanes of
+// samples that stay unchanged compute nothing out of range.
+void BendRunFromMagnitude(int* run, int length, float knee, float ceiling, double peak) {
+    const float range = ceiling - knee;
+    const float k = (float)(kPi / (2.0 * (peak - knee)));
+    for (int i = 0; i < length; ++i) {
+        const double v = run[i];
+        const double m = std::fabs(v);
+        const double angle = std::max(0.0, k * (m - knee));
+        const int bent = (int)(knee + range * QuarterSine(angle));  // knee .. ceiling
+        run[i] = m > knee ? (v < 0.0 ? -bent : bent) : run[i];
+    }
+}
+
+template <double (*Sine)(double)>
+void Bend(int* run, int length, float knee, float ceiling, double peak) {
+    if (Sine == FastSine && knee >= 0.0f)
+        BendRunFromMagnitude(run, length, knee, ceiling, peak);
+    else
+        BendRun<Sine>(run, length, knee, ceiling, peak);
+}
+
 template <double (*Sine)(double)>
 void Limit(SoftLimitParams* params, int* samples, int count) {
     if (!params || !samples || count <= 0) return;
@@ -97,7 +121,7 @@ void Limit(SoftLimitParams* params, int* samples, int count) {
                 params->firstBlock = 0;
             }
             if (peak > ceiling) {
-                BendRun<Sine>(samples + i, run, knee, ceiling, peak);
+                Bend<Sine>(samples + i, run, knee, ceiling, peak);
                 params->limitedCount += run;
             }
         }
