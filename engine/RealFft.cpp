@@ -470,29 +470,6 @@ void ForEachStageRotation(const FftPlan* plan, int len, Butterfly butterfly) {
     }
 }
 
-void SplitRadixForward(double* x, const FftPlan* plan);
-void SplitRadixInverse(double* x, const FftPlan* plan);
-
-}  // namespace
-
-void FftForwardReal(double* x, const FftPlan* plan) {
-    if (plan->general) {
-        GeneralForward(x, plan, false);
-        return;
-    }
-    SplitRadixForward(x, plan);
-}
-
-void FftForwardRealReference(double* x, const FftPlan* plan) {
-    if (plan->general) {
-        GeneralForward(x, plan, true);
-        return;
-    }
-    SplitRadixForward(x, plan);
-}
-
-namespace {
-
 void SplitRadixForward(double* x, const FftPlan* plan) {
     const int n = plan->n;
     FftBitReverse(x, plan);
@@ -546,26 +523,6 @@ void SplitRadixForward(double* x, const FftPlan* plan) {
     }
 }
 
-}  // namespace
-
-void FftInverseReal(double* x, const FftPlan* plan) {
-    if (plan->general) {
-        GeneralInverse(x, plan, false);
-        return;
-    }
-    SplitRadixInverse(x, plan);
-}
-
-void FftInverseRealReference(double* x, const FftPlan* plan) {
-    if (plan->general) {
-        GeneralInverse(x, plan, true);
-        return;
-    }
-    SplitRadixInverse(x, plan);
-}
-
-namespace {
-
 void SplitRadixInverse(double* x, const FftPlan* plan) {
     const int n = plan->n;
     for (int len = n; len >= 4; len >>= 1) {
@@ -618,4 +575,18 @@ void SplitRadixInverse(double* x, const FftPlan* plan) {
     for (int i = 0; i < n; ++i) x[i] *= scale;
 }
 
+// Powers of two take the split-radix path; other lengths the Bluestein one.
+void Transform(double* x, const FftPlan* plan, bool inverse, bool reference) {
+    if (plan->general) {
+        (inverse ? GeneralInverse : GeneralForward)(x, plan, reference);
+    } else {
+        (inverse ? SplitRadixInverse : SplitRadixForward)(x, plan);
+    }
+}
+
 }  // namespace
+
+void FftForwardReal(double* x, const FftPlan* plan) { Transform(x, plan, false, false); }
+void FftForwardRealReference(double* x, const FftPlan* plan) { Transform(x, plan, false, true); }
+void FftInverseReal(double* x, const FftPlan* plan) { Transform(x, plan, true, false); }
+void FftInverseRealReference(double* x, const FftPlan* plan) { Transform(x, plan, true, true); }
