@@ -13,6 +13,7 @@
 
 #include "common/MathConstants.h"
 #include "engine/FastTrig.h"
+#include "engine/FastTrigPair.h"
 #include "engine/SampleBlockWriter.h"
 
 namespace {
@@ -77,6 +78,49 @@ AudioError PutSample(Vocoder& v, double value) {
     return SampleBlockPut(*v.out, static_cast<int32_t>(value * 2147483647.0));
 }
 
+// Bins 1..count: amplitude and phase from the real parts spectrum[i] and
+// the imaginary parts phase[i] (which the phases replace), two bins at a
+// time; each bin's numbers are those of the scalar expressions in the tail.
+void AmplitudesAndPhases(const double* spectrum, double* amplitude, double* phase, int count) {
+    int i = 1;
+    for (; i + 1 <= count; i += 2) {
+        const __m128d re = _mm_loadu_pd(spectrum + i), im = _mm_loadu_pd(phase + i);
+        _mm_storeu_pd(amplitude + i, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(re, re), _mm_mul_pd(im, im))));
+        _mm_storeu_pd(phase + i, fasttrig::Atan2Pair(im, re));
+    }
+    for (; i <= count; ++i) {
+        const double re = spectrum[i], im = phase[i];
+        amplitude[i] = std::sqrt(re * re + im * im);
+        phase[i] = fasttrig::Atan2(im, re);
+    }
+}
+
+// Bins 0..last: each phase's step since the last frame, wrapped into
+// -pi..pi; a silent bin keeps its last phase and has no deviation.
+// deviation may be phase itself.
+void PhaseDeviations(const double* amplitude, const double* phase, double* previous, double* deviation,
+                     int last) {
+    const __m128d pi = _mm_set1_pd(kPi), minusPi = _mm_set1_pd(-kPi), twoPi = _mm_set1_pd(kTwoPi);
+    int i = 0;
+    for (; i + 1 <= last; i += 2) {
+        const __m128d now = _mm_loadu_pd(phase + i), before = _mm_loadu_pd(previous + i);
+        const __m128d sounding = _mm_cmpneq_pd(_mm_loadu_pd(amplitude + i), _mm_setzero_pd());
+        __m128d delta = _mm_sub_pd(now, before);
+        _mm_storeu_pd(previous + i, fasttrig::Select(sounding, now, before));
+        delta = fasttrig::Select(_mm_cmpgt_pd(delta, pi), _mm_sub_pd(delta, twoPi), delta);
+        delta = fasttrig::Select(_mm_cmplt_pd(delta, minusPi), _mm_add_pd(delta, twoPi), delta);
+        _mm_storeu_pd(deviation + i, _mm_and_pd(sounding, delta));
+    }
+    for (; i <= last; ++i) {
+        const bool sounding = amplitude[i] != 0.0;
+        double delta = phase[i] - previous[i];
+        previous[i] = sounding ? phase[i] : previous[i];
+        delta = delta > kPi ? delta - kTwoPi : delta;
+        delta = delta < -kPi ? delta + kTwoPi : delta;
+        deviation[i] = sounding ? delta : 0.0;
+    }
+}
+
 // Analysis of the frame centred on time nI into amplitude (index i) and
 // frequency (index NO - i) in the synthesis spectrum.
 void Analyse(Vocoder& v, long long nI) {
@@ -111,12 +155,7 @@ void Analyse(Vocoder& v, long long nI) {
     const int inner = last < N / 2 ? last : N / 2 - 1;
     // The imaginary parts in bin order first (they are stored backwards).
     for (int i = 1; i <= inner; ++i) phase[i] = spectrum[N - i];
-    for (int i = 1; i <= inner; ++i) {
-        const double re = spectrum[i];
-        const double im = phase[i];
-        amplitude[i] = std::sqrt(re * re + im * im);
-        phase[i] = fasttrig::Atan2(im, re);
-    }
+    AmplitudesAndPhases(spectrum, amplitude, phase, inner);
     for (int i : {0, N / 2}) {
         if (i > last) continue;
         amplitude[i] = std::sqrt(spectrum[i] * spectrum[i]);
@@ -125,14 +164,7 @@ void Analyse(Vocoder& v, long long nI) {
     // A silent bin keeps its last phase and has no deviation.
     double* previous = v.prevPhase;
     double* deviation = v.binB;  // takes over from the phases, bin by bin
-    for (int i = 0; i <= last; ++i) {
-        const bool sounding = amplitude[i] != 0.0;
-        double delta = phase[i] - previous[i];
-        previous[i] = sounding ? phase[i] : previous[i];
-        delta = delta > kPi ? delta - kTwoPi : delta;
-        delta = delta < -kPi ? delta + kTwoPi : delta;
-        deviation[i] = sounding ? delta : 0.0;
-    }
+    PhaseDeviations(amplitude, phase, previous, deviation, last);
     for (int i = 0; i <= last; ++i) syn[i] = amplitude[i];
     const int top = last < NO / 2 - 1 ? last : NO / 2 - 1;
     double* frequency = syn + NO;
