@@ -1,5 +1,7 @@
 #include "util/LevelMath.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -96,6 +98,72 @@ void Bend(int* run, int length, float knee, float ceiling, double peak) {
         BendRun<Sine>(run, length, knee, ceiling, peak);
 }
 
+// Where the next limiting run starts at or after i: the first sample above
+// the knee, or count. For a knee of 0..2^31 - 1 (kneeInt) four samples are
+// compared at a time; |s| > knee is s > knee or s < -knee, exactly, for
+// whole-number knees.
+int NextAboveKnee(const int* samples, int i, int count, int kneeInt) {
+    const __m128i above = _mm_set1_epi32(kneeInt), below = _mm_set1_epi32(-kneeInt);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + i));
+        const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(v, above), _mm_cmplt_epi32(v, below));
+        if (_mm_movemask_epi8(outside) != 0) break;
+    }
+    for (; i < count; ++i) {
+        if (samples[i] > kneeInt || samples[i] < -kneeInt) return i;
+    }
+    return count;
+}
+
+// The run starting at i (its first sample above the knee): it reaches up to
+// the first sample not above the knee, or the block's end. Its length and
+// the largest magnitude in it.
+int RunFrom(const int* samples, int i, int count, float knee, double* peak) {
+    *peak = std::fabs((double)samples[i]);
+    for (int j = 0;; ++j) {
+        double f = std::fabs((double)samples[i + j]);
+        *peak = std::max(*peak, f);
+        if (!(i + j + 1 < count && f > knee)) return j + 1;
+    }
+}
+
+// RunFrom for a whole-number knee of 0..2^31 - 1: the samples still above
+// it, four at a time, while at least one sample is left for the plain search
+// to end the run on. Magnitudes are compared as doubles, exactly as there.
+int RunFromFast(const int* samples, int i, int count, float knee, int kneeInt, double* peak) {
+    const __m128i above = _mm_set1_epi32(kneeInt), below = _mm_set1_epi32(-kneeInt);
+    const __m128d signBit = _mm_set1_pd(-0.0);
+    __m128d largest = _mm_setzero_pd();
+    int j = i;
+    for (; j + 4 < count; j += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + j));
+        const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(v, above), _mm_cmplt_epi32(v, below));
+        if (_mm_movemask_epi8(outside) != 0xFFFF) break;
+        const __m128d low = _mm_andnot_pd(signBit, _mm_cvtepi32_pd(v));
+        const __m128d high = _mm_andnot_pd(signBit, _mm_cvtepi32_pd(_mm_shuffle_epi32(v, 0x4E)));
+        largest = _mm_max_pd(largest, _mm_max_pd(low, high));
+    }
+    double lanes[2];
+    _mm_storeu_pd(lanes, largest);
+    double tail;
+    const int rest = RunFrom(samples, j, count, knee, &tail);
+    *peak = std::max({lanes[0], lanes[1], tail});
+    return j - i + rest;
+}
+
+// One run found at i: bent when its peak passes the ceiling.
+template <double (*Sine)(double)>
+void LimitRun(SoftLimitParams* params, int* samples, int i, int run, double peak, float knee, float ceiling) {
+    if (params->firstBlock == 1 && i == 0) {
+        peak = ceiling;
+        params->firstBlock = 0;
+    }
+    if (peak > ceiling) {
+        Bend<Sine>(samples + i, run, knee, ceiling, peak);
+        params->limitedCount += run;
+    }
+}
+
 template <double (*Sine)(double)>
 void Limit(SoftLimitParams* params, int* samples, int count) {
     if (!params || !samples || count <= 0) return;
@@ -105,27 +173,26 @@ void Limit(SoftLimitParams* params, int* samples, int count) {
 
     const float knee = (float)params->threshold;
     const float ceiling = (float)params->ceiling;
-    int run = 0;  // samples of the current run still ahead, this one included
-    for (int i = 0; i < count; ++i) {
-        double peak = std::fabs((double)samples[i]);
-        if (peak > knee && run == 0) {
-            // The run reaches up to the first sample not above the knee, or the block's end.
-            for (int j = 0;; ++j) {
-                double f = std::fabs((double)samples[i + j]);
-                peak = std::max(peak, f);
-                run = j + 1;
-                if (!(i + j + 1 < count && f > knee)) break;
-            }
-            if (params->firstBlock == 1 && i == 0) {
-                peak = ceiling;
-                params->firstBlock = 0;
-            }
-            if (peak > ceiling) {
-                Bend<Sine>(samples + i, run, knee, ceiling, peak);
-                params->limitedCount += run;
-            }
+    if (Sine == FastSine && knee >= 0.0f && knee < 2147483648.0f) {
+        // Runs found and measured four samples at a time; the same runs and
+        // peaks as the sample-by-sample search below.
+        const int kneeInt = (int)knee;
+        for (int i = NextAboveKnee(samples, 0, count, kneeInt); i < count;) {
+            double peak;
+            const int run = RunFromFast(samples, i, count, knee, kneeInt, &peak);
+            LimitRun<Sine>(params, samples, i, run, peak, knee, ceiling);
+            i = NextAboveKnee(samples, i + run, count, kneeInt);
         }
-        if (run > 0) --run;
+    } else {
+        int run = 0;  // samples of the current run still ahead, this one included
+        for (int i = 0; i < count; ++i) {
+            if (std::fabs((double)samples[i]) > knee && run == 0) {
+                double peak;
+                run = RunFrom(samples, i, count, knee, &peak);
+                LimitRun<Sine>(params, samples, i, run, peak, knee, ceiling);
+            }
+            if (run > 0) --run;
+        }
     }
 
     const int limit = params->ceiling;

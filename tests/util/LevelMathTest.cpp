@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -170,6 +172,42 @@ TEST(SoftLimit, PolynomialSineMatchesTheLibrarySine) {
     }
     // A one-unit step needs the exact value within about 1e-9 of an integer.
     EXPECT_LE(differing, samples / 100000);
+}
+
+// The fast limiter finds its runs with a four-at-a-time scan; the reference
+// searches sample by sample. Blocks whose runs start and end on every
+// position of a four-sample group, touch the block's end, hold the extreme
+// values, or begin the first block, must give the same runs and counts.
+TEST(SoftLimit, FastRunScanFindsTheReferenceRuns) {
+    const std::vector<std::vector<int>> blocks = {
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 500},
+        {500, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {0, 0, 0, 500, 400, 0, 0, 0, 0, -300, -500, -450},
+        {0, 0, 0, 0, 0, -101, 101, 100, -100, 0, 999, 1000, 1001},
+        {INT_MIN, 0, 0, 0, INT_MAX, INT_MAX, 0, 0, 0, 0, 0, 0, INT_MIN},
+        {0, 0, 0, 0, 0, 0, 0},
+        {-150, 160, -170, 180, -190, 200, -210, 220, -230, 240},
+    };
+    for (int knee : {0, 100, 150, 2147483647}) {
+        for (int firstBlock : {0, 1}) {
+            for (size_t b = 0; b < blocks.size(); ++b) {
+                for (int shift = 0; shift < 4; ++shift) {
+                    std::vector<int> fast(shift, 0);
+                    fast.insert(fast.end(), blocks[b].begin(), blocks[b].end());
+                    std::vector<int> reference = fast;
+                    SoftLimitParams pf = Params(knee, 200, firstBlock), pr = Params(knee, 200, firstBlock);
+                    SoftLimit(&pf, fast.data(), static_cast<int>(fast.size()));
+                    SoftLimitReference(&pr, reference.data(), static_cast<int>(reference.size()));
+                    const std::string where = "knee " + std::to_string(knee) + " first " +
+                                              std::to_string(firstBlock) + " block " + std::to_string(b) +
+                                              " shift " + std::to_string(shift);
+                    ASSERT_EQ(pf.limitedCount, pr.limitedCount) << where;
+                    ASSERT_EQ(pf.firstBlock, pr.firstBlock) << where;
+                    for (size_t i = 0; i < fast.size(); ++i) ASSERT_LE(std::abs(fast[i] - reference[i]), 1) << where;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
