@@ -167,6 +167,73 @@ void StageDitConjugate(double* re, double* im, int m, int half, const double* wr
     }
 }
 
+// Split complex numbers, two at a time, for the paired stages below.
+struct Pair {
+    __m128d re, im;
+};
+
+inline Pair Load(const double* re, const double* im) { return {_mm_loadu_pd(re), _mm_loadu_pd(im)}; }
+inline void Store(Pair z, double* re, double* im) {
+    _mm_storeu_pd(re, z.re);
+    _mm_storeu_pd(im, z.im);
+}
+inline Pair Add(Pair a, Pair b) { return {_mm_add_pd(a.re, b.re), _mm_add_pd(a.im, b.im)}; }
+inline Pair Sub(Pair a, Pair b) { return {_mm_sub_pd(a.re, b.re), _mm_sub_pd(a.im, b.im)}; }
+// z w, and z conj(w), with the operations of the single stages above.
+inline Pair Turn(Pair z, Pair w) {
+    return {_mm_sub_pd(_mm_mul_pd(z.re, w.re), _mm_mul_pd(z.im, w.im)),
+            _mm_add_pd(_mm_mul_pd(z.re, w.im), _mm_mul_pd(z.im, w.re))};
+}
+inline Pair TurnBack(Pair z, Pair w) {
+    return {_mm_add_pd(_mm_mul_pd(z.re, w.re), _mm_mul_pd(z.im, w.im)),
+            _mm_sub_pd(_mm_mul_pd(z.im, w.re), _mm_mul_pd(z.re, w.im))};
+}
+
+// Two radix-2 stages, of halves q and 2q, in one pass over the data: for
+// each k < q (two at a time) of each block of 4q, the four values at k, k + q,
+// k + 2q and k + 3q, the stage-q twiddle w at k and the stage-2q ones at k
+// and k + q go through pass(z, w, wLow, wHigh), which rewrites z[0..3].
+// The same numbers as the single stages with half the loads and stores.
+template <typename Pass>
+void StagePair(double* re, double* im, int m, int q, const FftComplexPlan* p, Pass pass) {
+    const double *wr2 = p->stageRe + (2 * q - 1), *wi2 = p->stageIm + (2 * q - 1);
+    const double *wr1 = p->stageRe + (q - 1), *wi1 = p->stageIm + (q - 1);
+    for (int s = 0; s < m; s += 4 * q) {
+        double *r = re + s, *i = im + s;
+        for (int k = 0; k < q; k += 2) {
+            Pair z[4];
+            for (int j = 0; j < 4; ++j) z[j] = Load(r + k + j * q, i + k + j * q);
+            pass(z, Load(wr1 + k, wi1 + k), Load(wr2 + k, wi2 + k), Load(wr2 + k + q, wi2 + k + q));
+            for (int j = 0; j < 4; ++j) Store(z[j], r + k + j * q, i + k + j * q);
+        }
+    }
+}
+
+// StageDif of half 2q, then of half q. q is at least 2.
+void StagePairDif(double* re, double* im, int m, int q, const FftComplexPlan* p) {
+    StagePair(re, im, m, q, p, [](Pair* z, Pair w, Pair wLow, Pair wHigh) {
+        const Pair a = Add(z[0], z[2]), c = Turn(Sub(z[0], z[2]), wLow);
+        const Pair b = Add(z[1], z[3]), d = Turn(Sub(z[1], z[3]), wHigh);
+        z[0] = Add(a, b);
+        z[1] = Turn(Sub(a, b), w);
+        z[2] = Add(c, d);
+        z[3] = Turn(Sub(c, d), w);
+    });
+}
+
+// StageDitConjugate of half q, then of half 2q.
+void StagePairDit(double* re, double* im, int m, int q, const FftComplexPlan* p) {
+    StagePair(re, im, m, q, p, [](Pair* z, Pair w, Pair wLow, Pair wHigh) {
+        const Pair tb = TurnBack(z[1], w), td = TurnBack(z[3], w);
+        const Pair a = Add(z[0], tb), b = Sub(z[0], tb), c = Add(z[2], td), d = Sub(z[2], td);
+        const Pair tc = TurnBack(c, wLow), tdd = TurnBack(d, wHigh);
+        z[0] = Add(a, tc);
+        z[2] = Sub(a, tc);
+        z[1] = Add(b, tdd);
+        z[3] = Sub(b, tdd);
+    });
+}
+
 // BluesteinDft without bit reversal: the forward transform runs by
 // decimation in frequency into bit-reversed order, the filter is applied
 // there, and the inverse runs by decimation in time back to natural order.
@@ -190,9 +257,10 @@ void BluesteinDftFast(const double* in, double* out, const FftComplexPlan* p) {
         }
         for (int k = h; k < top; ++k) re[k] = im[k] = re[top + k] = im[top + k] = 0.0;
     }
-    for (int half = top / 2; half >= 4; half /= 2) {
-        StageDif(re, im, m, half, p->stageRe + (half - 1), p->stageIm + (half - 1));
-    }
+    // The stages of halves top/2 .. 4 two at a time, the odd one out last.
+    int half = top / 2;
+    for (; half >= 8; half /= 4) StagePairDif(re, im, m, half / 2, p);
+    if (half == 4) StageDif(re, im, m, half, p->stageRe + (half - 1), p->stageIm + (half - 1));
     // The last two forward stages and the first two inverse ones need no
     // multiplications; between them, the filter.
     for (int s = 0; s < m; s += 4) {
@@ -223,9 +291,15 @@ void BluesteinDftFast(const double* in, double* out, const FftComplexPlan* p) {
         re[s + 3] = b1r + b3i;
         im[s + 3] = b1i - b3r;
     }
-    for (int half = 4; half < top; half *= 2) {
+    // The inverse stages of halves 4 .. top/2 in pairs the same way, the odd
+    // one out (half 4) first.
+    const bool oddOne = half == 4;
+    half = 4;
+    if (oddOne) {
         StageDitConjugate(re, im, m, half, p->stageRe + (half - 1), p->stageIm + (half - 1));
+        half = 8;
     }
+    for (; half < top; half *= 4) StagePairDit(re, im, m, half, p);
     const double* wr = p->stageRe + (top - 1);
     const double* wi = p->stageIm + (top - 1);
     for (int k = 0; k < h; ++k) {
