@@ -442,7 +442,16 @@ void GeneralInverse(double* x, const FftPlan* plan, bool reference) {
         spectrum[2 * k + 1] = -(ei + orr);
     }
     Bluestein(spectrum, x, p, reference);
-    for (int k = 0; k < n; ++k) x[k] = (k & 1 ? -x[k] : x[k]) / h;
+    if (reference) {
+        for (int k = 0; k < n; ++k) x[k] = (k & 1 ? -x[k] : x[k]) / h;
+    } else {
+        // By the reciprocal: within half a unit in the last place of the quotient.
+        const double scale = 1.0 / h;
+        for (int k = 0; k < n; k += 2) {
+            x[k] *= scale;
+            x[k + 1] *= -scale;
+        }
+    }
 }
 
 }  // namespace
