@@ -2,17 +2,24 @@
 # Times the engine against the tools a user would pick instead, on the same
 # jobs over a 60-second stereo 44.1 kHz 16-bit file made with sox. Prints the
 # median wall time of each command and the ratio tool time / engine time
-# (above 1: the engine is faster).
+# (above 1: the engine is faster), then the same ratio of the median CPU
+# times (user + system), which a machine busy with other work disturbs less.
 #   bench/compare.sh [runs]     (default 3 runs per command)
+# VELMARO_DSP=path/to/velmaro-dsp times that program instead of building one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/bench"
 runs="${1:-3}"
 
-cmake -S "$root" -B "$build" -G Ninja -DVELMARO_SANITIZE=OFF -DVELMARO_BUILD_TESTS=OFF \
-      -DCMAKE_BUILD_TYPE=Release > "$build.log" 2>&1 || { cat "$build.log"; exit 1; }
-cmake --build "$build" -j4 --target velmaro-dsp >> "$build.log" 2>&1 || { tail -30 "$build.log"; exit 1; }
-dsp="$build/bench/engine/velmaro-dsp"
+if [ -n "${VELMARO_DSP:-}" ]; then
+    dsp="$VELMARO_DSP"
+else
+    mkdir -p "$build"
+    cmake -S "$root" -B "$build" -G Ninja -DVELMARO_SANITIZE=OFF -DVELMARO_BUILD_TESTS=OFF \
+          -DCMAKE_BUILD_TYPE=Release > "$build.log" 2>&1 || { cat "$build.log"; exit 1; }
+    cmake --build "$build" -j4 --target velmaro-dsp >> "$build.log" 2>&1 || { tail -30 "$build.log"; exit 1; }
+    dsp="$build/bench/engine/velmaro-dsp"
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -21,24 +28,30 @@ in="$work/in.wav"
 sox -n -r 44100 -b 16 -c 2 "$in" synth 60 sine 110-1760 sine 330 pinknoise \
     remix 1,2v0.5 3v0.3,2v0.6 gain -3
 
-# Median wall time in seconds of a command, over $runs runs.
+# "wall cpu": the median wall and the median CPU seconds of a command over
+# $runs runs.
 median() {
-    local times=()
+    local walls=() cpus=() times="$work/times"
     for ((i = 0; i < runs; i++)); do
-        local t0 t1
-        t0=$(date +%s.%N)
-        "$@" > /dev/null 2>&1 || { echo "command failed: $*" >&2; return 1; }
-        t1=$(date +%s.%N)
-        times+=("$(echo "$t1 - $t0" | bc -l)")
+        /usr/bin/time -f '%e %U %S' -o "$times" "$@" > /dev/null 2>&1 || { echo "command failed: $*" >&2; return 1; }
+        read -r wall user system < "$times"
+        walls+=("$wall")
+        cpus+=("$(echo "$user + $system" | bc -l)")
     done
-    printf '%s\n' "${times[@]}" | sort -g | awk '{a[NR] = $1} END {printf "%.3f", a[int((NR + 1) / 2)]}'
+    local pick='{a[NR] = $1} END {printf "%.3f", a[int((NR + 1) / 2)]}'
+    printf '%s %s' "$(printf '%s\n' "${walls[@]}" | sort -g | awk "$pick")" \
+                   "$(printf '%s\n' "${cpus[@]}" | sort -g | awk "$pick")"
 }
 
-row() {  # job, engine seconds, tool name, tool seconds
-    printf '%-34s %8.3f s   %-28s %8.3f s   %6.2fx\n' "$1" "$2" "$3" "$4" "$(echo "$4 / $2" | bc -l)"
+ratio() { echo "$1 / ($2 + 0.0005)" | bc -l; }  # a CPU time may read 0
+
+row() {  # job, engine "wall cpu", tool name, tool "wall cpu"
+    local e=($2) t=($4)
+    printf '%-34s %8.3f s   %-28s %8.3f s   %6.2fx   %6.2fx\n' "$1" "${e[0]}" "$3" "${t[0]}" \
+           "$(ratio "${t[0]}" "${e[0]}")" "$(ratio "${t[1]}" "${e[1]}")"
 }
 
-printf '%-34s %10s   %-28s %10s   %7s\n' "job (engine)" "engine" "tool" "tool" "ratio"
+printf '%-34s %10s   %-28s %10s   %7s   %7s\n' "job (engine)" "engine" "tool" "tool" "wall" "cpu"
 
 t=$(median "$dsp" resample "$in" "$work/e48.wav" 48000)
 row "resample 44.1 -> 48 kHz" "$t" "sox rate 48000" "$(median sox "$in" "$work/s48.wav" rate 48000)"
@@ -59,6 +72,28 @@ row "pitch +3 st (vocoder, 1 thread)" "$t" "sox pitch 300" "$ts"
 row "pitch +3 st (vocoder, 1 thread)" "$t" "rubberband -p 3" "$tr"
 row "pitch +3 st (vocoder, 2 threads)" "$t2" "sox pitch 300" "$ts"
 row "pitch +3 st (vocoder, 2 threads)" "$t2" "rubberband -p 3" "$tr"
+
+# The vocoder's time stretch at the offline effect's default quality (FFT
+# 1024): the output lasts 1.25 times as long, as with sox tempo 0.8.
+t=$(median "$dsp" vstretch "$in" "$work/evs.wav" 1.25)
+row "stretch x1.25 (vocoder, 1 thread)" "$t" "sox tempo 0.8" "$(median sox "$in" "$work/svs.wav" tempo 0.8)"
+
+# The offline effects at their defaults (tempo 120: a 1/16 delay is 0.125 s).
+for design in lowpass bandpass highpass; do
+    t=$(median "$dsp" "$design" "$in" "$work/e$design.wav" 1000)
+    width=(); [ "$design" = bandpass ] && width=(1q)  # sox needs a width here
+    row "$design 1 kHz" "$t" "sox $design 1000 ${width[*]:-}" \
+        "$(median sox "$in" "$work/s$design.wav" "$design" 1000 "${width[@]}")"
+done
+t=$(median "$dsp" flange "$in" "$work/efl.wav")
+row "flange" "$t" "sox flanger" "$(median sox "$in" "$work/sfl.wav" flanger)"
+t=$(median "$dsp" reverb "$in" "$work/erv.wav")
+row "reverb (6 s tail)" "$t" "sox reverb" "$(median sox "$in" "$work/srv.wav" reverb)"
+# Above 0.5: the echo is within twice the time of a plain feedback loop over
+# the same read, tail and write.
+t=$(median "$dsp" echo "$in" "$work/eec.wav" 0.125 0.5 0.5)
+row "delay 1/16, feedback 0.5" "$t" "plain feedback loop" \
+    "$(median "$dsp" echo-plain "$in" "$work/pec.wav" 0.125 0.5 0.5)"
 
 t=$(median "$dsp" convert "$in" "$work/e.aiff")
 row "WAV -> AIFF" "$t" "sox in.wav out.aiff" "$(median sox "$in" "$work/s.aiff")"

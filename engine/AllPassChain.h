@@ -22,5 +22,10 @@ int32_t AllPassChainTick(MultiTapLine* lines, const float* gains, float* damping
 void AllPassChainRun(MultiTapLine* lines, const float* gains, float* damping, int32_t count, float k, float wet,
                      int32_t* buf, int32_t n, int32_t total);
 
+// The same, sample by sample through AllPassChainTick: the reference that
+// AllPassChainRun's line-by-line blocks must match exactly.
+void AllPassChainRunReference(MultiTapLine* lines, const float* gains, float* damping, int32_t count, float k,
+                              float wet, int32_t* buf, int32_t n, int32_t total);
+
 // Index of the longest line (the first of equal lengths); -1 without lines.
 int32_t AllPassLongestLine(const MultiTapLine* lines, int32_t count);

@@ -111,6 +111,103 @@ int32_t FilterSectionTickSse(int32_t x, FilterSection* s)
 #endif
 }
 
+namespace {
+
+// One sample of the x87 form with the recursion in double precision. The
+// three products are exact in either precision (float coefficients and
+// states, 24-bit inputs); only the two sums round, at 2^-53 instead of
+// 2^-64, so y rounds to the same float unless the exact sum lies within
+// about 2^-52 of a float rounding boundary. The output differences of
+// floats are exact in both, and + 0.5 is exact.
+template <int Design>
+inline int32_t TickDouble(int32_t x, float& y1, float& y2, const float a1, const float a2, const float b0)
+{
+    const double y = static_cast<double>(x) * b0 + static_cast<double>(a1) * y1 - static_cast<double>(a2) * y2;
+    const float yStored = static_cast<float>(y);
+    const double oldY1 = y1;
+    const double oldY2 = y2;
+    y2 = y1;
+    y1 = yStored;
+    double out = yStored;
+    if (Design == FilterBandPass)
+        out = yStored - oldY1;
+    else if (Design == FilterHighPass)
+        out = yStored - 2 * oldY1 + oldY2;
+    const float outStored = static_cast<float>(out);
+    return TruncToInt(static_cast<double>(outStored) + 0.5);
+}
+
+// A section's state in locals while it runs over one channel.
+struct Running {
+    float y1, y2, a1, a2, b0;
+    explicit Running(const FilterSection& s) : y1(s.y1), y2(s.y2), a1(s.a1), a2(s.a2), b0(s.b0) {}
+    void StoreInto(FilterSection& s) const
+    {
+        s.y1 = y1;
+        s.y2 = y2;
+    }
+    template <int Design>
+    int32_t Tick(int32_t x)
+    {
+        return TickDouble<Design>(x, y1, y2, a1, a2, b0);
+    }
+};
+
+// Channels j and j + 1 side by side, so that the two recursions overlap.
+template <int Design>
+void RunPair(FilterSection* sections, int32_t channels, int32_t j, int32_t* samples, int32_t frames)
+{
+    Running a(sections[j]), b(sections[j + 1]);
+    int32_t* p = samples + j;
+    for (int32_t i = 0; i < frames; ++i, p += channels) {
+        p[0] = a.Tick<Design>(p[0]);
+        p[1] = b.Tick<Design>(p[1]);
+    }
+    a.StoreInto(sections[j]);
+    b.StoreInto(sections[j + 1]);
+}
+
+template <int Design>
+void RunOne(FilterSection& section, int32_t channels, int32_t* samples, int32_t frames)
+{
+    Running a(section);
+    for (int32_t i = 0; i < frames; ++i, samples += channels)
+        *samples = a.Tick<Design>(*samples);
+    a.StoreInto(section);
+}
+
+template <int Design>
+void RunChannels(FilterSection* sections, int32_t channels, int32_t* samples, int32_t frames)
+{
+    int32_t j = 0;
+    for (; j + 1 < channels; j += 2)
+        RunPair<Design>(sections, channels, j, samples, frames);
+    if (j < channels)
+        RunOne<Design>(sections[j], channels, samples + j, frames);
+}
+
+}  // namespace
+
+void FilterSectionRunX87Channels(FilterSection* sections, int32_t channels, int32_t* samples, int32_t frames)
+{
+    // One design for all the channels; an unknown one outputs zeros.
+    switch (channels > 0 ? sections[0].design : -1) {
+    case FilterLowPass:
+        RunChannels<FilterLowPass>(sections, channels, samples, frames);
+        break;
+    case FilterBandPass:
+        RunChannels<FilterBandPass>(sections, channels, samples, frames);
+        break;
+    case FilterHighPass:
+        RunChannels<FilterHighPass>(sections, channels, samples, frames);
+        break;
+    default:
+        for (int32_t i = 0; i < frames * channels; ++i)
+            samples[i] = 0;
+        break;
+    }
+}
+
 int32_t FilterSectionTick(int32_t x, FilterSection* section)
 {
     return g_useSse ? FilterSectionTickSse(x, section) : FilterSectionTickX87(x, section);

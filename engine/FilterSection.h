@@ -33,6 +33,13 @@ int32_t FilterSectionTick(int32_t x, FilterSection* section);
 int32_t FilterSectionTickX87(int32_t x, FilterSection* section);
 int32_t FilterSectionTickSse(int32_t x, FilterSection* section);
 
+// The x87 form over frames of interleaved samples in place, channel j
+// through sections[j] (all of one design). The recursion runs in double
+// precision, two channels side by side: the output equals
+// FilterSectionTickX87's except, rarely, by one unit, when the exact sum of
+// the recursion lies within about 2^-52 of a float rounding boundary.
+void FilterSectionRunX87Channels(FilterSection* sections, int32_t channels, int32_t* samples, int32_t frames);
+
 // Which form FilterSectionTick runs; decided when a real-time filter state
 // is created (DetectSSE).
 void FilterSectionUseSse(int useSse);

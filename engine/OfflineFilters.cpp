@@ -1,6 +1,7 @@
 #include "engine/OfflineFilters.h"
 
 #include <cmath>
+#include <vector>
 
 #include "common/MathConstants.h"
 #include "engine/EffectMath.h"
@@ -47,6 +48,22 @@ AudioError Sweep(AudioObject* src, AudioObject* dst, int design, float resonance
 
 AudioError TwoPoleFilterProcess(AudioObject* src, AudioObject* dst, int design, float frequency, float resonance,
                                 float gain)
+{
+    EffectBlockShape shape;
+    if (!dst || !EffectShapeOf(src, &shape))
+        return AudioCallerError;
+    if (design != FilterLowPass && design != FilterBandPass && design != FilterHighPass)
+        return TwoPoleFilterProcessReference(src, dst, design, frequency, resonance, gain);
+    std::vector<FilterSection> sections(static_cast<size_t>(shape.channels), NewSection(design));
+    for (FilterSection& section : sections)
+        FilterSectionDesign(frequency / shape.rate, resonance, gain, &section);
+    return OfflineRunWorking(src, dst, shape, shape.length, [&](int32_t* buf) {
+        FilterSectionRunX87Channels(sections.data(), shape.channels, buf, shape.frames);
+    });
+}
+
+AudioError TwoPoleFilterProcessReference(AudioObject* src, AudioObject* dst, int design, float frequency,
+                                         float resonance, float gain)
 {
     EffectBlockShape shape;
     if (!dst || !EffectShapeOf(src, &shape))

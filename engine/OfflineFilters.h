@@ -7,6 +7,10 @@
 
 AudioError TwoPoleFilterProcess(AudioObject* src, AudioObject* dst, int design, float frequency, float resonance,
                                 float gain);
+// The same sample by sample through FilterSectionTickX87: the reference that
+// the double-precision run above is held to (see FilterSectionRunX87Channels).
+AudioError TwoPoleFilterProcessReference(AudioObject* src, AudioObject* dst, int design, float frequency,
+                                         float resonance, float gain);
 
 // The centre frequency moves by +-range with the LFO; the phase starts from
 // *lfoPhase when given and is stored back at the end.

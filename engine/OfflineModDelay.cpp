@@ -9,8 +9,14 @@ namespace {
 const int kMaxVoices = 10;
 const int kMaxChannels = 8;
 
-int64_t Wrap(int64_t index, int32_t length)
+// index mod length, >= 0. The voices' indices almost always lie within two
+// line lengths of 0, where a comparison does the division's work.
+inline int64_t Wrap(int64_t index, int32_t length)
 {
+    if (index >= 0 && index < length)
+        return index;
+    if (index >= length && index - length < length)
+        return index - length;
     const int64_t r = index % length;
     return r < 0 ? r + length : r;
 }

@@ -1,12 +1,5 @@
 #include "engine/OnePoleLowpass.h"
 
-float OnePoleLowpass(float x, float* memory, float k)
-{
-    const float y = (1.0f - k) * x + k * *memory;
-    *memory = y;
-    return y;
-}
-
 float OnePoleCoefficient(float cutoff, float rate)
 {
     if (cutoff >= rate / 2.0f)

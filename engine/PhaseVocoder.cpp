@@ -7,11 +7,13 @@
 // The per-bin loops are written to vectorise; ask for it at every level.
 #pragma GCC optimize("tree-vectorize")
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "common/MathConstants.h"
 #include "engine/FastTrig.h"
+#include "engine/FastTrigPair.h"
 #include "engine/SampleBlockWriter.h"
 
 namespace {
@@ -76,6 +78,49 @@ AudioError PutSample(Vocoder& v, double value) {
     return SampleBlockPut(*v.out, static_cast<int32_t>(value * 2147483647.0));
 }
 
+// Bins 1..count: amplitude and phase from the real parts spectrum[i] and
+// the imaginary parts phase[i] (which the phases replace), two bins at a
+// time; each bin's numbers are those of the scalar expressions in the tail.
+void AmplitudesAndPhases(const double* spectrum, double* amplitude, double* phase, int count) {
+    int i = 1;
+    for (; i + 1 <= count; i += 2) {
+        const __m128d re = _mm_loadu_pd(spectrum + i), im = _mm_loadu_pd(phase + i);
+        _mm_storeu_pd(amplitude + i, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(re, re), _mm_mul_pd(im, im))));
+        _mm_storeu_pd(phase + i, fasttrig::Atan2Pair(im, re));
+    }
+    for (; i <= count; ++i) {
+        const double re = spectrum[i], im = phase[i];
+        amplitude[i] = std::sqrt(re * re + im * im);
+        phase[i] = fasttrig::Atan2(im, re);
+    }
+}
+
+// Bins 0..last: each phase's step since the last frame, wrapped into
+// -pi..pi; a silent bin keeps its last phase and has no deviation.
+// deviation may be phase itself.
+void PhaseDeviations(const double* amplitude, const double* phase, double* previous, double* deviation,
+                     int last) {
+    const __m128d pi = _mm_set1_pd(kPi), minusPi = _mm_set1_pd(-kPi), twoPi = _mm_set1_pd(kTwoPi);
+    int i = 0;
+    for (; i + 1 <= last; i += 2) {
+        const __m128d now = _mm_loadu_pd(phase + i), before = _mm_loadu_pd(previous + i);
+        const __m128d sounding = _mm_cmpneq_pd(_mm_loadu_pd(amplitude + i), _mm_setzero_pd());
+        __m128d delta = _mm_sub_pd(now, before);
+        _mm_storeu_pd(previous + i, fasttrig::Select(sounding, now, before));
+        delta = fasttrig::Select(_mm_cmpgt_pd(delta, pi), _mm_sub_pd(delta, twoPi), delta);
+        delta = fasttrig::Select(_mm_cmplt_pd(delta, minusPi), _mm_add_pd(delta, twoPi), delta);
+        _mm_storeu_pd(deviation + i, _mm_and_pd(sounding, delta));
+    }
+    for (; i <= last; ++i) {
+        const bool sounding = amplitude[i] != 0.0;
+        double delta = phase[i] - previous[i];
+        previous[i] = sounding ? phase[i] : previous[i];
+        delta = delta > kPi ? delta - kTwoPi : delta;
+        delta = delta < -kPi ? delta + kTwoPi : delta;
+        deviation[i] = sounding ? delta : 0.0;
+    }
+}
+
 // Analysis of the frame centred on time nI into amplitude (index i) and
 // frequency (index NO - i) in the synthesis spectrum.
 void Analyse(Vocoder& v, long long nI) {
@@ -84,10 +129,18 @@ void Analyse(Vocoder& v, long long nI) {
     for (int i = 0; i < N + 2; ++i) spectrum[i] = 0.0;
     int s = static_cast<int>(Mod(nI - v.Mf, N));
     int r = static_cast<int>(Mod(nI - v.Mf, fourM));
-    for (int j = -v.Mf; j <= v.Mf; ++j) {
-        spectrum[s] += v.anaWindow[j] * v.input[r];
-        if (++s == N) s = 0;
-        if (++r == fourM) r = 0;
+    // In runs that neither ring wraps inside, in the order of j.
+    for (int j = -v.Mf; j <= v.Mf;) {
+        const int run = std::min({v.Mf - j + 1, N - s, fourM - r});
+        const double* w = v.anaWindow + j;
+        const double* in = v.input + r;
+        double* out = spectrum + s;
+        for (int k = 0; k < run; ++k) out[k] += w[k] * in[k];
+        j += run;
+        s += run;
+        r += run;
+        if (s == N) s = 0;
+        if (r == fourM) r = 0;
     }
     FftForwardReal(spectrum, v.anaPlan);
 
@@ -98,24 +151,24 @@ void Analyse(Vocoder& v, long long nI) {
     // Amplitudes and phases first, in a loop of their own that vectorises.
     double* amplitude = v.binA;
     double* phase = v.binB;
-    for (int i = 0; i <= last; ++i) {
-        const double re = spectrum[i];
-        const double im = (i == 0 || i == N / 2) ? 0.0 : spectrum[N - i];
-        amplitude[i] = std::sqrt(re * re + im * im);
-        phase[i] = fasttrig::Atan2(im, re);
+    // Bins 0 and N/2 have no imaginary part.
+    const int inner = last < N / 2 ? last : N / 2 - 1;
+    // The imaginary parts in bin order first (they are stored backwards).
+    for (int i = 1; i <= inner; ++i) phase[i] = spectrum[N - i];
+    AmplitudesAndPhases(spectrum, amplitude, phase, inner);
+    for (int i : {0, N / 2}) {
+        if (i > last) continue;
+        amplitude[i] = std::sqrt(spectrum[i] * spectrum[i]);
+        phase[i] = fasttrig::Atan2(0.0, spectrum[i]);
     }
-    for (int i = 0; i <= last; ++i) {
-        const double a = amplitude[i];
-        double delta = 0.0;
-        if (a != 0.0) {
-            delta = phase[i] - v.prevPhase[i];
-            v.prevPhase[i] = phase[i];
-            if (delta > kPi) delta -= kTwoPi;
-            if (delta < -kPi) delta += kTwoPi;
-        }
-        syn[i] = a;
-        if (i != 0 && i != NO / 2) syn[NO - i] = hopFactor * delta + i * binWidth;
-    }
+    // A silent bin keeps its last phase and has no deviation.
+    double* previous = v.prevPhase;
+    double* deviation = v.binB;  // takes over from the phases, bin by bin
+    PhaseDeviations(amplitude, phase, previous, deviation, last);
+    for (int i = 0; i <= last; ++i) syn[i] = amplitude[i];
+    const int top = last < NO / 2 - 1 ? last : NO / 2 - 1;
+    double* frequency = syn + NO;
+    for (int i = 1; i <= top; ++i) frequency[-i] = hopFactor * deviation[i] + i * binWidth;
     for (int i = N / 2 + 1; i <= NO / 2; ++i) {
         syn[i] = 0.0;
         if (i != NO / 2) syn[NO - i] = 0.0;
@@ -158,10 +211,18 @@ void Synthesise(Vocoder& v, long long nO) {
     if (nO + jStart < 0) jStart = static_cast<int>(-nO);
     int s = static_cast<int>(Mod(nO + jStart, NO));
     int o = static_cast<int>(Mod(nO + jStart, fourL));
-    for (int j = jStart; j <= v.Lf; ++j) {
-        v.output[o] += syn[s] * v.synWindow[j];
-        if (++s == NO) s = 0;
-        if (++o == fourL) o = 0;
+    // In runs that neither ring wraps inside, in the order of j.
+    for (int j = jStart; j <= v.Lf;) {
+        const int run = std::min({v.Lf - j + 1, NO - s, fourL - o});
+        const double* in = syn + s;
+        const double* w = v.synWindow + j;
+        double* out = v.output + o;
+        for (int k = 0; k < run; ++k) out[k] += in[k] * w[k];
+        j += run;
+        s += run;
+        o += run;
+        if (s == NO) s = 0;
+        if (o == fourL) o = 0;
     }
 }
 

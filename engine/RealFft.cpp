@@ -6,6 +6,8 @@
 // their loops vectorise.
 #pragma GCC optimize("tree-vectorize")
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -30,6 +32,8 @@ struct FftComplexPlan {
     double* chirp;      // h pairs: e^(-i pi k^2 / h)
     double* filterRe;   // m entries: transform of the conjugate chirp, scaled 1/m
     double* filterIm;
+    double* filterBrRe; // the same in bit-reversed order, for the fast path
+    double* filterBrIm;
     double* workRe;     // m entries each
     double* workIm;
     double* half;       // h pairs
@@ -120,6 +124,193 @@ void BluesteinDft(const double* in, double* out, const FftComplexPlan* p) {
     }
 }
 
+// One radix-2 stage over split arrays, two butterflies at a time (half is
+// at least 4): decimation in frequency (natural order in, the pair's
+// difference turned by w) or in time (the odd half turned by conj w first).
+// w = e^(-i pi k / half).
+void StageDif(double* re, double* im, int m, int half, const double* wr, const double* wi) {
+    for (int s = 0; s < m; s += 2 * half) {
+        double* ur = re + s;
+        double* ui = im + s;
+        double* vr = ur + half;
+        double* vi = ui + half;
+        for (int k = 0; k < half; k += 2) {
+            const __m128d ar = _mm_loadu_pd(ur + k), ai = _mm_loadu_pd(ui + k);
+            const __m128d br = _mm_loadu_pd(vr + k), bi = _mm_loadu_pd(vi + k);
+            const __m128d cr = _mm_loadu_pd(wr + k), ci = _mm_loadu_pd(wi + k);
+            const __m128d dr = _mm_sub_pd(ar, br), di = _mm_sub_pd(ai, bi);
+            _mm_storeu_pd(ur + k, _mm_add_pd(ar, br));
+            _mm_storeu_pd(ui + k, _mm_add_pd(ai, bi));
+            _mm_storeu_pd(vr + k, _mm_sub_pd(_mm_mul_pd(dr, cr), _mm_mul_pd(di, ci)));
+            _mm_storeu_pd(vi + k, _mm_add_pd(_mm_mul_pd(dr, ci), _mm_mul_pd(di, cr)));
+        }
+    }
+}
+
+void StageDitConjugate(double* re, double* im, int m, int half, const double* wr, const double* wi) {
+    for (int s = 0; s < m; s += 2 * half) {
+        double* ur = re + s;
+        double* ui = im + s;
+        double* vr = ur + half;
+        double* vi = ui + half;
+        for (int k = 0; k < half; k += 2) {
+            const __m128d ar = _mm_loadu_pd(ur + k), ai = _mm_loadu_pd(ui + k);
+            const __m128d br = _mm_loadu_pd(vr + k), bi = _mm_loadu_pd(vi + k);
+            const __m128d cr = _mm_loadu_pd(wr + k), ci = _mm_loadu_pd(wi + k);
+            const __m128d tr = _mm_add_pd(_mm_mul_pd(br, cr), _mm_mul_pd(bi, ci));
+            const __m128d ti = _mm_sub_pd(_mm_mul_pd(bi, cr), _mm_mul_pd(br, ci));
+            _mm_storeu_pd(vr + k, _mm_sub_pd(ar, tr));
+            _mm_storeu_pd(vi + k, _mm_sub_pd(ai, ti));
+            _mm_storeu_pd(ur + k, _mm_add_pd(ar, tr));
+            _mm_storeu_pd(ui + k, _mm_add_pd(ai, ti));
+        }
+    }
+}
+
+// Split complex numbers, two at a time, for the paired stages below.
+struct Pair {
+    __m128d re, im;
+};
+
+inline Pair Load(const double* re, const double* im) { return {_mm_loadu_pd(re), _mm_loadu_pd(im)}; }
+inline void Store(Pair z, double* re, double* im) {
+    _mm_storeu_pd(re, z.re);
+    _mm_storeu_pd(im, z.im);
+}
+inline Pair Add(Pair a, Pair b) { return {_mm_add_pd(a.re, b.re), _mm_add_pd(a.im, b.im)}; }
+inline Pair Sub(Pair a, Pair b) { return {_mm_sub_pd(a.re, b.re), _mm_sub_pd(a.im, b.im)}; }
+// z w, and z conj(w), with the operations of the single stages above.
+inline Pair Turn(Pair z, Pair w) {
+    return {_mm_sub_pd(_mm_mul_pd(z.re, w.re), _mm_mul_pd(z.im, w.im)),
+            _mm_add_pd(_mm_mul_pd(z.re, w.im), _mm_mul_pd(z.im, w.re))};
+}
+inline Pair TurnBack(Pair z, Pair w) {
+    return {_mm_add_pd(_mm_mul_pd(z.re, w.re), _mm_mul_pd(z.im, w.im)),
+            _mm_sub_pd(_mm_mul_pd(z.im, w.re), _mm_mul_pd(z.re, w.im))};
+}
+
+// Two radix-2 stages, of halves q and 2q, in one pass over the data: for
+// each k < q (two at a time) of each block of 4q, the four values at k, k + q,
+// k + 2q and k + 3q, the stage-q twiddle w at k and the stage-2q ones at k
+// and k + q go through pass(z, w, wLow, wHigh), which rewrites z[0..3].
+// The same numbers as the single stages with half the loads and stores.
+template <typename Pass>
+void StagePair(double* re, double* im, int m, int q, const FftComplexPlan* p, Pass pass) {
+    const double *wr2 = p->stageRe + (2 * q - 1), *wi2 = p->stageIm + (2 * q - 1);
+    const double *wr1 = p->stageRe + (q - 1), *wi1 = p->stageIm + (q - 1);
+    for (int s = 0; s < m; s += 4 * q) {
+        double *r = re + s, *i = im + s;
+        for (int k = 0; k < q; k += 2) {
+            Pair z[4];
+            for (int j = 0; j < 4; ++j) z[j] = Load(r + k + j * q, i + k + j * q);
+            pass(z, Load(wr1 + k, wi1 + k), Load(wr2 + k, wi2 + k), Load(wr2 + k + q, wi2 + k + q));
+            for (int j = 0; j < 4; ++j) Store(z[j], r + k + j * q, i + k + j * q);
+        }
+    }
+}
+
+// StageDif of half 2q, then of half q. q is at least 2.
+void StagePairDif(double* re, double* im, int m, int q, const FftComplexPlan* p) {
+    StagePair(re, im, m, q, p, [](Pair* z, Pair w, Pair wLow, Pair wHigh) {
+        const Pair a = Add(z[0], z[2]), c = Turn(Sub(z[0], z[2]), wLow);
+        const Pair b = Add(z[1], z[3]), d = Turn(Sub(z[1], z[3]), wHigh);
+        z[0] = Add(a, b);
+        z[1] = Turn(Sub(a, b), w);
+        z[2] = Add(c, d);
+        z[3] = Turn(Sub(c, d), w);
+    });
+}
+
+// StageDitConjugate of half q, then of half 2q.
+void StagePairDit(double* re, double* im, int m, int q, const FftComplexPlan* p) {
+    StagePair(re, im, m, q, p, [](Pair* z, Pair w, Pair wLow, Pair wHigh) {
+        const Pair tb = TurnBack(z[1], w), td = TurnBack(z[3], w);
+        const Pair a = Add(z[0], tb), b = Sub(z[0], tb), c = Add(z[2], td), d = Sub(z[2], td);
+        const Pair tc = TurnBack(c, wLow), tdd = TurnBack(d, wHigh);
+        z[0] = Add(a, tc);
+        z[2] = Sub(a, tc);
+        z[1] = Add(b, tdd);
+        z[3] = Sub(b, tdd);
+    });
+}
+
+// BluesteinDft without bit reversal: the forward transform runs by
+// decimation in frequency into bit-reversed order, the filter is applied
+// there, and the inverse runs by decimation in time back to natural order.
+// The zero padding (h <= m/2) makes the first forward stage a copy and a
+// turn, and only the first h outputs of the last inverse stage are kept.
+void BluesteinDftFast(const double* in, double* out, const FftComplexPlan* p) {
+    double* re = p->workRe;
+    double* im = p->workIm;
+    const int h = p->h, m = p->m, top = m / 2;
+    {
+        const double* wr = p->stageRe + (top - 1);
+        const double* wi = p->stageIm + (top - 1);
+        for (int k = 0; k < h; ++k) {
+            const double cr = p->chirp[2 * k], ci = p->chirp[2 * k + 1];
+            const double ar = in[2 * k] * cr - in[2 * k + 1] * ci;
+            const double ai = in[2 * k] * ci + in[2 * k + 1] * cr;
+            re[k] = ar;
+            im[k] = ai;
+            re[top + k] = ar * wr[k] - ai * wi[k];
+            im[top + k] = ar * wi[k] + ai * wr[k];
+        }
+        for (int k = h; k < top; ++k) re[k] = im[k] = re[top + k] = im[top + k] = 0.0;
+    }
+    // The stages of halves top/2 .. 4 two at a time, the odd one out last.
+    int half = top / 2;
+    for (; half >= 8; half /= 4) StagePairDif(re, im, m, half / 2, p);
+    if (half == 4) StageDif(re, im, m, half, p->stageRe + (half - 1), p->stageIm + (half - 1));
+    // The last two forward stages and the first two inverse ones need no
+    // multiplications; between them, the filter.
+    for (int s = 0; s < m; s += 4) {
+        // Forward: half 2 (the odd difference turned by -i), then half 1.
+        const double a0r = re[s] + re[s + 2], a0i = im[s] + im[s + 2];
+        const double a2r = re[s] - re[s + 2], a2i = im[s] - im[s + 2];
+        const double a1r = re[s + 1] + re[s + 3], a1i = im[s + 1] + im[s + 3];
+        const double a3r = im[s + 1] - im[s + 3], a3i = re[s + 3] - re[s + 1];
+        double yr[4] = {a0r + a1r, a0r - a1r, a2r + a3r, a2r - a3r};
+        double yi[4] = {a0i + a1i, a0i - a1i, a2i + a3i, a2i - a3i};
+        for (int j = 0; j < 4; ++j) {
+            const double fr = p->filterBrRe[s + j], fi = p->filterBrIm[s + j];
+            const double r = yr[j] * fr - yi[j] * fi;
+            yi[j] = yr[j] * fi + yi[j] * fr;
+            yr[j] = r;
+        }
+        // Inverse: half 1, then half 2 (the odd half turned by +i).
+        const double b0r = yr[0] + yr[1], b0i = yi[0] + yi[1];
+        const double b1r = yr[0] - yr[1], b1i = yi[0] - yi[1];
+        const double b2r = yr[2] + yr[3], b2i = yi[2] + yi[3];
+        const double b3r = yr[2] - yr[3], b3i = yi[2] - yi[3];
+        re[s] = b0r + b2r;
+        im[s] = b0i + b2i;
+        re[s + 2] = b0r - b2r;
+        im[s + 2] = b0i - b2i;
+        re[s + 1] = b1r - b3i;
+        im[s + 1] = b1i + b3r;
+        re[s + 3] = b1r + b3i;
+        im[s + 3] = b1i - b3r;
+    }
+    // The inverse stages of halves 4 .. top/2 in pairs the same way, the odd
+    // one out (half 4) first.
+    const bool oddOne = half == 4;
+    half = 4;
+    if (oddOne) {
+        StageDitConjugate(re, im, m, half, p->stageRe + (half - 1), p->stageIm + (half - 1));
+        half = 8;
+    }
+    for (; half < top; half *= 4) StagePairDit(re, im, m, half, p);
+    const double* wr = p->stageRe + (top - 1);
+    const double* wi = p->stageIm + (top - 1);
+    for (int k = 0; k < h; ++k) {
+        const double r = re[k] + (re[top + k] * wr[k] + im[top + k] * wi[k]);
+        const double i = im[k] + (im[top + k] * wr[k] - re[top + k] * wi[k]);
+        const double cr = p->chirp[2 * k], ci = p->chirp[2 * k + 1];
+        out[2 * k] = r * cr - i * ci;
+        out[2 * k + 1] = r * ci + i * cr;
+    }
+}
+
 void ComplexPlanFree(FftComplexPlan* p) {
     if (!p) return;
     AudioFree(p->bitReverse);
@@ -128,6 +319,8 @@ void ComplexPlanFree(FftComplexPlan* p) {
     AudioFree(p->chirp);
     AudioFree(p->filterRe);
     AudioFree(p->filterIm);
+    AudioFree(p->filterBrRe);
+    AudioFree(p->filterBrIm);
     AudioFree(p->workRe);
     AudioFree(p->workIm);
     AudioFree(p->half);
@@ -148,11 +341,13 @@ FftComplexPlan* ComplexPlanNew(int n) {
     p->chirp = static_cast<double*>(AudioMalloc(sizeof(double) * 2 * h));
     p->filterRe = static_cast<double*>(AudioCalloc(m, sizeof(double)));
     p->filterIm = static_cast<double*>(AudioCalloc(m, sizeof(double)));
+    p->filterBrRe = static_cast<double*>(AudioMalloc(sizeof(double) * m));
+    p->filterBrIm = static_cast<double*>(AudioMalloc(sizeof(double) * m));
     p->workRe = static_cast<double*>(AudioMalloc(sizeof(double) * m));
     p->workIm = static_cast<double*>(AudioMalloc(sizeof(double) * m));
     p->half = static_cast<double*>(AudioMalloc(sizeof(double) * 2 * h));
     if (!p->bitReverse || !p->stageRe || !p->stageIm || !p->chirp || !p->filterRe || !p->filterIm ||
-        !p->workRe || !p->workIm || !p->half) {
+        !p->filterBrRe || !p->filterBrIm || !p->workRe || !p->workIm || !p->half) {
         ComplexPlanFree(p);
         return nullptr;
     }
@@ -186,16 +381,28 @@ FftComplexPlan* ComplexPlanNew(int n) {
         br[k] /= m;
         bi[k] /= m;
     }
+    for (int k = 0; k < m; ++k) {
+        p->filterBrRe[k] = br[p->bitReverse[k]];
+        p->filterBrIm[k] = bi[p->bitReverse[k]];
+    }
     return p;
 }
 
+void Bluestein(const double* in, double* out, const FftComplexPlan* p, bool reference) {
+    if (reference || p->m < 8) {
+        BluesteinDft(in, out, p);
+    } else {
+        BluesteinDftFast(in, out, p);
+    }
+}
+
 // Real transform of even length n = 2h through the half-length complex DFT.
-void GeneralForward(double* x, const FftPlan* plan) {
+void GeneralForward(double* x, const FftPlan* plan, bool reference) {
     const FftComplexPlan* p = plan->general;
     const int n = plan->n, h = p->h;
     double* z = p->half;
     // The samples are already the interleaved pairs z[k] = x[2k] + i x[2k+1].
-    BluesteinDft(x, z, p);
+    Bluestein(x, z, p, reference);
     for (int k = 0; k <= h; ++k) {
         const int a = k % h, b = (h - k) % h;
         const double zr = z[2 * a], zi = z[2 * a + 1];
@@ -217,7 +424,7 @@ void GeneralForward(double* x, const FftPlan* plan) {
     }
 }
 
-void GeneralInverse(double* x, const FftPlan* plan) {
+void GeneralInverse(double* x, const FftPlan* plan, bool reference) {
     const FftComplexPlan* p = plan->general;
     const int n = plan->n, h = p->h;
     double* spectrum = p->half;
@@ -234,8 +441,17 @@ void GeneralInverse(double* x, const FftPlan* plan) {
         spectrum[2 * k] = er - oi;
         spectrum[2 * k + 1] = -(ei + orr);
     }
-    BluesteinDft(spectrum, x, p);
-    for (int k = 0; k < n; ++k) x[k] = (k & 1 ? -x[k] : x[k]) / h;
+    Bluestein(spectrum, x, p, reference);
+    if (reference) {
+        for (int k = 0; k < n; ++k) x[k] = (k & 1 ? -x[k] : x[k]) / h;
+    } else {
+        // By the reciprocal: within half a unit in the last place of the quotient.
+        const double scale = 1.0 / h;
+        for (int k = 0; k < n; k += 2) {
+            x[k] *= scale;
+            x[k + 1] *= -scale;
+        }
+    }
 }
 
 }  // namespace
@@ -337,13 +553,7 @@ void ForEachStageRotation(const FftPlan* plan, int len, Butterfly butterfly) {
     }
 }
 
-}  // namespace
-
-void FftForwardReal(double* x, const FftPlan* plan) {
-    if (plan->general) {
-        GeneralForward(x, plan);
-        return;
-    }
+void SplitRadixForward(double* x, const FftPlan* plan) {
     const int n = plan->n;
     FftBitReverse(x, plan);
     LengthTwoButterflies(x, n);
@@ -396,11 +606,7 @@ void FftForwardReal(double* x, const FftPlan* plan) {
     }
 }
 
-void FftInverseReal(double* x, const FftPlan* plan) {
-    if (plan->general) {
-        GeneralInverse(x, plan);
-        return;
-    }
+void SplitRadixInverse(double* x, const FftPlan* plan) {
     const int n = plan->n;
     for (int len = n; len >= 4; len >>= 1) {
         const int q = len / 4, h = len / 8;
@@ -451,3 +657,19 @@ void FftInverseReal(double* x, const FftPlan* plan) {
     const double scale = 1.0 / n;
     for (int i = 0; i < n; ++i) x[i] *= scale;
 }
+
+// Powers of two take the split-radix path; other lengths the Bluestein one.
+void Transform(double* x, const FftPlan* plan, bool inverse, bool reference) {
+    if (plan->general) {
+        (inverse ? GeneralInverse : GeneralForward)(x, plan, reference);
+    } else {
+        (inverse ? SplitRadixInverse : SplitRadixForward)(x, plan);
+    }
+}
+
+}  // namespace
+
+void FftForwardReal(double* x, const FftPlan* plan) { Transform(x, plan, false, false); }
+void FftForwardRealReference(double* x, const FftPlan* plan) { Transform(x, plan, false, true); }
+void FftInverseReal(double* x, const FftPlan* plan) { Transform(x, plan, true, false); }
+void FftInverseRealReference(double* x, const FftPlan* plan) { Transform(x, plan, true, true); }

@@ -7,7 +7,9 @@
 //   index n - k    Im X(k), 1 <= k < n/2
 // Power-of-two lengths use the split-radix real-valued algorithm; other even
 // lengths (the phase vocoder's synthesis side asks for them) go through a
-// half-length complex transform evaluated with Bluestein's chirp method.
+// half-length complex transform evaluated with Bluestein's chirp method, its
+// convolution by a forward transform into bit-reversed order and an inverse
+// back out of it, so that neither needs a bit-reversal pass.
 
 struct FftComplexPlan;
 
@@ -27,6 +29,11 @@ void FftDestroy(FftPlan* plan);
 void FftForwardReal(double* samples, const FftPlan* plan);
 // spectrum[n] becomes the samples, scaled by 1/n (inverse of the forward).
 void FftInverseReal(double* spectrum, const FftPlan* plan);
+// The same transforms by the plain Bluestein evaluation for lengths that are
+// not powers of two (a bit-reversed radix-2 FFT forward and back, every
+// stage in full), which the faster path above is held to.
+void FftForwardRealReference(double* samples, const FftPlan* plan);
+void FftInverseRealReference(double* spectrum, const FftPlan* plan);
 
 // Turns the identity table[0..n-1] into the bit-reversal permutation.
 void FftBuildBitReverse(int* table, int n);

@@ -1,5 +1,7 @@
 #include "util/LevelMath.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -17,16 +19,188 @@ const double kFrequencyOfC0 = 16.3515978312874104;
 
 int ClampSampleLevel(int level) { return std::clamp(level, 0, 32767); }
 
+// sin(a) for 0 <= a <= 1.6, to within an ulp of the library's sine, with
+// care near a quarter turn: a run's peak lands there, and ceiling x sin
+// must fall on the same side of an integer as the library's. Below pi/4 the
+// sine's Taylor series, above it the cosine's of pi/2 - a (exact by
+// Sterbenz's lemma, plus the low part of pi/2), to a^21 and b^20.
+inline double QuarterSine(double a) {
+    const double kQuarterTurn = 0.78539816339744830962;
+    const double kHalfPiHigh = 1.5707963267948966;
+    const double kHalfPiLow = 6.123233995736766e-17;
+    if (a <= kQuarterTurn) {
+        const double a2 = a * a;
+        double p = -1.0 / 51090942171709440000.0;  // -1/21!
+        p = p * a2 + 1.0 / 121645100408832000.0;   // 1/19!
+        p = p * a2 - 1.0 / 355687428096000.0;      // -1/17!
+        p = p * a2 + 1.0 / 1307674368000.0;        // 1/15!
+        p = p * a2 - 1.0 / 6227020800.0;           // -1/13!
+        p = p * a2 + 1.0 / 39916800.0;             // 1/11!
+        p = p * a2 - 1.0 / 362880.0;               // -1/9!
+        p = p * a2 + 1.0 / 5040.0;                 // 1/7!
+        p = p * a2 - 1.0 / 120.0;                  // -1/5!
+        p = p * a2 + 1.0 / 6.0;                    // 1/3!
+        return a - a * a2 * p;
+    }
+    const double b = (kHalfPiHigh - a) + kHalfPiLow;
+    const double b2 = b * b;
+    double p = 1.0 / 2432902008176640000.0;  // 1/20!
+    p = p * b2 - 1.0 / 6402373705728000.0;   // -1/18!
+    p = p * b2 + 1.0 / 20922789888000.0;     // 1/16!
+    p = p * b2 - 1.0 / 87178291200.0;        // -1/14!
+    p = p * b2 + 1.0 / 479001600.0;          // 1/12!
+    p = p * b2 - 1.0 / 3628800.0;            // -1/10!
+    p = p * b2 + 1.0 / 40320.0;              // 1/8!
+    p = p * b2 - 1.0 / 720.0;                // -1/6!
+    p = p * b2 + 1.0 / 24.0;                 // 1/4!
+    p = p * b2 - 1.0 / 2.0;                  // -1/2!
+    return 1.0 + b2 * p;
+}
+
+inline double FastSine(double a) { return a >= 0.0 && a <= 1.6 ? QuarterSine(a) : std::sin(a); }
+inline double LibrarySine(double a) { return std::sin(a); }
+
 // Bends one limiting run (peak above the ceiling) along the quarter sine.
+template <double (*Sine)(double)>
 void BendRun(int* run, int length, float knee, float ceiling, double peak) {
     float range = ceiling - knee;
     float k = (float)(kPi / (2.0 * (peak - knee)));
     for (int i = 0; i < length; ++i) {
         double v = run[i];
         if (v > knee)
-            run[i] = TruncToInt(knee + range * std::sin(k * (v - knee)));
+            run[i] = TruncToInt(knee + range * Sine(k * (v - knee)));
         else if (v < -knee)
-            run[i] = -TruncToInt(knee + range * std::sin(k * (-v - knee)));
+            run[i] = -TruncToInt(knee + range * Sine(k * (-v - knee)));
+    }
+}
+
+// BendRun<FastSine> for a knee of 0 or more, where a sample's magnitude
+// alone decides whether it bends: one loop without branches for both signs,
+// which vectorises. Angles are held at 0 or more so that the lanes of
+// samples that stay unchanged compute nothing out of range.
+void BendRunFromMagnitude(int* run, int length, float knee, float ceiling, double peak) {
+    const float range = ceiling - knee;
+    const float k = (float)(kPi / (2.0 * (peak - knee)));
+    for (int i = 0; i < length; ++i) {
+        const double v = run[i];
+        const double m = std::fabs(v);
+        const double angle = std::max(0.0, k * (m - knee));
+        const int bent = (int)(knee + range * QuarterSine(angle));  // knee .. ceiling
+        run[i] = m > knee ? (v < 0.0 ? -bent : bent) : run[i];
+    }
+}
+
+template <double (*Sine)(double)>
+void Bend(int* run, int length, float knee, float ceiling, double peak) {
+    if (Sine == FastSine && knee >= 0.0f)
+        BendRunFromMagnitude(run, length, knee, ceiling, peak);
+    else
+        BendRun<Sine>(run, length, knee, ceiling, peak);
+}
+
+// Where the next limiting run starts at or after i: the first sample above
+// the knee, or count. For a knee of 0..2^31 - 1 (kneeInt) four samples are
+// compared at a time; |s| > knee is s > knee or s < -knee, exactly, for
+// whole-number knees.
+int NextAboveKnee(const int* samples, int i, int count, int kneeInt) {
+    const __m128i above = _mm_set1_epi32(kneeInt), below = _mm_set1_epi32(-kneeInt);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + i));
+        const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(v, above), _mm_cmplt_epi32(v, below));
+        if (_mm_movemask_epi8(outside) != 0) break;
+    }
+    for (; i < count; ++i) {
+        if (samples[i] > kneeInt || samples[i] < -kneeInt) return i;
+    }
+    return count;
+}
+
+// The run starting at i (its first sample above the knee): it reaches up to
+// the first sample not above the knee, or the block's end. Its length and
+// the largest magnitude in it.
+int RunFrom(const int* samples, int i, int count, float knee, double* peak) {
+    *peak = std::fabs((double)samples[i]);
+    for (int j = 0;; ++j) {
+        double f = std::fabs((double)samples[i + j]);
+        *peak = std::max(*peak, f);
+        if (!(i + j + 1 < count && f > knee)) return j + 1;
+    }
+}
+
+// RunFrom for a whole-number knee of 0..2^31 - 1: the samples still above
+// it, four at a time, while at least one sample is left for the plain search
+// to end the run on. Magnitudes are compared as doubles, exactly as there.
+int RunFromFast(const int* samples, int i, int count, float knee, int kneeInt, double* peak) {
+    const __m128i above = _mm_set1_epi32(kneeInt), below = _mm_set1_epi32(-kneeInt);
+    const __m128d signBit = _mm_set1_pd(-0.0);
+    __m128d largest = _mm_setzero_pd();
+    int j = i;
+    for (; j + 4 < count; j += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + j));
+        const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(v, above), _mm_cmplt_epi32(v, below));
+        if (_mm_movemask_epi8(outside) != 0xFFFF) break;
+        const __m128d low = _mm_andnot_pd(signBit, _mm_cvtepi32_pd(v));
+        const __m128d high = _mm_andnot_pd(signBit, _mm_cvtepi32_pd(_mm_shuffle_epi32(v, 0x4E)));
+        largest = _mm_max_pd(largest, _mm_max_pd(low, high));
+    }
+    double lanes[2];
+    _mm_storeu_pd(lanes, largest);
+    double tail;
+    const int rest = RunFrom(samples, j, count, knee, &tail);
+    *peak = std::max({lanes[0], lanes[1], tail});
+    return j - i + rest;
+}
+
+// One run found at i: bent when its peak passes the ceiling.
+template <double (*Sine)(double)>
+void LimitRun(SoftLimitParams* params, int* samples, int i, int run, double peak, float knee, float ceiling) {
+    if (params->firstBlock == 1 && i == 0) {
+        peak = ceiling;
+        params->firstBlock = 0;
+    }
+    if (peak > ceiling) {
+        Bend<Sine>(samples + i, run, knee, ceiling, peak);
+        params->limitedCount += run;
+    }
+}
+
+template <double (*Sine)(double)>
+void Limit(SoftLimitParams* params, int* samples, int count) {
+    if (!params || !samples || count <= 0) return;
+    if (params->gain != 1.0f) {
+        for (int i = 0; i < count; ++i) samples[i] = TruncToInt(samples[i] * (double)params->gain);
+    }
+
+    const float knee = (float)params->threshold;
+    const float ceiling = (float)params->ceiling;
+    if (Sine == FastSine && knee >= 0.0f && knee < 2147483648.0f) {
+        // Runs found and measured four samples at a time; the same runs and
+        // peaks as the sample-by-sample search below.
+        const int kneeInt = (int)knee;
+        for (int i = NextAboveKnee(samples, 0, count, kneeInt); i < count;) {
+            double peak;
+            const int run = RunFromFast(samples, i, count, knee, kneeInt, &peak);
+            LimitRun<Sine>(params, samples, i, run, peak, knee, ceiling);
+            i = NextAboveKnee(samples, i + run, count, kneeInt);
+        }
+    } else {
+        int run = 0;  // samples of the current run still ahead, this one included
+        for (int i = 0; i < count; ++i) {
+            if (std::fabs((double)samples[i]) > knee && run == 0) {
+                double peak;
+                run = RunFrom(samples, i, count, knee, &peak);
+                LimitRun<Sine>(params, samples, i, run, peak, knee, ceiling);
+            }
+            if (run > 0) --run;
+        }
+    }
+
+    const int limit = params->ceiling;
+    for (int i = 0; i < count; ++i) {
+        if (samples[i] > limit)
+            samples[i] = limit;
+        else if (samples[i] < -limit)
+            samples[i] = -limit;
     }
 }
 
@@ -56,42 +230,8 @@ float NoteToFrequency(BYTE note) { return PitchToFrequency(NoteToPitch(note)); }
 
 short SpeakerVolumeToPercent(DWORD volume) { return (short)((ULONGLONG)volume * 100 / 65535); }
 
-void SoftLimit(SoftLimitParams* params, int* samples, int count) {
-    if (!params || !samples || count <= 0) return;
-    if (params->gain != 1.0f) {
-        for (int i = 0; i < count; ++i) samples[i] = TruncToInt(samples[i] * (double)params->gain);
-    }
+void SoftLimit(SoftLimitParams* params, int* samples, int count) { Limit<FastSine>(params, samples, count); }
 
-    const float knee = (float)params->threshold;
-    const float ceiling = (float)params->ceiling;
-    int run = 0;  // samples of the current run still ahead, this one included
-    for (int i = 0; i < count; ++i) {
-        double peak = std::fabs((double)samples[i]);
-        if (peak > knee && run == 0) {
-            // The run reaches up to the first sample not above the knee, or the block's end.
-            for (int j = 0;; ++j) {
-                double f = std::fabs((double)samples[i + j]);
-                peak = std::max(peak, f);
-                run = j + 1;
-                if (!(i + j + 1 < count && f > knee)) break;
-            }
-            if (params->firstBlock == 1 && i == 0) {
-                peak = ceiling;
-                params->firstBlock = 0;
-            }
-            if (peak > ceiling) {
-                BendRun(samples + i, run, knee, ceiling, peak);
-                params->limitedCount += run;
-            }
-        }
-        if (run > 0) --run;
-    }
-
-    const int limit = params->ceiling;
-    for (int i = 0; i < count; ++i) {
-        if (samples[i] > limit)
-            samples[i] = limit;
-        else if (samples[i] < -limit)
-            samples[i] = -limit;
-    }
+void SoftLimitReference(SoftLimitParams* params, int* samples, int count) {
+    Limit<LibrarySine>(params, samples, count);
 }

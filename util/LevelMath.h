@@ -43,3 +43,6 @@ struct SoftLimitParams {
 // the ceiling are bent along a quarter sine from the knee to the ceiling,
 // then everything is clipped to +-ceiling.
 void SoftLimit(SoftLimitParams* params, int* samples, int count);
+// The same with the library's sine in the bend: the reference that SoftLimit's
+// polynomial sine is held to (at most one unit apart, almost always equal).
+void SoftLimitReference(SoftLimitParams* params, int* samples, int count);

@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "engine/AudioCopy.h"
+#include "engine/DelayBank.h"
+#include "engine/OfflineEcho.h"
+#include "engine/OfflineFilters.h"
+#include "engine/OfflineModDelay.h"
 #include "engine/PhaseVocoder.h"
 #include "engine/Resampler.h"
 #include "engine/SolaStretch.h"
@@ -85,6 +89,10 @@ AudioError Stretch(const char* in, const char* out, float factor, bool correlati
 }
 
 AudioError Pitch(const char* in, const char* out, double semitones, int fftLength, int threads) {
+    return Vocoder(in, out, std::pow(2.0, semitones / 12.0), 1.0, fftLength, threads);
+}
+
+AudioError Vocoder(const char* in, const char* out, double pitch, double time, int fftLength, int threads) {
     Object src(AudioObjectOpenRead(in));
     if (!src.Ok(in)) return AudioFileError;
     const int channels = AudioObjectGetChannels(src.object);
@@ -111,8 +119,7 @@ AudioError Pitch(const char* in, const char* out, double semitones, int fftLengt
             AudioObject* half = halves[c]->object;
             AudioObject* readable = AudioObjectFromBuffer(AudioObjectGetFormat(half), AudioObjectGetBuffer(half),
                                                           AudioObjectGetFrames(half));
-            PhaseVocoderParams params = {readable, shifted[c]->object, std::pow(2.0, semitones / 12.0), 1.0,
-                                         fftLength, 2};
+            PhaseVocoderParams params = {readable, shifted[c]->object, pitch, time, fftLength, 2};
             results[c] = PhaseVocoder(params);
             AudioObjectClose(readable);
         };
@@ -149,6 +156,96 @@ AudioError Convert(const char* in, const char* out) {
     Object dst(CreateLike(src.object, out, AudioObjectGetRate(src.object), AudioObjectGetChannels(src.object)));
     if (!dst.Ok(out)) return AudioFileError;
     return Report(AudioObjectCopy(src.object, dst.object));
+}
+
+namespace {
+
+// Opens in and creates out like it, then runs process(src, dst).
+template <typename Process>
+AudioError Through(const char* in, const char* out, Process process)
+{
+    Object src(AudioObjectOpenRead(in));
+    if (!src.Ok(in)) return AudioFileError;
+    Object dst(CreateLike(src.object, out, AudioObjectGetRate(src.object), AudioObjectGetChannels(src.object)));
+    if (!dst.Ok(out)) return AudioFileError;
+    return Report(process(src.object, dst.object));
+}
+
+}  // namespace
+
+AudioError Filter(const char* in, const char* out, int design, float hz)
+{
+    return Through(in, out, [&](AudioObject* src, AudioObject* dst) -> AudioError {
+        return TwoPoleFilterProcess(src, dst, design, hz, 1.0f, 1.0f);
+    });
+}
+
+AudioError Echo(const char* in, const char* out, float delay, float wet, float feedback)
+{
+    return Through(in, out, [&](AudioObject* src, AudioObject* dst) -> AudioError {
+        EchoLine* line = EchoLineNew(src, delay);
+        if (!line) return AudioOutOfMemory;
+        const AudioError status = EchoProcess(line, src, dst, wet, feedback, 1, 0.03f, 20.0f);
+        EchoLineFree(line);
+        return status;
+    });
+}
+
+AudioError EchoPlain(const char* in, const char* out, float delay, float wet, float feedback)
+{
+    return Through(in, out, [&](AudioObject* src, AudioObject* dst) -> AudioError {
+        EchoLine* probe = EchoLineNew(src, delay);
+        if (!probe) return AudioOutOfMemory;
+        const int32_t total = EchoTailLength(src, probe, feedback, 1, 0.03f, 20.0f);
+        const size_t length = static_cast<size_t>(probe->length);
+        EchoLineFree(probe);
+        const int32_t n = AudioObjectGetLength(src);
+        // The engine's allocator, so that both pay the same for first touching the memory.
+        int32_t* buffer = static_cast<int32_t*>(AudioCalloc(static_cast<size_t>(total), sizeof(int32_t)));
+        int32_t* line = static_cast<int32_t*>(AudioCalloc(length, sizeof(int32_t)));
+        int got = 0;
+        AudioError status = buffer && line ? AudioObjectRead(src, buffer, n, &got) : AudioOutOfMemory;
+        if (status == AudioOk) {
+            size_t position = 0;
+            for (int32_t i = 0; i < total; ++i) {
+                const int32_t v = line[position];
+                const int32_t x = buffer[i] >> 8;
+                line[position] = static_cast<int32_t>(x + feedback * v);
+                buffer[i] = (x + static_cast<int32_t>(wet * v)) * 256;
+                if (++position == length) position = 0;
+            }
+            int written = 0;
+            status = AudioObjectWrite(dst, buffer, total, &written);
+        }
+        AudioObjectFinishWrite(dst);
+        AudioFree(buffer);
+        AudioFree(line);
+        return status;
+    });
+}
+
+AudioError Flange(const char* in, const char* out)
+{
+    return Through(in, out, [&](AudioObject* src, AudioObject* dst) -> AudioError {
+        const float depth = 0.5f, delay = 0.0012f;
+        DelayBuffer* line = DelayBufferNew(src, depth, delay);
+        if (!line) return AudioOutOfMemory;
+        float phase = 0.0f;
+        const AudioError status = FlangerProcess(line, src, dst, 0.33f, depth, delay, 0.5f, &phase, 0, 1);
+        DelayBufferFree(line);
+        return status;
+    });
+}
+
+AudioError Reverb(const char* in, const char* out)
+{
+    return Through(in, out, [&](AudioObject* src, AudioObject* dst) -> AudioError {
+        DelayBank* bank = DelayBankNewGeometric(src, 5, 0.3f, 0.78f);
+        if (!bank) return AudioOutOfMemory;
+        const AudioError status = DelayBankProcessGeometric(bank, src, dst, 0.5f, 0.9f, 1.0f, 1, 0.003f, 6.0f, 10000.0f);
+        DelayBankFree(bank);
+        return status;
+    });
 }
 
 }  // namespace dspjobs

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -134,6 +136,78 @@ TEST(SoftLimit, RunsDoNotRestartInsideARun) {
     SoftLimit(&p, block.data(), 5);
     EXPECT_EQ(p.limitedCount, 5);
     for (int v : block) EXPECT_LE(v, 100);
+}
+
+// The polynomial sine of the fast limiter against the library's sine: long
+// runs whose peaks overshoot the ceiling by up to a third, with knees from 0
+// (the offline processors' setting) to most of the ceiling.
+TEST(SoftLimit, PolynomialSineMatchesTheLibrarySine) {
+    unsigned seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>(seed >> 8);  // 0 .. 2^24 - 1
+    };
+    const int ceiling = 0x7FFFFF;
+    long long samples = 0, differing = 0;
+    for (int knee : {0, 1000, ceiling / 2, ceiling - 5000}) {
+        for (int block = 0; block < 40; ++block) {
+            std::vector<int> fast(4096);
+            for (size_t i = 0; i < fast.size(); ++i) {
+                // A loud sine with noise, its peak between 0.9 and 1.33 of the ceiling.
+                const double peak = ceiling * (0.9 + 0.43 * (block % 7) / 6.0);
+                const double tone = std::sin(0.013 * static_cast<double>(i) * (1 + block % 5));
+                fast[i] = static_cast<int>(peak * tone) + next() % 2001 - 1000;
+            }
+            std::vector<int> reference = fast;
+            SoftLimitParams pf = Params(knee, ceiling), pr = Params(knee, ceiling);
+            SoftLimit(&pf, fast.data(), static_cast<int>(fast.size()));
+            SoftLimitReference(&pr, reference.data(), static_cast<int>(reference.size()));
+            EXPECT_EQ(pf.limitedCount, pr.limitedCount);
+            for (size_t i = 0; i < fast.size(); ++i) {
+                ASSERT_LE(std::abs(fast[i] - reference[i]), 1) << "knee " << knee << " sample " << i;
+                differing += fast[i] != reference[i];
+            }
+            samples += static_cast<long long>(fast.size());
+        }
+    }
+    // A one-unit step needs the exact value within about 1e-9 of an integer.
+    EXPECT_LE(differing, samples / 100000);
+}
+
+// The fast limiter finds its runs with a four-at-a-time scan; the reference
+// searches sample by sample. Blocks whose runs start and end on every
+// position of a four-sample group, touch the block's end, hold the extreme
+// values, or begin the first block, must give the same runs and counts.
+TEST(SoftLimit, FastRunScanFindsTheReferenceRuns) {
+    const std::vector<std::vector<int>> blocks = {
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 500},
+        {500, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {0, 0, 0, 500, 400, 0, 0, 0, 0, -300, -500, -450},
+        {0, 0, 0, 0, 0, -101, 101, 100, -100, 0, 999, 1000, 1001},
+        {INT_MIN, 0, 0, 0, INT_MAX, INT_MAX, 0, 0, 0, 0, 0, 0, INT_MIN},
+        {0, 0, 0, 0, 0, 0, 0},
+        {-150, 160, -170, 180, -190, 200, -210, 220, -230, 240},
+    };
+    for (int knee : {0, 100, 150, 2147483647}) {
+        for (int firstBlock : {0, 1}) {
+            for (size_t b = 0; b < blocks.size(); ++b) {
+                for (int shift = 0; shift < 4; ++shift) {
+                    std::vector<int> fast(shift, 0);
+                    fast.insert(fast.end(), blocks[b].begin(), blocks[b].end());
+                    std::vector<int> reference = fast;
+                    SoftLimitParams pf = Params(knee, 200, firstBlock), pr = Params(knee, 200, firstBlock);
+                    SoftLimit(&pf, fast.data(), static_cast<int>(fast.size()));
+                    SoftLimitReference(&pr, reference.data(), static_cast<int>(reference.size()));
+                    const std::string where = "knee " + std::to_string(knee) + " first " +
+                                              std::to_string(firstBlock) + " block " + std::to_string(b) +
+                                              " shift " + std::to_string(shift);
+                    ASSERT_EQ(pf.limitedCount, pr.limitedCount) << where;
+                    ASSERT_EQ(pf.firstBlock, pr.firstBlock) << where;
+                    for (size_t i = 0; i < fast.size(); ++i) ASSERT_LE(std::abs(fast[i] - reference[i]), 1) << where;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

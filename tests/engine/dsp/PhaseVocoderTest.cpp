@@ -70,10 +70,10 @@ struct VocoderRun {
     std::vector<int32_t> out;
 };
 
-VocoderRun Vocode(const std::vector<int32_t>& in, double P, double T, int N = 1024) {
+VocoderRun Vocode(const std::vector<int32_t>& in, double P, double T, int N = 1024, int W = 2) {
     Source src(in, 44100, 1);
     Sink dst(44100, 1);
-    PhaseVocoderParams params = {src.object, dst.object, P, T, N, 2};
+    PhaseVocoderParams params = {src.object, dst.object, P, T, N, W};
     VocoderRun run;
     run.status = PhaseVocoder(params);
     run.out = dst.Samples();
@@ -87,18 +87,23 @@ std::vector<int32_t> Chord(int frames) {
     return out;
 }
 
+// Every analysis window, also those longer than the transform, whose frames
+// wrap around the spectrum several times (the longest window, with its
+// sparser hops, stays near -47 dB).
 TEST(PhaseVocoder, IdentityReproducesTheSource) {
     const std::vector<int32_t> in = Chord(20000);
-    const VocoderRun run = Vocode(in, 1.0, 1.0);
-    ASSERT_EQ(run.status, AudioOk);
-    ASSERT_EQ(run.out.size(), in.size() + 1);
-    double err = 0, ref = 0;
-    for (size_t i = 2000; i < in.size() - 2000; ++i) {
-        const double d = (run.out[i] - static_cast<double>(in[i])) / 2147483648.0;
-        err += d * d;
-        ref += (in[i] / 2147483648.0) * (in[i] / 2147483648.0);
+    for (int W : {0, 1, 2, 3}) {
+        const VocoderRun run = Vocode(in, 1.0, 1.0, 1024, W);
+        ASSERT_EQ(run.status, AudioOk);
+        ASSERT_EQ(run.out.size(), in.size() + 1);
+        double err = 0, ref = 0;
+        for (size_t i = 5000; i < in.size() - 5000; ++i) {
+            const double d = (run.out[i] - static_cast<double>(in[i])) / 2147483648.0;
+            err += d * d;
+            ref += (in[i] / 2147483648.0) * (in[i] / 2147483648.0);
+        }
+        EXPECT_LT(10 * std::log10(err / ref), W == 0 ? -45.0 : -50.0) << "window " << W;
     }
-    EXPECT_LT(10 * std::log10(err / ref), -50.0);
 }
 
 TEST(PhaseVocoder, PitchTwoDoublesTheFrequency) {

@@ -91,6 +91,26 @@ TEST(RealFft, InverseOfForwardReturnsInput) {
     }
 }
 
+// The Bluestein path without bit reversal against its plain evaluation, both
+// ways, over the vocoder's synthesis lengths and the smallest ones the fast
+// path takes. Both round differently; 1e-13 of the signal's scale (about 30
+// units in the last place over a 1024-point convolution) bounds the gap.
+TEST(RealFft, FastBluesteinMatchesItsReference) {
+    for (int n : {6, 10, 12, 14, 862, 1000, 1722, 2050, 3446}) {
+        FftPlan* plan = FftCreate(n);
+        ASSERT_NE(plan, nullptr) << n;
+        const std::vector<double> x = RandomSignal(n, 31u * n);
+        std::vector<double> fast = x, reference = x;
+        FftForwardReal(fast.data(), plan);
+        FftForwardRealReference(reference.data(), plan);
+        for (int i = 0; i < n; ++i) ASSERT_NEAR(fast[i], reference[i], 1e-13 * n) << "n=" << n << " i=" << i;
+        FftInverseReal(fast.data(), plan);
+        FftInverseRealReference(reference.data(), plan);
+        for (int i = 0; i < n; ++i) ASSERT_NEAR(fast[i], reference[i], 1e-13) << "n=" << n << " i=" << i;
+        FftDestroy(plan);
+    }
+}
+
 TEST(RealFft, RejectsLengthsItCannotTransform) {
     for (int n : {-4, 0, 1, 3, 1023}) EXPECT_EQ(FftCreate(n), nullptr) << n;
     FftDestroy(nullptr);

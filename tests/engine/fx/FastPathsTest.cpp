@@ -1,0 +1,168 @@
+// The fast paths of the delay-line chain and the offline filter against
+// their sample-by-sample references, and the engine's large blocks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/AllPassChain.h"
+#include "engine/AudioObject.h"
+#include "engine/FilterSection.h"
+#include "engine/OfflineFilters.h"
+#include "tests/engine/fx/FxTestSupport.h"
+
+namespace {
+
+// Working-range test signal: a loud sweep under noise, some of it past full
+// scale so that the limiter bends runs, with a stretch of silence.
+std::vector<int32_t> Signal(int samples, unsigned seed)
+{
+    std::vector<int32_t> v(static_cast<size_t>(samples));
+    for (int i = 0; i < samples; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double t = i / 44100.0;
+        const double tone = 8.5e6 * std::sin(6.283185307 * (60.0 + 900.0 * t) * t);
+        const int noise = static_cast<int>(seed >> 10) - (1 << 21);
+        v[static_cast<size_t>(i)] = i % 20000 < 500 ? 0 : static_cast<int32_t>(tone) + noise;
+    }
+    return v;
+}
+
+// Delay lines of the given lengths, zeroed, with their storage.
+struct Chain {
+    std::vector<std::vector<int32_t>> storage;
+    std::vector<MultiTapLine> lines;
+    std::vector<float> damping;
+    explicit Chain(const std::vector<int32_t>& lengths) : damping(lengths.size(), 0.0f)
+    {
+        for (int32_t length : lengths) {
+            storage.emplace_back(static_cast<size_t>(length), 0);
+            lines.push_back(MultiTapLine{storage.back().data(), length, 0, length});
+        }
+    }
+};
+
+TEST(AllPassChainBlocks, MatchTheSampleBySampleChainExactly)
+{
+    struct Case {
+        std::vector<int32_t> lengths;
+        std::vector<float> gains;
+        float k, wet;
+        int n, total;
+    };
+    const Case cases[] = {
+        {{26460, 20638, 16098, 12556, 9794}, {0.9f, 0.9f, 0.9f, 0.9f, 0.9f}, 0.5465f, 0.5f, 30000, 41000},
+        {{3, 1, 700}, {0.7f, -0.5f, 0.99f}, 0.0f, 1.0f, 5000, 5000},  // lines shorter than a block
+        {{257, 255}, {0.6f, 0.8f}, 0.95f, 0.3f, 999, 2600},           // a tail shorter than its fade
+        {{}, {}, 0.5f, 0.25f, 1000, 1200},                            // no lines
+    };
+    for (const Case& c : cases) {
+        const std::vector<int32_t> input = Signal(c.total, 3);
+        Chain fast(c.lengths), reference(c.lengths);
+        std::vector<int32_t> a = input, b = input;
+        const int32_t count = static_cast<int32_t>(c.lengths.size());
+        AllPassChainRun(fast.lines.data(), c.gains.data(), fast.damping.data(), count, c.k, c.wet, a.data(), c.n,
+                        c.total);
+        AllPassChainRunReference(reference.lines.data(), c.gains.data(), reference.damping.data(), count, c.k, c.wet,
+                                 b.data(), c.n, c.total);
+        EXPECT_EQ(a, b) << count << " lines";
+        for (int32_t t = 0; t < count; ++t) {
+            EXPECT_EQ(fast.lines[t].position, reference.lines[t].position);
+            EXPECT_EQ(fast.storage[t], reference.storage[t]);
+            EXPECT_EQ(fast.damping[t], reference.damping[t]);
+        }
+    }
+}
+
+// The double-precision run of the x87 form: one unit at most, and so rarely
+// that a few million samples of every design show no more than a handful.
+TEST(FilterSectionRun, MatchesTheExtendedPrecisionTickWithinOneUnit)
+{
+    const int frames = 400000;
+    long long compared = 0, differing = 0;
+    for (int design : {FilterLowPass, FilterBandPass, FilterHighPass}) {
+        for (int channels : {1, 2, 3}) {
+            for (float frequency : {0.0005f, 0.0227f, 0.3f}) {
+                const float resonance = design == FilterBandPass ? 8.0f : 1.5f;
+                std::vector<FilterSection> fast(static_cast<size_t>(channels)), reference;
+                for (FilterSection& s : fast) {
+                    s = FilterSection{design, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+                    FilterSectionDesign(frequency, resonance, 0.9f, &s);
+                }
+                reference = fast;
+                std::vector<int32_t> a = Signal(frames * channels, 11 + channels);
+                for (int32_t& x : a) x /= 2;  // keep within the working range
+                std::vector<int32_t> b = a;
+                FilterSectionRunX87Channels(fast.data(), channels, a.data(), frames);
+                for (int j = 0; j < channels; ++j)
+                    for (int i = 0; i < frames; ++i)
+                        b[i * channels + j] = FilterSectionTickX87(b[i * channels + j], &reference[j]);
+                for (size_t i = 0; i < a.size(); ++i) {
+                    ASSERT_LE(std::abs(a[i] - b[i]), 1) << "design " << design << " sample " << i;
+                    differing += a[i] != b[i];
+                }
+                compared += static_cast<long long>(a.size());
+                for (int j = 0; j < channels; ++j) {
+                    EXPECT_NEAR(fast[j].y1, reference[j].y1, std::fabs(reference[j].y1) * 1e-5f + 1.0f);
+                    EXPECT_NEAR(fast[j].y2, reference[j].y2, std::fabs(reference[j].y2) * 1e-5f + 1.0f);
+                }
+            }
+        }
+    }
+    EXPECT_LE(differing, compared / 1000000) << compared << " samples compared";
+}
+
+TEST(FilterSectionRun, UnknownDesignOutputsZeros)
+{
+    FilterSection section = {3, 1.0f, 2.0f, 0.5f, 0.25f, 1.0f};
+    std::vector<int32_t> samples = {5, -7, 9};
+    FilterSectionRunX87Channels(&section, 1, samples.data(), 3);
+    EXPECT_EQ(samples, (std::vector<int32_t>{0, 0, 0}));
+}
+
+// The whole offline filter: the same as its reference up to one working unit
+// (256 at 32 bits), limiter and all.
+TEST(OfflineFilters, TwoPoleFilterMatchesItsReference)
+{
+    for (int design : {0, 1, 2, 3}) {
+        for (int channels : {1, 2}) {
+            std::vector<int32_t> input = Signal(60000 * channels, 5);
+            for (int32_t& x : input) x = fxtest::FromWorking(x / 2);
+            std::vector<int32_t> fast, reference;
+            ASSERT_EQ(0, fxtest::RunOnce(input, channels, [&](AudioObject* src, AudioObject* dst) {
+                return TwoPoleFilterProcess(src, dst, design, 1000.0f, 1.0f, 1.0f);
+            }, &fast));
+            ASSERT_EQ(0, fxtest::RunOnce(input, channels, [&](AudioObject* src, AudioObject* dst) {
+                return TwoPoleFilterProcessReference(src, dst, design, 1000.0f, 1.0f, 1.0f);
+            }, &reference));
+            ASSERT_EQ(fast.size(), reference.size());
+            for (size_t i = 0; i < fast.size(); ++i)
+                ASSERT_LE(std::abs(static_cast<double>(fast[i]) - reference[i]), 256.0) << design << " " << i;
+        }
+    }
+}
+
+// Large blocks come from their own path; freed dirty memory must still come
+// back zeroed from AudioCalloc.
+TEST(AudioMemory, LargeBlocksAreZeroedAndWritable)
+{
+    const size_t bytes = (size_t(9) << 20) + 12;
+    for (int round = 0; round < 3; ++round) {
+        unsigned char* dirty = static_cast<unsigned char*>(AudioMalloc(bytes));
+        ASSERT_NE(dirty, nullptr);
+        std::memset(dirty, 0xA5, bytes);
+        AudioFree(dirty);
+        unsigned char* clean = static_cast<unsigned char*>(AudioCalloc(bytes / 4 + 1, 4));
+        ASSERT_NE(clean, nullptr);
+        size_t nonzero = 0;
+        for (size_t i = 0; i < bytes; ++i) nonzero += clean[i] != 0;
+        EXPECT_EQ(nonzero, 0u);
+        clean[bytes - 1] = 1;
+        AudioFree(clean);
+    }
+    EXPECT_EQ(AudioCalloc(SIZE_MAX / 2, 4), nullptr);  // the size overflows
+}
+
+}  // namespace
