@@ -2,6 +2,7 @@
 #include "model/Trk.h"
 #include "model/TrkCurrentPool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -464,7 +465,7 @@ void CTrk::SetSwing(WORD swing)
 
 void CTrk::SetTimeOffset(LONG ticks)
 {
-    m_timeOffset = ticks;
+    m_timeOffset = std::clamp(ticks, -kMaxTimeOffset, kMaxTimeOffset);
     if (m_pAccompaniment)
         m_pAccompaniment->SetTimeOffset(ticks);
     if (m_pTrigger)

@@ -172,12 +172,17 @@ std::vector<BYTE> LegacyMix(WORD versionWord, const LegacyLayout& layout)
         CObArray samples;
         std::unique_ptr<CTrack> foreign(new CTrack);
         const BYTE keys[4][2] = {{0, 60}, {1, 62}, {0, 64}, {9, 70}};
-        for (int i = 0; i < 4; ++i)
-            samples.Add(layout.foreignSample && i == 1 ? static_cast<CObject*>(foreign.get())
-                                                       : NewSample(keys[i][0], keys[i][1]));
+        for (int i = 0; i < 4; ++i) {
+            if (layout.foreignSample && i == 1)
+                samples.Add(foreign.get());
+            else if (layout.repeatedSample && i == 1)
+                samples.Add(samples[0]);
+            else
+                samples.Add(NewSample(keys[i][0], keys[i][1]));
+        }
         samples.Serialize(ar);
         for (int i = 0; i < samples.GetSize(); ++i)
-            if (samples[i] != foreign.get())
+            if (samples[i] != foreign.get() && !(layout.repeatedSample && i == 1))
                 delete samples[i];
         CMidiDelay delay;
         delay.m_length = 24.0f;

@@ -32,6 +32,8 @@ struct LegacyLayout {
     int damagedPicture = -1;
     // The sample array holds a pattern player instead of its second sample.
     bool foreignSample = false;
+    // The sample array names its first sample again in place of its second.
+    bool repeatedSample = false;
 };
 std::vector<BYTE> LegacyMix(WORD versionWord, const LegacyLayout& layout = LegacyLayout());
 
