@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <set>
 
@@ -95,6 +96,23 @@ TEST_F(DamagedSkin, OtherBreachesAreNamed) {
         if (std::string(c.what) == "item past the end of the file") file.resize(file.size() - 10);
         auto problems = skin::CheckSkin(file, 24);
         EXPECT_TRUE(Mentions(problems, c.expected)) << c.what << ":\n" << Joined(problems);
+    }
+}
+
+// The check takes any file: an item placed near the largest int is named,
+// not summed into an overflow.
+TEST_F(DamagedSkin, ItemPlacedFarOffAnyScreenIsNamed) {
+    struct Case {
+        int x, y;
+    };
+    for (const Case c : {Case{INT_MAX, 0}, Case{0, INT_MAX - 5}, Case{INT_MIN, 0}}) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        std::vector<skin::KdfItem> saved = m_items;
+        m_items[9].x = c.x;
+        m_items[9].y = c.y;
+        auto problems = Check();
+        EXPECT_TRUE(Mentions(problems, "item 10: placed at")) << Joined(problems);
+        m_items = saved;
     }
 }
 
