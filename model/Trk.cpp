@@ -467,9 +467,9 @@ void CTrk::SetTimeOffset(LONG ticks)
 {
     m_timeOffset = std::clamp(ticks, -kMaxTimeOffset, kMaxTimeOffset);
     if (m_pAccompaniment)
-        m_pAccompaniment->SetTimeOffset(ticks);
+        m_pAccompaniment->SetTimeOffset(m_timeOffset);
     if (m_pTrigger)
-        m_pTrigger->SetTimeOffset(ticks);
+        m_pTrigger->SetTimeOffset(m_timeOffset);
 }
 
 void CTrk::SetTempo(float bpm)

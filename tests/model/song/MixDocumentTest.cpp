@@ -233,6 +233,29 @@ TEST_F(MixDocumentTest, VersionHundredCarriesItsTracks)
     EXPECT_EQ(song.GetDeckTrack(0)->GetLevel(), 33);
 }
 
+// Tracks carried in a mix share one archive: a deck's sample array that
+// names a sample of an earlier deck's track would give that sample two
+// owners (freed twice when the song goes, or freed under the other deck
+// when one deck is replaced).
+TEST_F(MixDocumentTest, ACarriedTrackCannotNameAnotherTracksSample)
+{
+    std::unique_ptr<CTrk> first(MakeTrack(100.0f, "first.trk"));
+    std::unique_ptr<CTrk> second(MakeTrack(100.0f, "second.trk"));
+    CObArray& samples = second->GetSamples();
+    CObject* own = samples[0];
+    samples[0] = first->GetSamples()[0];
+    const std::vector<BYTE> bytes = OldMix(100, 0, first.get(), second.get());
+    samples[0] = own;
+    CSong song;
+    EXPECT_EQ(Load(song, bytes), CArchiveException::badIndex);
+
+    // The same two tracks with samples of their own load both decks.
+    CSong whole;
+    ASSERT_EQ(Load(whole, OldMix(100, 0, first.get(), second.get())), -1);
+    ASSERT_FALSE(whole.IsDeckTrackEmpty(1));
+    EXPECT_NE(whole.GetDeckTrack(0)->GetSamples()[0], whole.GetDeckTrack(1)->GetSamples()[0]);
+}
+
 TEST_F(MixDocumentTest, BadVersionWordsAreRefusedWithBadSchema)
 {
     const std::vector<BYTE> good = OldMix(0x1014);

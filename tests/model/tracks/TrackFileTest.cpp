@@ -277,8 +277,15 @@ TEST_F(TrackFileTest, TimeOffsetBeyondItsBoundIsRefused)
     }
     // An offset set by hand is held within the same bound.
     CTrk* track = NewTrack();
-    track->SetTimeOffset(0x7FFFFFFF);
-    EXPECT_EQ(track->GetTimeOffset(), kMaxTimeOffset);
+    for (const LONG set : {LONG(0x7FFFFFFF), LONG(0x80000000u)}) {
+        SCOPED_TRACE(set);
+        track->SetTimeOffset(set);
+        const LONG held = set > 0 ? kMaxTimeOffset : -kMaxTimeOffset;
+        EXPECT_EQ(track->GetTimeOffset(), held);
+        // Both parts hold the bounded offset too: they are what plays.
+        EXPECT_EQ(track->GetAccompaniment()->GetTimeOffset(), held);
+        EXPECT_EQ(track->GetTriggerPart()->GetTimeOffset(), held);
+    }
 }
 
 // The sample array takes samples only, each once: a sample named twice
