@@ -276,7 +276,8 @@ TEST_F(TrackFileTest, TimeOffsetBeyondItsBoundIsRefused)
         }
     }
     // An offset set by hand is held within the same bound.
-    CTrk* track = NewTrack();
+    CTrk* track;
+    ASSERT_EQ(Load(bytes, track), -1);
     for (const LONG set : {LONG(0x7FFFFFFF), LONG(0x80000000u)}) {
         SCOPED_TRACE(set);
         track->SetTimeOffset(set);
