@@ -50,6 +50,9 @@ public:
     enum { kMaxObjectDepth = 256 };
     void WriteObject(const CObject* pOb);
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
+    // Whether the last ReadObject built a new object, rather than answering
+    // a reference to one read before (or null).
+    bool LastObjectWasNew() const { return m_bLastObjectNew; }
     void WriteClass(const CRuntimeClass* pClassRef);
     CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr,
                              UINT* pSchema = nullptr, DWORD* pObTag = nullptr);
@@ -114,4 +117,5 @@ private:
     // Objects being written or read inside one another; a hostile file
     // cannot nest them deeply enough to exhaust the stack.
     int m_nDepth = 0;
+    bool m_bLastObjectNew = false;
 };

@@ -165,6 +165,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
         CObject* pOb = static_cast<CObject*>(m_loadArray[obTag].p);
         if (pOb && pClassRefRequested && !pOb->IsKindOf(pClassRefRequested))
             AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
+        m_bLastObjectNew = false;
         return pOb;
     }
 
@@ -192,6 +193,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
         throw;
     }
     m_nObjectSchema = nSchemaSave;
+    m_bLastObjectNew = true;
     return pOb;
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 
 #include "mixer/PoolSystem.h"
 
@@ -94,6 +96,8 @@ void CVGlobal::ClearPool()
 
 BOOL CVGlobal::ReserveMemoryPool(DWORD bytes)
 {
+    if (kPoolHeapBlocks)
+        return ReserveHeapBlocks(bytes);
     if (m_globalMemoryMode)
         return GAllocMemoryPool(bytes);
     if (m_firstByte)
@@ -155,6 +159,8 @@ BOOL CVGlobal::ReserveMemoryPool(DWORD bytes)
 
 BOOL CVGlobal::GAllocMemoryPool(DWORD bytes)
 {
+    if (kPoolHeapBlocks)
+        return ReserveHeapBlocks(bytes);
     if (m_firstByte)
         return 0;
     if (bytes == 0)
@@ -183,6 +189,8 @@ void* CVGlobal::VAlloc(DWORD bytes) noexcept
     }
     if (bytes == 0)
         bytes = 1;  // every allocation gets an address of its own
+    if (kPoolHeapBlocks)
+        return TakeHeapBlock(bytes);
     size_t best = m_chunks.size();
     for (size_t i = 0; i < m_chunks.size(); ++i) {
         const CPoolChunk& c = m_chunks[i];
@@ -222,6 +230,8 @@ BOOL CVGlobal::VFree(void* address)
         GetPoolSystem().FreeAllocated(address);
         return 1;
     }
+    if (kPoolHeapBlocks)
+        return FreeHeapBlock(address);
     for (CPoolChunk& c : m_chunks) {
         if (c.GetFirstByte() == address) {
             c.MarkFree();
@@ -233,6 +243,12 @@ BOOL CVGlobal::VFree(void* address)
 
 BOOL CVGlobal::FreeMemoryPool()
 {
+    if (kPoolHeapBlocks) {
+        FreeHeapBlocks();
+        delete[] m_firstByte;
+        Init(m_driverMode);
+        return 1;
+    }
     PoolSystem& system = GetPoolSystem();
     // A movable pool (GAllocMemoryPool) was never reserved nor locked, in
     // global-memory mode or not: it goes back to the heap.
@@ -262,9 +278,63 @@ BOOL CVGlobal::FreeMemoryPool()
 
 void CVGlobal::ResetPool()
 {
+    if (kPoolHeapBlocks)
+        FreeHeapBlocks();
     m_chunks.clear();
     if (m_firstByte)
         SpanOneFreeChunk();
+    m_remaining = m_numBytes;
+}
+
+// A pool of heap blocks keeps a byte of its own as its first byte, so that
+// it has an identity while it is reserved (the track pools' blocks compare it).
+BOOL CVGlobal::ReserveHeapBlocks(DWORD bytes)
+{
+    if (m_firstByte)
+        return 0;
+    if (bytes == 0)
+        return 1;
+    m_firstByte = new (std::nothrow) BYTE[16];
+    if (!m_firstByte)
+        return 0;
+    m_numBytes = m_remaining = bytes;
+    m_numPages = bytes / 4096 + 1;
+    return 1;
+}
+
+void* CVGlobal::TakeHeapBlock(DWORD bytes) noexcept
+{
+    if (bytes > m_remaining || bytes > kHeapBlockLimit)
+        return nullptr;
+    void* block = std::malloc(bytes);
+    if (!block)
+        return nullptr;
+    try {
+        m_heapBlocks.emplace(block, bytes);
+    } catch (...) {
+        std::free(block);
+        return nullptr;
+    }
+    m_remaining -= bytes;
+    return block;
+}
+
+BOOL CVGlobal::FreeHeapBlock(void* address)
+{
+    const auto found = m_heapBlocks.find(address);
+    if (found == m_heapBlocks.end())
+        return 0;
+    m_remaining += found->second;
+    std::free(found->first);
+    m_heapBlocks.erase(found);
+    return 1;
+}
+
+void CVGlobal::FreeHeapBlocks()
+{
+    for (const auto& block : m_heapBlocks)
+        std::free(block.first);
+    m_heapBlocks.clear();
     m_remaining = m_numBytes;
 }
 

@@ -4,10 +4,23 @@
 // (g_pCurrentPool) through VAllocNew / VAllocDelete; pools are freed whole.
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "mfc/Object.h"
 #include "mixer/PoolChunk.h"
+
+// Built with VELMARO_POOL_HEAP_BLOCKS (the fuzz programs and one sanitized
+// test run), a pool holds no memory of its own: every block is a heap
+// allocation of its own, within the pool's reserved size and at most
+// kHeapBlockLimit bytes, so that AddressSanitizer sees a block used after
+// it was freed, or written past into its neighbour.
+#ifdef VELMARO_POOL_HEAP_BLOCKS
+constexpr bool kPoolHeapBlocks = true;
+#else
+constexpr bool kPoolHeapBlocks = false;
+#endif
+constexpr DWORD kHeapBlockLimit = 16 << 20;
 
 class CVGlobal : public CObject {
 public:
@@ -45,6 +58,11 @@ public:
     const std::vector<CPoolChunk>& GetChunks() const { return m_chunks; }
 
 private:
+    // The heap-block mode's side of reserving, taking and freeing.
+    BOOL ReserveHeapBlocks(DWORD bytes);
+    void* TakeHeapBlock(DWORD bytes) noexcept;
+    BOOL FreeHeapBlock(void* address);
+    void FreeHeapBlocks();
     void SpanOneFreeChunk();
     void ClearPool();
     BOOL DriverPageLock();
@@ -70,6 +88,7 @@ private:
     BOOL m_globalMemoryMode = 0;
     DWORD m_systemVersion = 0;
     LONG m_instance = 0;
+    std::unordered_map<void*, DWORD> m_heapBlocks;  // heap-block mode: each block and its size
 };
 
 // The current pool (g_MainPool after start-up) and the main pool.

@@ -96,8 +96,8 @@ private:
     void PlayOwnEvents(DWORD songTick, Output& out, BOOL recording);
     BOOL HeldHandling(DWORD songTick, Output& out);
     void AdvanceRecording(DWORD songTick);
-    void PartnerSilent(DWORD songTick, CTrack* partner);
-    short PartnerAudible(DWORD songTick, CTrack* partner, Output& out, BOOL heldHandling, BOOL* fitted);
+    void PartnerSilent(CTrack* partner);
+    short PartnerAudible(CTrack* partner, Output& out, BOOL heldHandling, BOOL* fitted);
     void AppendRelease(Output& out);
     short StopNow(Output& out, CTrack* partner, CTrack* phrase);
     short NoteModes(DWORD songTick, Output& out, CTrack* partner);
@@ -108,7 +108,7 @@ private:
     void CapturePhrase(DWORD songTick, CTrack& phrase);
     short StraightModes(DWORD songTick, Output& out, CTrack* partner);
     void PlayStraight(DWORD songTick, Output& out, CTrack* partner);
-    void StraightPartner(DWORD songTick, Output& out, CTrack* partner);
+    void StraightPartner(Output& out, CTrack* partner);
 
     CMemMidiFile m_heldNotes;
     CMemMidiFile m_releaseNotes;
@@ -133,5 +133,7 @@ private:
     BOOL m_latch = 0;
     BOOL m_recapture = 0;
     BOOL m_waiting = 0;
+    // The tick of the current GetEvents call before this part's offset.
+    DWORD m_partnerTick = 0;
     CKorvelEvent m_state;
 };

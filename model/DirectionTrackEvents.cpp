@@ -36,6 +36,8 @@ short CDirectionTrack::GetEvents(DWORD songTick, BYTE* buffer, short maxBytes, s
                                  CTrack* phrase)
 {
     short answer = 0;
+    // The partner shifts the caller's tick by its own offset: one shift for both.
+    m_partnerTick = songTick;
     if (!BeginCall(songTick, outLength, answer))
         return answer;
     Output out{buffer, maxBytes, outLength, 0};
@@ -50,12 +52,16 @@ short CDirectionTrack::GetEvents(DWORD songTick, BYTE* buffer, short maxBytes, s
 
 short CDirectionTrack::StopNow(Output& out, CTrack* partner, CTrack* phrase)
 {
-    m_playState = TrackIdle;
     out.count = short(out.count + FlushNotes(out.length, out.buffer, out.Capacity()));
     if (m_held)
         AppendRelease(out);
-    if (m_partnerMode != 0 && partner)
+    const BOOL partnerFlushed = m_partnerMode != 0 && partner;
+    if (partnerFlushed)
         out.count = short(out.count + partner->FlushNotes(out.length, out.buffer, out.Capacity()));
+    // Note-offs that did not fit come at the next call: a stop ends every
+    // note it leaves on.
+    const BOOL notesLeft = m_activeNotes != 0 || (partnerFlushed && partner->GetActiveNotes() != 0);
+    m_playState = notesLeft ? TrackStopPending : TrackIdle;
     if ((m_directionMode == 5 || m_directionMode == 6) && phrase)
         phrase->SetPlayState(TrackStopPending);
     const BYTE velocity = m_stopLetsRing == 1 ? kRingingNoteOff : 64;
@@ -126,24 +132,24 @@ void CDirectionTrack::AdvanceRecording(DWORD songTick)
 namespace {
 
 // Puts the partner in the play state and takes its due messages.
-short AskPartner(CTrack& partner, DWORD songTick, short playState, BYTE* scratch, short& length)
+short AskPartner(CTrack& partner, DWORD partnerTick, short playState, BYTE* scratch, short& length)
 {
     partner.SetPlayState(playState);
-    return partner.GetEvents(songTick, scratch, kMessageLimit, length);
+    return partner.GetEvents(partnerTick, scratch, kMessageLimit, length);
 }
 
 }  // namespace
 
-void CDirectionTrack::PartnerSilent(DWORD songTick, CTrack* partner)
+void CDirectionTrack::PartnerSilent(CTrack* partner)
 {
     if (!partner)
         return;
     BYTE scratch[kMessageBufferBytes];
     short length = 0;
-    AskPartner(*partner, songTick, TrackIdle, scratch, length);
+    AskPartner(*partner, m_partnerTick, TrackIdle, scratch, length);
 }
 
-short CDirectionTrack::PartnerAudible(DWORD songTick, CTrack* partner, Output& out, BOOL heldHandling,
+short CDirectionTrack::PartnerAudible(CTrack* partner, Output& out, BOOL heldHandling,
                                       BOOL* fitted)
 {
     if (fitted)
@@ -152,7 +158,7 @@ short CDirectionTrack::PartnerAudible(DWORD songTick, CTrack* partner, Output& o
         return 0;
     BYTE scratch[kMessageBufferBytes];
     short length = 0;
-    const short answer = AskPartner(*partner, songTick, TrackRunning, scratch, length);
+    const short answer = AskPartner(*partner, m_partnerTick, TrackRunning, scratch, length);
     if (answer != 1 && answer != 2)
         return answer;
     if (heldHandling && m_held)
@@ -196,13 +202,15 @@ short CDirectionTrack::NoteModes(DWORD songTick, Output& out, CTrack* partner)
             m_waiting = 0;
             return FireTrigger(songTick, out);
         }
-        if (GetNextNoteTick() - m_nextTick <= remainder) {
+        // Measured from now: the current message may itself be a note-on far ahead.
+        const unsigned long long gridPoint = static_cast<unsigned long long>(songTick) + remainder;
+        if (GetNextNoteTick() <= gridPoint) {
             // The pattern's own next note comes before the grid point.
             m_playState = TrackRunning;
             return 0;
         }
         if (m_partnerMode == 1 || m_partnerMode == 4) {
-            if (partner && partner->GetNextNoteTick() - m_nextTick <= remainder) {
+            if (partner && partner->GetNextNoteTick() <= gridPoint) {
                 m_playState = TrackPartnerFirst;
                 return 0;
             }
@@ -223,9 +231,9 @@ short CDirectionTrack::NoteModes(DWORD songTick, Output& out, CTrack* partner)
         case 1:
             PlayOwnEvents(songTick, out, FALSE);
             if (IsLatched())
-                PartnerSilent(songTick, partner);
+                PartnerSilent(partner);
             else
-                PartnerAudible(songTick, partner, out, TRUE, nullptr);
+                PartnerAudible(partner, out, TRUE, nullptr);
             break;
         case 2:
             LatchedPartnerOrOwn(songTick, out, partner);
@@ -235,7 +243,7 @@ short CDirectionTrack::NoteModes(DWORD songTick, Output& out, CTrack* partner)
                 PartnerInFront(songTick, out, partner);
             } else {
                 PlayOwnEvents(songTick, out, FALSE);
-                PartnerSilent(songTick, partner);
+                PartnerSilent(partner);
             }
             break;
         }
@@ -243,7 +251,7 @@ short CDirectionTrack::NoteModes(DWORD songTick, Output& out, CTrack* partner)
     }
     AdvanceRecording(songTick);
     if (m_partnerMode != 0)
-        PartnerSilent(songTick, partner);
+        PartnerSilent(partner);
     return ResultByCount(out.count);
 }
 
@@ -253,13 +261,13 @@ void CDirectionTrack::LatchedPartnerOrOwn(DWORD songTick, Output& out, CTrack* p
 {
     if (IsLatched()) {
         BOOL fitted = TRUE;
-        PartnerAudible(songTick, partner, out, FALSE, &fitted);
+        PartnerAudible(partner, out, FALSE, &fitted);
         if (fitted)
             AdvanceSilently(songTick);
         return;
     }
     PlayOwnEvents(songTick, out, FALSE);
-    PartnerSilent(songTick, partner);
+    PartnerSilent(partner);
 }
 
 // The partner sounded first: the deck's own first message silences it.
@@ -278,7 +286,7 @@ void CDirectionTrack::PartnerInFront(DWORD songTick, Output& out, CTrack* partne
         NextEvent();
     }
     if (m_playState != TrackRunning)
-        PartnerAudible(songTick, partner, out, TRUE, nullptr);
+        PartnerAudible(partner, out, TRUE, nullptr);
 }
 
 short CDirectionTrack::PhraseModes(DWORD songTick, Output& out, CTrack* partner, CTrack* phrase)
@@ -286,7 +294,7 @@ short CDirectionTrack::PhraseModes(DWORD songTick, Output& out, CTrack* partner,
     if ((m_recapture || songTick >= m_nextTick) && phrase)
         CapturePhrase(songTick, *phrase);
     if (m_partnerMode != 0 && !IsLatched())
-        PartnerSilent(songTick, partner);
+        PartnerSilent(partner);
     if (m_playState == TrackTriggerPending) {
         if (!phrase)
             return 0;
@@ -316,7 +324,7 @@ short CDirectionTrack::PhraseModes(DWORD songTick, Output& out, CTrack* partner,
     if (m_playState == TrackRunning) {
         if (!IsLatched() || m_partnerMode == 0)
             return 3;
-        return PartnerAudible(songTick, partner, out, TRUE, nullptr);
+        return PartnerAudible(partner, out, TRUE, nullptr);
     }
     return 0;
 }
@@ -359,7 +367,7 @@ short CDirectionTrack::StraightModes(DWORD songTick, Output& out, CTrack* partne
 {
     if (m_playState == TrackIdle) {
         AdvanceSilently(songTick);
-        PartnerSilent(songTick, partner);
+        PartnerSilent(partner);
         return 0;
     }
     switch (m_partnerMode) {
@@ -369,15 +377,20 @@ short CDirectionTrack::StraightModes(DWORD songTick, Output& out, CTrack* partne
     case 1:
         PlayStraight(songTick, out, nullptr);
         if (!IsLatched())
-            PartnerAudible(songTick, partner, out, FALSE, nullptr);
+            PartnerAudible(partner, out, FALSE, nullptr);
         break;
     case 2:
-        LatchedPartnerOrOwn(songTick, out, partner);
+        if (IsLatched()) {
+            LatchedPartnerOrOwn(songTick, out, partner);
+        } else {
+            PlayStraight(songTick, out, nullptr);
+            PartnerSilent(partner);
+        }
         break;
     case 4:
     case 5:
         PlayStraight(songTick, out, partner);
-        StraightPartner(songTick, out, partner);
+        StraightPartner(out, partner);
         break;
     default:
         break;
@@ -406,7 +419,7 @@ void CDirectionTrack::PlayStraight(DWORD songTick, Output& out, CTrack* partner)
 }
 
 // Partner modes 4 and 5: a deck that played nothing yet lets its partner sound.
-void CDirectionTrack::StraightPartner(DWORD songTick, Output& out, CTrack* partner)
+void CDirectionTrack::StraightPartner(Output& out, CTrack* partner)
 {
     if (!partner)
         return;
@@ -417,7 +430,7 @@ void CDirectionTrack::StraightPartner(DWORD songTick, Output& out, CTrack* partn
     }
     BYTE scratch[kMessageBufferBytes];
     short length = 0;
-    const short answer = AskPartner(*partner, songTick, partnerState, scratch, length);
+    const short answer = AskPartner(*partner, m_partnerTick, partnerState, scratch, length);
     if (m_playState == TrackPartnerFirst && (answer == 1 || answer == 2) && out.length + length <= out.Capacity())
         out.Append(scratch, length);
 }

@@ -205,6 +205,8 @@ void CSong::SerializeDeck(CArchive& ar, int deck, WORD version)
     for (int& flag : r.flags)
         ar >> flag;
     ar >> r.pan >> r.level >> r.swing >> r.timeOffset;
+    if (!IsBelievableTimeOffset(static_cast<LONG>(r.timeOffset)))
+        AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
     if (version != 27 && version != 28)
         ar >> r.stopLetsRing;
     if (version < 27 || version > 29)
@@ -352,14 +354,10 @@ void CSong::SerializeTail(CArchive& ar, WORD version)
     m_prefs.m_autoPanning = stored.m_autoPanning;
     ar >> m_loopMixesValue;
     if (m_loopMixesValue == 0xFFFF) {
-        if (g_pPreferences) {
-            g_pPreferences->RestoreLoopMixes();
+        if (g_pPreferences)
             m_prefs.m_loopMixes = g_pPreferences->m_userLoopMixes;
-        }
     } else {
         m_prefs.m_loopMixes = m_loopMixesValue;
-        if (g_pPreferences)
-            g_pPreferences->m_loopMixes = m_loopMixesValue;
     }
     ar >> m_reservedWord >> m_reservedDword1 >> m_reservedDword2;
     if (g_pDSPPresets) {
@@ -413,6 +411,9 @@ void CSong::SerializeBody(CArchive& ar)
     SerializeSnapshots(ar, version);
     SerializeTail(ar, version);
     if (ar.IsLoading()) {
+        // Only a mix read to its end changes the studio's preferences.
+        if (g_pPreferences)
+            g_pPreferences->m_loopMixes = m_prefs.m_loopMixes;
         m_documentRead = 1;
         m_modified = 0;
     }

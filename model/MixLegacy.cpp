@@ -14,6 +14,7 @@
 #include "model/BreakTrack.h"
 #include "model/DirectionTrack.h"
 #include "model/MemMidiFile.h"
+#include "model/ObjectArrayRead.h"
 #include "model/Sample.h"
 #include "model/Song.h"
 #include "model/Trk.h"
@@ -82,13 +83,11 @@ bool SkipPictures(CArchive& ar)
     return true;
 }
 
-// The sample array; an entry of another class is a damaged document.
+// The sample array; an entry of another class, or one sample named twice,
+// is a damaged document.
 void ReadSamples(CArchive& ar, CObArray& samples)
 {
-    samples.Serialize(ar);
-    for (int i = 0; i < samples.GetSize(); ++i)
-        if (samples[i] && !samples[i]->IsKindOf(RUNTIME_CLASS(CSample)))
-            AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
+    ReadObjectArray(ar, RUNTIME_CLASS(CSample), samples, true);
 }
 
 // The first sample (with data) mapped to each key of each channel, as the

@@ -31,6 +31,11 @@ constexpr DWORD kPcm = 300;         // the PCM of a canonical block
 constexpr DWORD kRoom = 192;
 }  // namespace SampleBlock
 
+// The highest base rate a stored sample may name: far above any sound
+// file's rate, and low enough that the pitch arithmetic over it stays within
+// 32 bits. A stored base rate beyond it is damage.
+constexpr DWORD kHighestSampleRate = 1000000;
+
 class CSample : public CObject {
     DECLARE_SERIAL(CSample)
 public:

@@ -49,6 +49,8 @@ void CSample::LoadRecord(CArchive& ar)
     DWORD blockBytes = 0;
     BYTE scramble = 0;
     ar >> blockBytes >> m_baseRate >> m_marker >> m_fineTune >> m_midiChannel;
+    if (m_baseRate > kHighestSampleRate)
+        AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
     ar >> m_pan >> m_volume >> m_keyLow >> m_keyHigh >> m_reservedByte >> m_basePan >> scramble;
     ar >> m_reservedWord >> m_rootKey >> m_reservedWords[0] >> m_reservedWords[1] >> m_keyTracking;
     ar.EnsureRead(m_name, sizeof m_name);

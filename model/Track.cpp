@@ -8,9 +8,6 @@ IMPLEMENT_SERIAL(CTrack, CObject, 9)
 
 namespace {
 
-// Tick of an ended pattern (a 27-bit value, so that song ticks stay below it).
-constexpr DWORD kEndedTick = 0x7FFFFFF;
-
 BOOL IsNoteOn(const BYTE message[3]) { return (message[0] & 0xF0) == 0x90; }
 BOOL IsNoteOff(const BYTE message[3]) { return (message[0] & 0xF0) == 0x80; }
 
@@ -66,22 +63,42 @@ void CTrack::NextEvent()
         // like a pattern that does not loop.
         const BOOL wraps = m_pattern && m_loop == 1 && m_loopLength > 0 && m_pattern->Rewind() == 0 &&
                            m_pattern->ReadEventBytes(tick, m_message) == 0;
-        if (!wraps) {
-            m_nextTick = kEndedTick;
-            m_ended = 1;
+        if (!wraps || !EndsBeforeEndedTick(m_loopStart, m_loopLength)) {
+            EndPattern();
             return;
         }
         m_loopStart += m_loopLength;
     }
+    // Song ticks stay below the ended tick: an event past it never comes,
+    // and the sums below can then never wrap (a wrapped tick would be due
+    // again and again, and a catch-up to it would never end).
+    if (tick >= kEndedTick) {
+        EndPattern();
+        return;
+    }
     const DWORD swung = IsNoteOn(m_message) ? ApplySwing(tick, m_swing) : tick;
+    if (!EndsBeforeEndedTick(m_loopStart, swung)) {
+        EndPattern();
+        return;
+    }
     m_nextTick = swung + m_loopStart;
     FinishMessage();
     if (IsNoteOn(m_message) && swung > tick) {
-        m_swung[m_nextSwungSlot] = {m_message[1], m_nextTick};
-        m_nextSwungSlot = BYTE((m_nextSwungSlot + 1) % kNoteSlots);
+        RememberSwungNoteOn();
     } else if (IsNoteOff(m_message)) {
         KeepAfterSwungNoteOn(m_nextTick);
     }
+}
+
+BOOL CTrack::EndsBeforeEndedTick(DWORD start, DWORD length)
+{
+    return static_cast<unsigned long long>(start) + length < kEndedTick;
+}
+
+void CTrack::EndPattern()
+{
+    m_nextTick = kEndedTick;
+    m_ended = 1;
 }
 
 void CTrack::FinishMessage()
@@ -94,21 +111,23 @@ void CTrack::FinishMessage()
 
 void CTrack::ForgetSwungNotes()
 {
-    for (SwungNote& note : m_swung)
-        note = {kFreeSlot, 0};
-    m_nextSwungSlot = 0;
+    m_swungNoteOn.fill(kNoSwungNoteOn);
+}
+
+void CTrack::RememberSwungNoteOn()
+{
+    if (m_message[1] < m_swungNoteOn.size())
+        m_swungNoteOn[m_message[1]] = m_nextTick;
 }
 
 void CTrack::KeepAfterSwungNoteOn(DWORD& tick)
 {
-    for (SwungNote& note : m_swung) {
-        if (note.key != m_message[1])
-            continue;
-        if (tick <= note.tick)
-            tick = note.tick + 1;
-        note.key = kFreeSlot;
+    if (m_message[1] >= m_swungNoteOn.size())
         return;
-    }
+    DWORD& noteOn = m_swungNoteOn[m_message[1]];
+    if (noteOn != kNoSwungNoteOn && tick <= noteOn)
+        tick = noteOn + 1;
+    noteOn = kNoSwungNoteOn;
 }
 
 BOOL CTrack::BeginCall(DWORD& songTick, short& outLength, short& answer)
@@ -208,19 +227,17 @@ short CTrack::FlushNotes(short& outLength, BYTE* buffer, int capacity)
 {
     short count = 0;
     for (NoteSlot& slot : m_notes) {
-        if (slot.key == kFreeSlot)
-            continue;
-        if (outLength + 3 <= capacity) {
-            BYTE* out = buffer + outLength;
-            out[0] = BYTE(0x80 | slot.channel);
-            out[1] = slot.key;
-            out[2] = 64;
-            outLength = short(outLength + 3);
-            ++count;
-        }
+        if (slot.key == kFreeSlot || outLength + 3 > capacity)
+            continue;  // a note whose note-off does not fit stays tracked
+        BYTE* out = buffer + outLength;
+        out[0] = BYTE(0x80 | slot.channel);
+        out[1] = slot.key;
+        out[2] = 64;
+        outLength = short(outLength + 3);
+        ++count;
         slot.key = kFreeSlot;
+        --m_activeNotes;
     }
-    m_activeNotes = 0;
     return count;
 }
 

@@ -7,6 +7,8 @@
 // GetEvents answers 0 nothing due, 1 one message, 2 several, -1 the pattern
 // has ended; it writes while the output length is at most maxBytes, so the
 // buffer must hold maxBytes + 3 bytes (125 and a 128-byte buffer).
+#include <array>
+
 #include "mfc/Object.h"
 #include "model/MemMidiFile.h"
 #include "model/TrackPool.h"
@@ -29,6 +31,16 @@ enum TrackPlayState : short {
 // Velocity of a note-off that lets the sample ring to its end.
 constexpr BYTE kRingingNoteOff = 0x80;
 
+// Tick of an ended pattern (a 27-bit value, so that song ticks stay below it).
+constexpr DWORD kEndedTick = 0x7FFFFFF;
+
+// The largest time offset either way: 2^24 ticks, almost five hours at 120
+// beats a minute, more than any song runs, and small enough that a song
+// tick plus the offset stays far from wrapping 32 bits. A stored offset
+// beyond it is damage.
+constexpr LONG kMaxTimeOffset = 0x1000000;
+inline bool IsBelievableTimeOffset(long long ticks) { return ticks >= -kMaxTimeOffset && ticks <= kMaxTimeOffset; }
+
 class CTrack : public CObject {
     DECLARE_SERIAL(CTrack)
 public:
@@ -47,8 +59,9 @@ public:
     DWORD GetNextNoteTick();
 
     void TrackNote(const BYTE message[3]);
-    // Appends a note-off (velocity 64) for every sounding note and frees the
-    // slots; stops writing where the output would pass `capacity` bytes.
+    // Appends a note-off (velocity 64) for every sounding note and frees its
+    // slot; a note whose note-off would pass `capacity` bytes stays tracked
+    // for a later flush.
     short FlushNotes(short& outLength, BYTE* buffer, int capacity = kMessageBufferBytes);
     DWORD ApplySwing(DWORD patternTick, WORD amount) const;
 
@@ -158,15 +171,16 @@ protected:
 private:
     // Velocity clamp and ringing note-offs on a freshly read message.
     void FinishMessage();
-    // Pattern ticks of swung note-ons whose note-off has not come yet, so
-    // that swing never moves a note-on past its own note-off.
-    struct SwungNote {
-        BYTE key;  // kFreeSlot when free
-        DWORD tick;
-    };
+    // TRUE when start + length stays below the ended tick.
+    static BOOL EndsBeforeEndedTick(DWORD start, DWORD length);
+    void EndPattern();
+    // Song ticks of swung note-ons, one per key, whose note-off has not come
+    // yet, so that swing never moves a note-on past its own note-off, however
+    // many notes sound at once.
+    static constexpr DWORD kNoSwungNoteOn = 0xFFFFFFFF;
     void ForgetSwungNotes();
+    void RememberSwungNoteOn();
     void KeepAfterSwungNoteOn(DWORD& tick);
-    SwungNote m_swung[kNoteSlots];
-    BYTE m_nextSwungSlot = 0;
+    std::array<DWORD, 128> m_swungNoteOn{};
     int BarBeats() const { return m_beatsPerBar > 0 ? m_beatsPerBar : 1; }
 };

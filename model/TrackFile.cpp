@@ -5,6 +5,7 @@
 #include "mfc/Archive.h"
 #include "mfc/Exceptions.h"
 #include "mixer/VGlobal.h"
+#include "model/ObjectArrayRead.h"
 #include "model/Sample.h"
 #include "model/Trk.h"
 
@@ -126,6 +127,8 @@ void CTrk::LoadHeader(CArchive& ar)
         ar >> m_sampleRate;
     ar >> m_volume >> m_pan >> m_reserved >> m_transpose >> m_swing >> timeOffset;
     m_tempo = m_buildTempo = m_sampleTempo = static_cast<float>(tempo);
+    if (!IsBelievableTimeOffset(static_cast<LONG>(timeOffset)))
+        AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
     m_timeOffset = static_cast<LONG>(timeOffset);
     if (m_fileVersion < 6) {
         m_loadFlags[2] = m_key == 0;
@@ -197,25 +200,8 @@ void CTrk::SerializeSamples(CArchive& ar, CObArray& samples)
     }
 
     DeleteSamples();
-    CObArray read;
-    try {
-        read.Serialize(ar);
-    } catch (...) {
-        for (int i = 0; i < read.GetSize(); ++i)
-            delete read[i];
-        throw;
-    }
-    // Only samples belong here; anything else makes the file bad.
-    bool allSamples = true;
-    for (int i = 0; i < read.GetSize(); ++i)
-        allSamples = allSamples && read[i] && read[i]->IsKindOf(RUNTIME_CLASS(CSample));
-    if (!allSamples) {
-        for (int i = 0; i < read.GetSize(); ++i)
-            delete read[i];
-        AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
-    }
-    for (int i = 0; i < read.GetSize(); ++i)
-        m_samples.Add(read[i]);
+    // Only samples belong here, each once; anything else makes the file bad.
+    ReadObjectArray(ar, RUNTIME_CLASS(CSample), m_samples, false);
     SetPan(m_pan);
     SetVolume(m_volume);
     if (m_samples.GetSize() == 2 && std::string(GetSample(0)->m_source).find(".left") != std::string::npos) {

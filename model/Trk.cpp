@@ -2,6 +2,7 @@
 #include "model/Trk.h"
 #include "model/TrkCurrentPool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -464,11 +465,11 @@ void CTrk::SetSwing(WORD swing)
 
 void CTrk::SetTimeOffset(LONG ticks)
 {
-    m_timeOffset = ticks;
+    m_timeOffset = std::clamp(ticks, -kMaxTimeOffset, kMaxTimeOffset);
     if (m_pAccompaniment)
-        m_pAccompaniment->SetTimeOffset(ticks);
+        m_pAccompaniment->SetTimeOffset(m_timeOffset);
     if (m_pTrigger)
-        m_pTrigger->SetTimeOffset(ticks);
+        m_pTrigger->SetTimeOffset(m_timeOffset);
 }
 
 void CTrk::SetTempo(float bpm)

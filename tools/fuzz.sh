@@ -14,15 +14,22 @@
 #   tools/fuzz.sh list             the targets.
 # Several long runs at once: run "tools/fuzz.sh smoke" first, then each with
 # FUZZ_PREPARED=1 so that they share the build and the seeds.
+# FUZZ_POOL=heap builds in build/fuzz-heap with every pool block a heap
+# allocation of its own, where AddressSanitizer sees misuse inside a pool.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build/fuzz"
+pool_mode=${FUZZ_POOL:-reserved}
+case "$pool_mode" in
+    reserved) build="$root/build/fuzz"; heap_blocks=OFF ;;
+    heap) build="$root/build/fuzz-heap"; heap_blocks=ON ;;
+    *) echo "fuzz: FUZZ_POOL is reserved or heap"; exit 2 ;;
+esac
 jobs=${FUZZ_JOBS:-4}
 
 configure_and_build() {
     mkdir -p "$build"
     CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DVELMARO_FUZZ=ON -DVELMARO_SANITIZE=OFF >"$build/build.log" 2>&1 &&
+        -DVELMARO_FUZZ=ON -DVELMARO_SANITIZE=OFF -DVELMARO_POOL_HEAP_BLOCKS=$heap_blocks >"$build/build.log" 2>&1 &&
         cmake --build "$build" --target fuzz_all -j "$jobs" >>"$build/build.log" 2>&1 ||
         { grep -E -A5 'error|FAILED' "$build/build.log" | head -60; echo "fuzz: the fuzz build failed"; return 1; }
 }
@@ -53,9 +60,16 @@ make_seeds() {
     fi
 }
 
-# libFuzzer's options for every run: no input longer than a large header
-# plus some data, a timeout per input well above any honest one.
-common_options=(-max_len=16384 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1)
+# libFuzzer's options for every run: a timeout per input well above any
+# honest one. Inputs may be as long as a large header plus some data, or as
+# the target's longest seed, whichever is longer (a seed cut short is only
+# fuzzed truncated).
+common_options=(-timeout=20 -rss_limit_mb=2048 -print_final_stats=1)
+max_len() {
+    local longest
+    longest=$(find "$build/seeds/$1" -type f -printf '%s\n' 2>/dev/null | sort -n | tail -1)
+    echo "-max_len=$(( ${longest:-0} > 16384 ? longest : 16384 ))"
+}
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
@@ -65,7 +79,7 @@ smoke() {
         local seeds="$build/seeds/$t" work
         work="$(mktemp -d)"
         mkdir -p "$seeds"
-        if (cd "$work" && "$build/tests/fuzz/fuzz_$t" "${common_options[@]}" -runs="$runs" -seed=1 \
+        if (cd "$work" && "$build/tests/fuzz/fuzz_$t" "${common_options[@]}" "$(max_len "$t")" -runs="$runs" -seed=1 \
                 "$work" "$seeds" >"$work/log" 2>&1); then
             echo "fuzz smoke: $t ok ($runs runs)"
         else
@@ -83,7 +97,7 @@ at_length() {
     [ -x "$build/tests/fuzz/fuzz_$t" ] || { echo "fuzz: no target $t (tools/fuzz.sh list)"; return 2; }
     local corpus="$build/corpus/$t" findings="$build/findings/$t"
     mkdir -p "$corpus" "$findings" "$build/seeds/$t"
-    (cd "$findings" && "$build/tests/fuzz/fuzz_$t" "${common_options[@]}" \
+    (cd "$findings" && "$build/tests/fuzz/fuzz_$t" "${common_options[@]}" "$(max_len "$t")" \
         -max_total_time=$((minutes * 60)) -artifact_prefix="$findings/" \
         "$corpus" "$build/seeds/$t" 2>&1 | tee "$findings/last-run.log" | grep -v '^#\|^ *NEW_FUNC')
     echo "fuzz: $t: $(grep -o 'stat::number_of_executed_units: [0-9]*' "$findings/last-run.log" | grep -o '[0-9]*$') executions;" \

@@ -5,6 +5,8 @@
 #   build/win64  the same tests for wine64, used only where this kernel
 #                cannot run 32-bit code
 #   build/fuzz   the parsers' libFuzzer programs (clang++), smoke-run only
+#   build/heap   the fuzz findings replayed, ASan + UBSan,
+#                with every pool block a heap allocation of its own
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/tools/wine-env.sh"
@@ -41,6 +43,17 @@ else
 fi
 
 run_ctest host
+# The fuzz findings again where AddressSanitizer sees inside the pools.
+configure_and_build_targets() {  # <dir> <targets> [cmake args...]
+    local dir="$1" targets="$2"; shift 2
+    cmake -S "$root" -B "$root/build/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null &&
+        cmake --build "$root/build/$dir" -j "$jobs" --target $targets
+}
+if configure_and_build_targets heap fuzz_reproducer_tests -DVELMARO_POOL_HEAP_BLOCKS=ON; then
+    (cd "$root/build/heap" && ctest --output-on-failure -R "^fuzz_reproducer_tests$") || status=1
+else
+    status=1
+fi
 # Every parser's fuzzer for a thousand inputs from its seeds (build/fuzz).
 FUZZ_JOBS=$jobs bash "$root/tools/fuzz.sh" smoke 1000 || status=1
 (cd "$root/build/tsan" && ctest --output-on-failure -R '^mixer_(scratch_)?stress_tests$') || status=1

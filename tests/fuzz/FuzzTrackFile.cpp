@@ -6,16 +6,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "FuzzStudioClasses.h"
 #include "mfc/Afx.h"
 #include "mixer/Synth.h"
 #include "mixer/VGlobal.h"
 #include "model/Trk.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool pool = [] {
-        g_MainPool.SetQuiet(TRUE);
-        return g_MainPool.ReserveMemoryPool(32 * 1024 * 1024) != 0;
-    }();
+    static const bool pool = PrepareStudioPool(32 << 20);
     if (!pool) return 0;
     g_MainPool.ResetPool();
     std::unique_ptr<CTrk> track(new CTrk);

@@ -15,5 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CTrackInfo plain("fuzz.trk");
     plain.trailerText = bytes;
     plain.Parse();
-    return plain.Equals(scrambled);
+    // The two readings may differ; comparing them is part of the work, and
+    // the entry's result is 0 as libFuzzer and the replay test expect.
+    (void)plain.Equals(scrambled);
+    return 0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DocumentSeeds.h"
 #include "FuzzArchiveGraph.h"
 #include "MixSeeds.h"
 #include "engine/AudioObject.h"
@@ -134,6 +135,8 @@ void SoundSeeds(const std::string& scratch) {
         Put("sound_file", name + ".kind", WithMode(static_cast<uint8_t>(6 | seed.kindIndex << 3), file));
         Put("sound_file", name + ".stream-kind", WithMode(static_cast<uint8_t>(2 | seed.kindIndex << 3), file));
         Put("sound_file", name + ".truncated", WithMode(0, Bytes(file.begin(), file.begin() + file.size() / 2)));
+        // A WAV file made a track: the first byte is the beat count.
+        if (seed.kind == SoundKindWav) Put("wave_track", name, WithMode(4, file));
     }
     const struct {
         const char* name;
@@ -174,19 +177,7 @@ void G72xSeeds() {
 
 // ---- archives ----
 
-template <class Fn>
-Bytes Store(Fn fn) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        fn(ar);
-        ar.Close();
-    }
-    Bytes bytes(file.GetLength());
-    file.SeekToBegin();
-    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
-}
+Bytes Store(const std::function<void(CArchive&)>& store) { return StoredBytes(store); }
 
 void ArchiveSeeds() {
     fuzzgraph::CFuzzNode* root = fuzzgraph::BuildSampleGraph();
@@ -278,7 +269,11 @@ int main(int argc, char** argv) {
     ArchiveSeeds();
     PresetSeeds();
     ScratchSeeds();
-    for (const auto& [name, bytes] : MixSeedFiles())
+    for (const auto& [name, bytes] : MixSeedFiles()) {
         Put("mix", name, bytes);
+        Put("mix_play", name, bytes);
+    }
+    for (const DocumentSeed& seed : DocumentSeedFiles())
+        Put(seed.target, seed.name, seed.bytes);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <set>
 
@@ -121,6 +122,23 @@ TEST_F(DamagedSkin, ASpriteOverAnyRoomsTextDisplayFails) {
     // A knob over its own value display is how the skin is meant to be.
     SetUp();
     EXPECT_FALSE(Mentions(Check(), "covers")) << Joined(Check());
+}
+
+// The check takes any file: an item placed near the largest int is named,
+// not summed into an overflow.
+TEST_F(DamagedSkin, ItemPlacedFarOffAnyScreenIsNamed) {
+    struct Case {
+        int x, y;
+    };
+    for (const Case c : {Case{INT_MAX, 0}, Case{0, INT_MAX - 5}, Case{INT_MIN, 0}}) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        std::vector<skin::KdfItem> saved = m_items;
+        m_items[9].x = c.x;
+        m_items[9].y = c.y;
+        auto problems = Check();
+        EXPECT_TRUE(Mentions(problems, "item 10: placed at")) << Joined(problems);
+        m_items = saved;
+    }
 }
 
 TEST_F(DamagedSkin, HelpOnBackgroundMustKeepTheErasedAreas) {

@@ -15,6 +15,13 @@ namespace {
 
 constexpr int kItems = 490;
 
+// Screens are far smaller than 2^24 pixels; a place and extent within that
+// keep every rectangle sum well inside an int.
+constexpr long long kFarthestPlace = 1 << 24;
+bool OnSomeScreen(int place, int extent) {
+    return place >= -kFarthestPlace && static_cast<long long>(place) + extent <= kFarthestPlace;
+}
+
 struct Checked {
     bool valid = false;
     BmpView view;
@@ -64,6 +71,13 @@ private:
             if (c.view.depth != m_depth) {
                 Problem(Item(n) + ": " + std::to_string(c.view.depth) + " bits per pixel in a " + std::to_string(m_depth) +
                         "-bit skin");
+                continue;
+            }
+            // Any file reaches here: a place far off every screen is reported,
+            // and the rectangle arithmetic after it never overflows.
+            if (!OnSomeScreen(it.x, c.view.width) || !OnSomeScreen(it.y, c.view.height)) {
+                Problem(Item(n) + ": placed at " + std::to_string(it.x) + ", " + std::to_string(it.y) +
+                        ", far off any screen");
                 continue;
             }
             c.valid = true;

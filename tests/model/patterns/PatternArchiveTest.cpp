@@ -232,7 +232,19 @@ TEST(PatternArchiveTest, PlayerRecordsFollowTheStreamRecord)
     direction.SetPartnerMode(2);
     direction.SetGrid(120);
     direction.SetPhraseGap(480);
+    direction.SetReattackWindow(0x04030201);
+    direction.SetReservedWord(0, 0x0605);
+    direction.SetReservedWord(15, 0x0807);
     Bytes directionRecord = Store(direction);
+    // After the player's record: the name, reserved 1, the direction mode,
+    // reserved 2, reserved 4, the partner mode, the four tick values and the
+    // reserved words, each byte in its place.
+    Bytes directionPart = {8, 'u', 's', 'e', 'r', 'n', 'a', 'm', 'e', 0, 0, 4, 0, 0, 0, 0, 0, 2, 0,
+                           1, 2, 3, 4, 120, 0, 0, 0, 120, 0, 0, 0, 0xE0, 0x01, 0, 0, 5, 6};
+    directionPart.resize(directionPart.size() + 28, 0);
+    directionPart.insert(directionPart.end(), {7, 8});
+    ASSERT_GE(directionRecord.size(), directionPart.size());
+    EXPECT_EQ(Bytes(directionRecord.end() - long(directionPart.size()), directionRecord.end()), directionPart);
     CDirectionTrack directionLoaded;
     ASSERT_EQ(Load(directionLoaded, directionRecord), 0);
     EXPECT_EQ(directionLoaded.GetDirectionMode(), 4);

@@ -82,6 +82,57 @@ TEST(PatternPlayerTest, SwingDelaysNoteOnsButNeverPastTheirOwnNoteOff)
         EXPECT_EQ(Play(track, s.tick).messages, s.messages) << "at " << s.tick;
 }
 
+// An off-beat chord of eight notes, each note-off within the swing shift of
+// its note-on: every note-off still comes after its own note-on.
+TEST(PatternPlayerTest, EverySwungNoteOfALargeChordStaysAtLeastOneTickLong)
+{
+    CTrack track;
+    track.SetSwing(100);
+    CMemMidiFile& pattern = *track.GetPattern();
+    pattern.Reset(0, 1, TICKS_PER_BEAT);
+    for (BYTE status : {0x90, 0x80}) {
+        for (BYTE key = 60; key < 68; ++key) {
+            const BYTE message[3] = {status, key, 100};
+            pattern.WriteEvent(status == 0x90 ? 240 : 300, message);
+        }
+    }
+    pattern.FinishTrack();
+    track.SetLoopLength(1920);
+    track.Start(0);
+    track.SetPlayState(TrackRunning);
+    EXPECT_TRUE(Play(track, 359).messages.empty());
+    const Call ons = Play(track, 360);
+    ASSERT_EQ(ons.messages.size(), 8u);
+    for (const Message& m : ons.messages)
+        EXPECT_EQ(m.status, 0x90) << "key " << int(m.key) << " ends in the call that starts it";
+    EXPECT_EQ(Play(track, 361).messages.size(), 8u);
+}
+
+// A loop length or an event tick that would carry the next tick past the
+// ended tick ends the pattern instead of wrapping 32 bits (a wrapped tick
+// is due again at once, and a catch-up to it never ends).
+TEST(PatternPlayerTest, TicksThatWouldWrapEndThePattern)
+{
+    struct Case {
+        const char* what;
+        DWORD loopLength;
+        DWORD secondTick;
+    };
+    const Case cases[] = {
+        {"loop length of 2^32 - 1", 0xFFFFFFFF, 10},
+        {"loop length past the ended tick", kEndedTick, 10},
+        {"event tick near 2^32", 1920, 0xFFFFFF00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTrack track;
+        Arm(track, {On(0, 60), Off(c.secondTick, 60)}, c.loopLength);
+        for (DWORD tick : {DWORD(0), DWORD(1000), DWORD(0x7FFFFFFF), DWORD(0xFFFFFFFF)})
+            Play(track, tick);
+        EXPECT_TRUE(track.IsEnded());
+    }
+}
+
 TEST(PatternPlayerTest, LoopLengthsRoundUpToWholeBars)
 {
     struct Case {
@@ -257,6 +308,23 @@ TEST(PatternPlayerTest, StopEndsTheSoundingNotesWithoutMovingTheCursor)
         EXPECT_EQ(track.GetActiveNotes(), 0);
         EXPECT_EQ(track.GetNextTick(), 10u);
     }
+}
+
+// A flush that runs out of room keeps the notes it could not end, for the next flush.
+TEST(PatternPlayerTest, FlushKeepsTheNotesWhoseNoteOffsDoNotFit)
+{
+    CTrack track;
+    Arm(track, {On(0, 60), On(0, 61), On(0, 62)}, 1920);
+    ASSERT_EQ(Play(track, 0).messages.size(), 3u);
+    BYTE buffer[kMessageBufferBytes];
+    short length = 0;
+    EXPECT_EQ(track.FlushNotes(length, buffer, 6), 2);
+    EXPECT_EQ(Messages(buffer, length), (std::vector<Message>{{0x80, 60, 64}, {0x80, 61, 64}}));
+    EXPECT_EQ(track.GetActiveNotes(), 1);
+    length = 0;
+    EXPECT_EQ(track.FlushNotes(length, buffer), 1);
+    EXPECT_EQ(Messages(buffer, length), (std::vector<Message>{{0x80, 62, 64}}));
+    EXPECT_EQ(track.GetActiveNotes(), 0);
 }
 
 TEST(PatternPlayerTest, OutputSplitsAtTheLimitAndNeverPassesIt)

@@ -29,6 +29,22 @@ void Arm(CDirectionTrack& track, WORD directionMode, WORD partnerMode,
     track.Restart(0);
 }
 
+// A trigger part in chord mode over a 40-note chord at tick 0 (keys 20-59).
+void ArmChordAtZero(CDirectionTrack& track, WORD partnerMode)
+{
+    track.SetDirectionMode(3);
+    track.SetPartnerMode(partnerMode);
+    CMemMidiFile& pattern = *track.GetPattern();
+    pattern.Reset(0, 1, TICKS_PER_BEAT);
+    for (BYTE key = 20; key < 60; ++key) {
+        const BYTE noteOn[3] = {0x90, key, 100};
+        pattern.WriteEvent(0, noteOn);
+    }
+    pattern.FinishTrack();
+    track.SetLoopLength(1920);
+    track.Restart(0);
+}
+
 // A partner player on channel 1, started at 0.
 void ArmPartner(CTrack& partner, std::initializer_list<PatternEvent> events)
 {
@@ -151,6 +167,31 @@ TEST(TriggerEngineTest, GridModeWaitsForTheNextGridPoint)
     EXPECT_EQ(Play(soon, 200).messages, (Messages_{{0x90, 62, 100}}));
 }
 
+// A press whose pattern's next note is far off waits for the grid point and
+// re-attacks there, also when the current message is that note-on itself
+// (measured from the cursor's own tick that distance would always be 0 and
+// the deck would run at once, silent until the note at 1500).
+TEST(TriggerEngineTest, GridModeWaitsWhenTheNextNoteOnIsFarOff)
+{
+    for (WORD directionMode : {2, 4}) {
+        SCOPED_TRACE(directionMode);
+        CDirectionTrack track;
+        Arm(track, directionMode, 0, {On(0, 60), On(1500, 62)});
+        Play(track, 50);  // idle: the note at 0 is recorded, the cursor is at the note-on at 1500
+        track.PressKey();
+        EXPECT_EQ(Play(track, 100).result, 0);
+        EXPECT_EQ(track.GetPlayState(), TrackTriggerPending);
+        EXPECT_TRUE(track.IsWaiting());
+        EXPECT_TRUE(Play(track, 239).messages.empty());
+        // The re-attack (mode 4 holds the restart's note and the recorded one as a chord).
+        const Messages_ fired = Play(track, 241).messages;
+        ASSERT_FALSE(fired.empty());
+        for (const Message& m : fired)
+            EXPECT_EQ(m, (Message{0x90, 60, 100}));
+        EXPECT_EQ(track.GetPlayState(), TrackRunning);
+    }
+}
+
 TEST(TriggerEngineTest, ReattackSkipsDueNoteOffsAndReleasesBeforeTheNextMessage)
 {
     struct Case {
@@ -247,17 +288,7 @@ TEST(TriggerEngineTest, StopAfterALargeChordEndsEveryNote)
     for (const Case c : {Case{"own notes sounding", 0, true}, Case{"partner notes sounding", 1, false}}) {
         SCOPED_TRACE(c.what);
         CDirectionTrack track;
-        track.SetDirectionMode(3);
-        track.SetPartnerMode(c.partnerMode);
-        CMemMidiFile& pattern = *track.GetPattern();
-        pattern.Reset(0, 1, TICKS_PER_BEAT);
-        for (BYTE key = 20; key < 60; ++key) {
-            const BYTE noteOn[3] = {0x90, key, 100};
-            pattern.WriteEvent(0, noteOn);
-        }
-        pattern.FinishTrack();
-        track.SetLoopLength(1920);
-        track.Restart(0);
+        ArmChordAtZero(track, c.partnerMode);
         CTrack partner;
         ArmPartner(partner, {On(0, 70), On(0, 71), On(0, 72), On(0, 73), On(0, 74), On(0, 75), Off(900, 70)});
         if (c.ownNotesSound) {
@@ -293,6 +324,37 @@ TEST(TriggerEngineTest, StopAfterALargeChordEndsEveryNote)
             }
         }
     }
+}
+
+// A latched chord that hands the sound to its partner: the partner's first
+// note is also tracked by the trigger part, so a stop has more note-offs
+// than the re-attack left room for. The ones that do not fit come at the
+// next call; none is dropped.
+TEST(TriggerEngineTest, StopOfALatchedChordWithItsPartnerEndsEveryNote)
+{
+    CDirectionTrack track;
+    ArmChordAtZero(track, 2);
+    CTrack partner;
+    ArmPartner(partner, {On(0, 70), On(0, 71), On(0, 72), On(0, 73), On(0, 74), On(0, 75), Off(900, 70)});
+    Play(track, 0, &partner);  // idle: the chord is recorded silently
+    track.PressKey();
+    const Call chord = Play(track, 10, &partner);
+    track.Latch();
+    partner.Start(0);
+    ASSERT_EQ(Play(track, 20, &partner).messages.size(), 6u);  // the partner sounds for the latched deck
+    track.Stop();
+    Messages_ offs = Play(track, 30, &partner).messages;
+    const Messages_ more = Play(track, 40, &partner).messages;
+    offs.insert(offs.end(), more.begin(), more.end());
+    EXPECT_EQ(track.GetPlayState(), TrackIdle);
+    auto ended = [&](BYTE status, BYTE key) {
+        return std::any_of(offs.begin(), offs.end(), [&](const Message& m) { return m.status == status && m.key == key; });
+    };
+    for (const Message& on : chord.messages)
+        EXPECT_TRUE(ended(0x80, on.key)) << "re-attacked key " << int(on.key) << " never ends";
+    for (BYTE key = 70; key < 76; ++key)
+        EXPECT_TRUE(ended(0x81, key)) << "partner key " << int(key) << " never ends";
+    EXPECT_TRUE(Play(track, 50, &partner).messages.empty());
 }
 
 TEST(TriggerEngineTest, PartnerModesDecideWhoSounds)
@@ -336,6 +398,40 @@ TEST(TriggerEngineTest, PartnerModesDecideWhoSounds)
         EXPECT_EQ(call.result, c.result);
         EXPECT_EQ(call.messages, c.messages);
         EXPECT_EQ(partner.GetNextTick(), c.partnerNextTick);
+    }
+}
+
+// A deck resumed in straight mode is running once its first message sounds,
+// whatever its partner mode.
+TEST(TriggerEngineTest, StraightModeRunsAfterItsFirstMessage)
+{
+    for (WORD partnerMode : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "partner " << partnerMode);
+        CDirectionTrack track;
+        Arm(track, 0, partnerMode, {On(0, 60), Off(240, 60)});
+        CTrack partner;
+        ArmPartner(partner, {On(500, 70)});
+        track.Resume();
+        EXPECT_EQ(Play(track, 0, &partner).messages, (Messages_{{0x90, 60, 100}}));
+        EXPECT_EQ(track.GetPlayState(), TrackRunning);
+    }
+}
+
+// The track's time offset shifts the trigger part and its partner once each.
+TEST(TriggerEngineTest, TimeOffsetShiftsThePartnerOnce)
+{
+    for (LONG offset : {-240, 240}) {
+        SCOPED_TRACE(offset);
+        CDirectionTrack track;
+        track.SetTimeOffset(offset);
+        Arm(track, 0, 1, {On(480, 60)});
+        CTrack partner;
+        partner.SetTimeOffset(offset);
+        ArmPartner(partner, {On(480, 70)});
+        track.Trigger();
+        const DWORD due = DWORD(480 - offset);
+        EXPECT_TRUE(Play(track, due - 1, &partner).messages.empty());
+        EXPECT_EQ(Play(track, due, &partner).messages, (Messages_{{0x90, 60, 100}, {0x91, 70, 100}}));
     }
 }
 

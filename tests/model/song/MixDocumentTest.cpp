@@ -1,6 +1,7 @@
 // The mix document: the bytes of a written mix, a round trip with tracks
 // and a performance, documents of older versions generated from their
 // layout, and refused version words.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -17,6 +18,7 @@
 #include "model/DirectionTrack.h"
 #include "model/KorvelEvent.h"
 #include "model/MidiDelay.h"
+#include "model/Preferences.h"
 #include "model/Sample.h"
 #include "model/SessionList.h"
 #include "model/Trk.h"
@@ -231,6 +233,29 @@ TEST_F(MixDocumentTest, VersionHundredCarriesItsTracks)
     EXPECT_EQ(song.GetDeckTrack(0)->GetLevel(), 33);
 }
 
+// Tracks carried in a mix share one archive: a deck's sample array that
+// names a sample of an earlier deck's track would give that sample two
+// owners (freed twice when the song goes, or freed under the other deck
+// when one deck is replaced).
+TEST_F(MixDocumentTest, ACarriedTrackCannotNameAnotherTracksSample)
+{
+    std::unique_ptr<CTrk> first(MakeTrack(100.0f, "first.trk"));
+    std::unique_ptr<CTrk> second(MakeTrack(100.0f, "second.trk"));
+    CObArray& samples = second->GetSamples();
+    CObject* own = samples[0];
+    samples[0] = first->GetSamples()[0];
+    const std::vector<BYTE> bytes = OldMix(100, 0, first.get(), second.get());
+    samples[0] = own;
+    CSong song;
+    EXPECT_EQ(Load(song, bytes), CArchiveException::badIndex);
+
+    // The same two tracks with samples of their own load both decks.
+    CSong whole;
+    ASSERT_EQ(Load(whole, OldMix(100, 0, first.get(), second.get())), -1);
+    ASSERT_FALSE(whole.IsDeckTrackEmpty(1));
+    EXPECT_NE(whole.GetDeckTrack(0)->GetSamples()[0], whole.GetDeckTrack(1)->GetSamples()[0]);
+}
+
 TEST_F(MixDocumentTest, BadVersionWordsAreRefusedWithBadSchema)
 {
     const std::vector<BYTE> good = OldMix(0x1014);
@@ -368,6 +393,67 @@ TEST_F(MixDocumentTest, ReadingAgainAfterAReadOrAFailedRead)
         EXPECT_EQ(m_loaded.size(), 2u) << cut;
         EXPECT_EQ(Stored([&](CArchive& ar) { song.Serialize(ar); }), bytes) << cut;
     }
+}
+
+// A deck's time offset comes from the file: beyond the bound it is damage
+// (an offset near 2^31 would keep the user-interface thread catching up for ever).
+TEST_F(MixDocumentTest, TimeOffsetsBeyondTheirBoundAreRefused)
+{
+    LoadOn(0)->SetTimeOffset(0x00ABCDEF);
+    const std::vector<BYTE> bytes = Stored([&](CArchive& ar) { m_song->Serialize(ar); });
+    const BYTE marker[4] = {0xEF, 0xCD, 0xAB, 0x00};
+    const auto at = std::search(bytes.begin(), bytes.end(), marker, marker + 4);
+    ASSERT_NE(at, bytes.end());
+    struct Case {
+        LONG offset;
+        bool loads;
+    };
+    for (const Case c : {Case{kMaxTimeOffset, true}, Case{-kMaxTimeOffset, true}, Case{kMaxTimeOffset + 1, false},
+                         Case{-kMaxTimeOffset - 1, false}, Case{0x7FFFFFFF, false}, Case{LONG(0x80000000u), false}}) {
+        SCOPED_TRACE(c.offset);
+        std::vector<BYTE> edited = bytes;
+        std::memcpy(edited.data() + (at - bytes.begin()), &c.offset, 4);
+        CSong song;
+        if (c.loads) {
+            ASSERT_EQ(Load(song, edited), -1);
+            EXPECT_EQ(song.GetDeckTrack(0)->GetTimeOffset(), c.offset);
+        } else {
+            EXPECT_EQ(Load(song, edited), CArchiveException::generic);
+            EXPECT_TRUE(song.HasNoTracks());
+        }
+    }
+}
+
+// A mix that fails after its loop-mixes value leaves the studio's
+// preferences as they were; one read to its end sets them.
+TEST_F(MixDocumentTest, OnlyAWholeReadChangesTheLoopMixesPreference)
+{
+    CPreferences prefs;
+    prefs.m_loopMixes = 0;
+    CPreferences* previous = g_pPreferences;
+    g_pPreferences = &prefs;
+    m_song->m_prefs.m_loopMixes = 1;
+    const std::vector<BYTE> bytes = Stored([&](CArchive& ar) { m_song->Serialize(ar); });
+    for (size_t cut = bytes.size() > 400 ? bytes.size() - 400 : 0; cut < bytes.size(); ++cut) {
+        CSong song;
+        ASSERT_NE(Load(song, std::vector<BYTE>(bytes.begin(), bytes.begin() + long(cut))), -1) << cut;
+        ASSERT_EQ(prefs.m_loopMixes, 0) << "a mix cut at " << cut << " changed the preference";
+    }
+    CSong song;
+    EXPECT_EQ(Load(song, bytes), -1);
+    EXPECT_EQ(prefs.m_loopMixes, 1);
+    g_pPreferences = previous;
+}
+
+// A legacy document whose sample array names one sample twice would give
+// that sample two owners: it is refused, and the song stays empty.
+TEST_F(MixDocumentTest, LegacySampleNamedTwiceIsRefused)
+{
+    mixfixtures::LegacyLayout repeated;
+    repeated.repeatedSample = true;
+    CSong song;
+    EXPECT_EQ(Load(song, LegacyMix(1, repeated)), CArchiveException::badIndex);
+    EXPECT_TRUE(song.HasNoTracks());
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ std::vector<BYTE> Stored(const std::function<void(CArchive&)>& store)
     return bytes;
 }
 
-std::vector<BYTE> OldMix(WORD versionWord, DWORD extraValue, CTrk* embedded)
+std::vector<BYTE> OldMix(WORD versionWord, DWORD extraValue, CTrk* embedded, CTrk* embeddedSecond)
 {
     const WORD v = versionWord & 0xFF;
     const int decks = v >= 27 ? 16 : versionWord >> 8;
@@ -41,7 +41,7 @@ std::vector<BYTE> OldMix(WORD versionWord, DWORD extraValue, CTrk* embedded)
         ar << BYTE(0) << BYTE(0) << BYTE(1) << BYTE(1) << WORD(4) << WORD(0) << 0.0f << BYTE(80) << BYTE(64);
         ar << WORD(480) << CString("C:\\Mixes\\") << CString() << CString() << 0;
         for (int d = 0; d < decks; ++d) {
-            const bool track = d == 0;
+            const bool track = d == 0 || (d == 1 && v == 100 && embeddedSecond);
             ar << (track ? CString("a.trk") : CString()) << (track ? CString("C:\\T\\a.trk") : CString());
             ar << SHORT(0) << 0.0 << 1.0 << 1.0 << 1.0 << 0 << 0 << 0 << 0;
             ar << BYTE(track ? 22 : 64) << BYTE(track ? 33 : 75) << WORD(50) << DWORD(0);
@@ -51,8 +51,9 @@ std::vector<BYTE> OldMix(WORD versionWord, DWORD extraValue, CTrk* embedded)
                 ar << DWORD(track ? 960 : 0);
             if (v == 32)
                 ar << extraValue;
-            if (v == 100 && track && embedded)
-                embedded->Serialize(ar);
+            CTrk* carried = d == 0 ? embedded : embeddedSecond;
+            if (v == 100 && track && carried)
+                carried->Serialize(ar);
             if (v != 27) {
                 for (int i = 0; i < 256; ++i)
                     ar << (i == 250 ? 1234.0 : 0.0);
@@ -172,12 +173,17 @@ std::vector<BYTE> LegacyMix(WORD versionWord, const LegacyLayout& layout)
         CObArray samples;
         std::unique_ptr<CTrack> foreign(new CTrack);
         const BYTE keys[4][2] = {{0, 60}, {1, 62}, {0, 64}, {9, 70}};
-        for (int i = 0; i < 4; ++i)
-            samples.Add(layout.foreignSample && i == 1 ? static_cast<CObject*>(foreign.get())
-                                                       : NewSample(keys[i][0], keys[i][1]));
+        for (int i = 0; i < 4; ++i) {
+            if (layout.foreignSample && i == 1)
+                samples.Add(foreign.get());
+            else if (layout.repeatedSample && i == 1)
+                samples.Add(samples[0]);
+            else
+                samples.Add(NewSample(keys[i][0], keys[i][1]));
+        }
         samples.Serialize(ar);
         for (int i = 0; i < samples.GetSize(); ++i)
-            if (samples[i] != foreign.get())
+            if (samples[i] != foreign.get() && !(layout.repeatedSample && i == 1))
                 delete samples[i];
         CMidiDelay delay;
         delay.m_length = 24.0f;

@@ -19,8 +19,10 @@ std::vector<BYTE> Stored(const std::function<void(CArchive&)>& store);
 // C:\T\, volume 33, pan 22, a loop of 960 ticks), the rest empty; tempo
 // 100; the snapshots' tempo 97 and, in the older snapshot form, deck 0's
 // volume 55. extraValue is version 32's extra deck word; version 100
-// carries `embedded` as deck 0's track.
-std::vector<BYTE> OldMix(WORD versionWord, DWORD extraValue = 0, CTrk* embedded = nullptr);
+// carries `embedded` as deck 0's track and, when given, `embeddedSecond` as
+// deck 1's (stored into the same archive, after deck 0's).
+std::vector<BYTE> OldMix(WORD versionWord, DWORD extraValue = 0, CTrk* embedded = nullptr,
+                         CTrk* embeddedSecond = nullptr);
 
 // Where the parts of a legacy document (versions 1 and 9) come from.
 struct LegacyLayout {
@@ -32,6 +34,8 @@ struct LegacyLayout {
     int damagedPicture = -1;
     // The sample array holds a pattern player instead of its second sample.
     bool foreignSample = false;
+    // The sample array names its first sample again in place of its second.
+    bool repeatedSample = false;
 };
 std::vector<BYTE> LegacyMix(WORD versionWord, const LegacyLayout& layout = LegacyLayout());
 

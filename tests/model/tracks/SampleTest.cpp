@@ -115,6 +115,24 @@ TEST_F(SampleTest, BadRecordsFailCleanly)
         EXPECT_EQ(LoadCause(hostile, [&](CArchive& ar) { loaded.Serialize(ar); }), c.cause) << c.blockBytes;
     }
 
+    // A stored base rate (bytes 4-7) beyond the highest sample rate is
+    // damage: the pitch arithmetic over it would overflow when a note plays.
+    struct RateCase {
+        size_t at;
+        DWORD rate;
+        int cause;
+    } rates[] = {
+        {4, kHighestSampleRate, -1},
+        {4, kHighestSampleRate + 1, CArchiveException::generic},
+        {4, 0xFFFFFFFFu, CArchiveException::generic},
+    };
+    for (const RateCase& c : rates) {
+        std::vector<BYTE> hostile = bytes;
+        std::memcpy(hostile.data() + c.at, &c.rate, 4);
+        CSample loaded;
+        EXPECT_EQ(LoadCause(hostile, [&](CArchive& ar) { loaded.Serialize(ar); }), c.cause) << c.at << ": " << c.rate;
+    }
+
     // A PCM length past the block is cut to the block.
     std::vector<BYTE> longer = bytes;
     const DWORD claimed = 1 << 30;

@@ -4,6 +4,7 @@
 #include "TrackTestSupport.h"
 #include "common/TrackInfoBlock.h"
 #include "model/Sample.h"
+#include "model/Track.h"
 #include "model/Trk.h"
 
 namespace {
@@ -247,6 +248,76 @@ TEST_F(TrackFileTest, BadFilesFailCleanly)
     manySamples[countAt] = 0xFE;
     manySamples[countAt + 1] = 0xFF;
     EXPECT_NE(Load(manySamples, track), -1);
+}
+
+// The stored time offset (bytes 28-31 of every version's header) is
+// bounded where it is read: beyond the bound it is damage.
+TEST_F(TrackFileTest, TimeOffsetBeyondItsBoundIsRefused)
+{
+    std::vector<SHORT> pcm(100, 7);
+    const std::vector<BYTE> bytes = Stored([&](CArchive& ar) { OneNoteTrack(pcm)->Serialize(ar); });
+    struct Case {
+        LONG offset;
+        bool loads;
+    };
+    for (const Case c : {Case{kMaxTimeOffset, true}, Case{-kMaxTimeOffset, true}, Case{kMaxTimeOffset + 1, false},
+                         Case{-kMaxTimeOffset - 1, false}, Case{0x7FFFFFFF, false}, Case{LONG(0x80000000u), false}}) {
+        SCOPED_TRACE(c.offset);
+        std::vector<BYTE> edited = bytes;
+        std::memcpy(edited.data() + 28, &c.offset, 4);
+        CTrk* track;
+        if (c.loads) {
+            ASSERT_EQ(Load(edited, track), -1);
+            EXPECT_EQ(track->GetTimeOffset(), c.offset);
+            EXPECT_EQ(track->GetAccompaniment()->GetTimeOffset(), c.offset);
+            EXPECT_EQ(track->GetTriggerPart()->GetTimeOffset(), c.offset);
+        } else {
+            EXPECT_EQ(Load(edited, track), CArchiveException::generic);
+        }
+    }
+    // An offset set by hand is held within the same bound.
+    CTrk* track;
+    ASSERT_EQ(Load(bytes, track), -1);
+    for (const LONG set : {LONG(0x7FFFFFFF), LONG(0x80000000u)}) {
+        SCOPED_TRACE(set);
+        track->SetTimeOffset(set);
+        const LONG held = set > 0 ? kMaxTimeOffset : -kMaxTimeOffset;
+        EXPECT_EQ(track->GetTimeOffset(), held);
+        // Both parts hold the bounded offset too: they are what plays.
+        EXPECT_EQ(track->GetAccompaniment()->GetTimeOffset(), held);
+        EXPECT_EQ(track->GetTriggerPart()->GetTimeOffset(), held);
+    }
+}
+
+// The sample array takes samples only, each once: a sample named twice
+// would be deleted twice (or kept twice and freed twice), and an object of
+// another class is refused before it is built.
+TEST_F(TrackFileTest, SampleArrayTakesEachSampleOnce)
+{
+    std::vector<SHORT> pcm(100, 7);
+    CTrk* source = OneNoteTrack(pcm);
+    CObArray& samples = source->GetSamples();
+    samples.Add(samples[0]);
+    const std::vector<BYTE> repeated = Stored([&](CArchive& ar) { source->Serialize(ar); });
+    samples.RemoveAt(1);
+    CTrk* track;
+    EXPECT_EQ(Load(repeated, track), CArchiveException::badIndex);
+    EXPECT_EQ(track->GetSampleCount(), 0);
+
+    // An empty track's file ends in an empty sample array and an empty
+    // information string: put an array holding a pattern player in its place.
+    CTrk* empty = NewTrack();
+    ASSERT_EQ(empty->CreateEmpty(1 << 20), 0);
+    std::vector<BYTE> foreignBytes = Stored([&](CArchive& ar) { empty->Serialize(ar); });
+    foreignBytes.resize(foreignBytes.size() - 3);
+    CTrack foreign;
+    CObArray holdingAPlayer;
+    holdingAPlayer.Add(&foreign);
+    const std::vector<BYTE> array = Stored([&](CArchive& ar) { holdingAPlayer.Serialize(ar); });
+    Put(foreignBytes, array.data(), array.size());
+    Put<BYTE>(foreignBytes, 0);
+    EXPECT_EQ(Load(foreignBytes, track), CArchiveException::badClass);
+    EXPECT_EQ(track->GetSampleCount(), 0);
 }
 
 TEST_F(TrackFileTest, StoringSetsChannelZeroAndScramblesOnRequest)
