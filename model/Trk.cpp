@@ -2,6 +2,7 @@
 #include "model/Trk.h"
 #include "model/TrkCurrentPool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -134,9 +135,13 @@ DWORD CTrk::GetPoolSize(double scale) const
 {
     DWORD bytes = (m_pTrigger ? m_pTrigger->GetPoolBytes() : 0) +
                   (m_pAccompaniment ? m_pAccompaniment->GetPoolBytes() : 0);
+    // Only the sound data scales; the block's header and room, the pool's
+    // headers and the sample object stay the same size.
     for (int i = 0; i < m_samples.GetSize(); ++i)
-        if (const CSample* s = GetSample(i))
-            bytes += static_cast<DWORD>(s->GetBlockBytes() * scale) + kSampleOverhead;
+        if (const CSample* s = GetSample(i)) {
+            const DWORD data = std::min(s->GetDataSize(), s->GetBlockBytes());
+            bytes += static_cast<DWORD>(data * scale) + (s->GetBlockBytes() - data) + kSampleOverhead;
+        }
     return bytes;
 }
 
