@@ -123,10 +123,10 @@ TEST_F(EffectLimitsTest, ShortSamplesGetRoomForTheirFixedParts)
     EXPECT_EQ(track->GetPoolSize(4.0) - track->GetPoolSize(1.0), data * 3);
 }
 
-TEST_F(EffectLimitsTest, ShiftWithTheLengthRestoredEndsAtTheLengthOrSaysItFailed)
+TEST_F(EffectLimitsTest, ShiftWithTheLengthRestoredEndsAtTheOldLength)
 {
     // Two octaves down with the length kept on short samples: the samples
-    // end at their old length, or the effect reports failure.
+    // are four times longer after the shift and end at their old length.
     for (bool ownPool : {true, false}) {
         SCOPED_TRACE(ownPool ? "own pool" : "shared pool");
         auto track = ShortSamples(ownPool, 4, 100);
@@ -134,11 +134,10 @@ TEST_F(EffectLimitsTest, ShiftWithTheLengthRestoredEndsAtTheLengthOrSaysItFailed
         effect.SetType(1);
         effect.m_values[0] = -24;
         effect.m_values[2] = 1;
-        const int result = effect.Apply(track.get(), 120.0f);
-        if (result == 1) {
-            for (int i = 0; i < track->GetSampleCount(); ++i)
-                EXPECT_NEAR(track->GetSample(i)->GetSampleCount(), 100.0, 10.0) << i;
-        }
+        ASSERT_EQ(effect.Apply(track.get(), 120.0f), 1);
+        ASSERT_EQ(track->GetSampleCount(), 4);
+        for (int i = 0; i < track->GetSampleCount(); ++i)
+            EXPECT_NEAR(track->GetSample(i)->GetSampleCount(), 100.0, 10.0) << i;
     }
 }
 
