@@ -303,7 +303,12 @@ int CDSPEffect::Apply(CTrk* track, float tempo)
     std::unique_ptr<DSPRenderOps> installed = MakeDSPRenderer();
     NoRenderer none;
     DSPRenderOps& renderer = installed ? *installed : static_cast<DSPRenderOps&>(none);
-    if (!track || track->IsEmpty() || !HasFiniteNumbers() || !std::isfinite(tempo))
+    if (!track || track->IsEmpty() || !HasFiniteNumbers())
+        return 0;
+    // The tempo may come from a mix or the track's own file: one that is no
+    // positive number would turn beats and ticks into infinities.
+    const double inUse = tempo != 0.0f ? tempo : track->GetTempo();
+    if (!(std::isfinite(inUse) && inUse > 0.0))
         return 0;
     // The record's range widened to take in its value, then held to the
     // type's hard limits: a value the FX Studio allows renders as it is,
@@ -315,7 +320,6 @@ int CDSPEffect::Apply(CTrk* track, float tempo)
         limited.m_maximums[i] = std::max(m_maximums[i], m_values[i]);
     }
     limited.ClampRanges();
-    const double inUse = tempo != 0.0f ? tempo : track->GetTempo();
     const int status = EffectRender(limited, track, inUse, renderer).Run();
     if (status == kUnknownType) {
         ShowEffectMessage(kNotImplementedId);

@@ -103,6 +103,36 @@ TEST_F(EffectLimitsTest, NumbersThatAreNoNumbersAreRefusedOnEveryPathAndLeaveThe
     }
 }
 
+TEST_F(EffectLimitsTest, TempoThatIsNoPositiveNumberIsRefusedAndLeavesTheTrack)
+{
+    // The tempo in use comes from a mix or from the track's own file: a
+    // tempo of no positive number is refused before anything renders, for
+    // effects whose values are in beats and ticks and for the time adapter,
+    // which divides by it.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float given;
+        float own;
+    } tempos[] = {{0.0f, nan}, {0.0f, 0.0f}, {0.0f, -90.0f}, {0.0f, inf}, {-120.0f, 120.0f}, {nan, 120.0f}};
+    for (WORD type : {4, 22, 35}) {
+        for (const auto& t : tempos) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", tempo " << t.given << ", track's " << t.own);
+            auto track = TrackOf(synthtrack::kForms[0], true, 800);
+            track->SetLoaded();
+            track->SetTempo(t.own);
+            const auto before = AllBytes(*track);
+            CDSPEffect effect;
+            effect.SetType(type);
+            for (int p = 0; p < kEffectParams; ++p)
+                if (effect.m_units[p] == kUnitSec || effect.m_units[p] == kUnitMs)
+                    effect.m_units[p] = kUnitTicks;
+            EXPECT_EQ(effect.Apply(track.get(), t.given), 0);
+            EXPECT_EQ(AllBytes(*track), before);
+        }
+    }
+}
+
 TEST_F(EffectLimitsTest, ShortSamplesGetRoomForTheirFixedParts)
 {
     // Only the sound data scales with a render: ten-value samples shrunk by
