@@ -481,7 +481,9 @@ void CTrk::SetTempo(float bpm)
     m_tempo = bpm;
     m_ticksPerBeat = TICKS_PER_BEAT;
     m_ticksPerMs = static_cast<float>(1.0 / (60000.0 / (480.0 * bpm)));
-    m_ticksPerMs88 = static_cast<LONG>(m_ticksPerMs * 256.0f);
+    // A tempo from a file may be no number: the fixed-point rate is then 0.
+    const float perMs88 = m_ticksPerMs * 256.0f;
+    m_ticksPerMs88 = std::fabs(perMs88) < 2.0e9f ? static_cast<LONG>(perMs88) : 0;
 }
 
 void CTrk::UpdateSampleLengths()
