@@ -45,9 +45,12 @@ public:
     void ClampRanges();
     void ClampMaxByUnit(int param);
 
-    // Renders the effect into the track at the tempo (0: the track's own).
-    // 1 on success or when there is nothing to do, 0 on failure.
+    // Renders the effect into the track at the tempo (0: the track's own),
+    // with its values held to the type's limits. 1 on success or when there
+    // is nothing to do, 0 on failure; a value, minimum or maximum that is
+    // not a finite number fails before anything is rendered.
     int Apply(CTrk* track, float tempo);
+    BOOL HasFiniteNumbers() const;
 
     // Pictures of the FX Studio.
     void AttachGraphics(const CObArray& sprites, int first);

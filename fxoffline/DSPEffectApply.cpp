@@ -38,6 +38,12 @@ int Choice(double x)
     return i >= 0 && i <= 2 ? i : 0;
 }
 
+// The phase vocoder's window, 2 to the power of the value + 4. The type's
+// odd maximum rule lets a range reach 100; windows beyond 65,536 values
+// (1.5 s, far past any useful frame, and past the int range further on)
+// are held there.
+int FftLength(double exponent) { return TruncInt(std::pow(2.0, std::min(exponent, 12.0) + 4.0)); }
+
 double NoteHz(double note) { return NoteToFrequency((BYTE)std::clamp(TruncInt(note), 0, 127)); }
 
 // The renderer when none is installed: every render fails.
@@ -231,7 +237,7 @@ int EffectRender::Run()
     case 20:  // Time Stretch Fast
         if (P[0] == 0.0 || P[0] == 1.0)
             return kNothingToDo;
-        return m_r.TimeStretchFast(m_track, P[0], 1.0, TruncInt(std::pow(2.0, P[1] + 4.0)));
+        return m_r.TimeStretchFast(m_track, P[0], 1.0, FftLength(P[1]));
     case 21: return MidPass();
     case 22: {  // Multi-Trigger
         const double delay = Ticks(0);
@@ -280,15 +286,41 @@ int EffectRender::Run()
 }
 }  // namespace
 
+BOOL CDSPEffect::HasFiniteNumbers() const
+{
+    for (int i = 0; i < kEffectParams; ++i)
+        if (!std::isfinite(m_values[i]) || !std::isfinite(m_minimums[i]) || !std::isfinite(m_maximums[i]))
+            return FALSE;
+    return TRUE;
+}
+
+// The record may come from any file (.fx, .mfx, a track's effect slots, a
+// mix): a value that is no number is refused as the .fx reader refuses it,
+// and every other goes through the type's limits on a copy, so no render
+// ever sees a value beyond what the FX Studio could have set.
 int CDSPEffect::Apply(CTrk* track, float tempo)
 {
     std::unique_ptr<DSPRenderOps> installed = MakeDSPRenderer();
     NoRenderer none;
     DSPRenderOps& renderer = installed ? *installed : static_cast<DSPRenderOps&>(none);
-    if (!track || track->IsEmpty())
+    if (!track || track->IsEmpty() || !HasFiniteNumbers())
         return 0;
+    // The tempo may come from a mix or the track's own file: one that is no
+    // positive number would turn beats and ticks into infinities.
     const double inUse = tempo != 0.0f ? tempo : track->GetTempo();
-    const int status = EffectRender(*this, track, inUse, renderer).Run();
+    if (!(std::isfinite(inUse) && inUse > 0.0))
+        return 0;
+    // The record's range widened to take in its value, then held to the
+    // type's hard limits: a value the FX Studio allows renders as it is,
+    // one beyond the limits renders at the limit.
+    CDSPEffect limited;
+    limited.CopyFields(*this);
+    for (int i = 0; i < kEffectParams; ++i) {
+        limited.m_minimums[i] = std::min(m_minimums[i], m_values[i]);
+        limited.m_maximums[i] = std::max(m_maximums[i], m_values[i]);
+    }
+    limited.ClampRanges();
+    const int status = EffectRender(limited, track, inUse, renderer).Run();
     if (status == kUnknownType) {
         ShowEffectMessage(kNotImplementedId);
         return 0;

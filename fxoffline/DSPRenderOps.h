@@ -24,21 +24,21 @@ public:
                              double volumeFloor, int stretchFlag) = 0;
 
     // Filters and modulation.
-    virtual WORD Flange(CTrk* track, double lfoHz, double depth, double delay, double feedback, int mode) = 0;
+    virtual WORD Flange(CTrk* track, double lfoHz, double depth, double delay, double feedback, int keepSamples) = 0;
     virtual WORD Chorus(CTrk* track, double voices, double lfoHz, double amplitude, double delay,
                         double feedback) = 0;
-    virtual WORD WahWah(CTrk* track, double maxHz, double resonance, double gain, double lfoHz, double depthHz,
-                        int filterType, int flag) = 0;
+    virtual WORD WahWah(CTrk* track, double centreHz, double resonance, double gain, double lfoHz, double depthHz,
+                        int filterType, int keepSamples) = 0;
     virtual WORD Distortion(CTrk* track, double overdrive, double gain) = 0;
     virtual WORD LowPass(CTrk* track, double hz, double resonance, double gain) = 0;
     virtual WORD HighPass(CTrk* track, double hz, double resonance, double gain) = 0;
     virtual WORD BandPass(CTrk* track, double hz, double resonance, double gain) = 0;
     virtual WORD FilterSweep(CTrk* track, double startHz, double endHz, int filterType, double resonance,
-                             double gain, int eachSample) = 0;
+                             double gain, int keepSamples) = 0;
     virtual WORD EnvelopeFollow(CTrk* track, double minHz, double resonance, double gain, double maxHz,
                                 int filterType) = 0;
     virtual WORD MultiFilterSweep(CTrk* track, double startHz, double endHz, double resonance, int spread,
-                                  double mix, int eachSample) = 0;
+                                  double mix, int keepSamples) = 0;
 
     // Delays and reverb.
     virtual WORD Delay(CTrk* track, double seconds, double wet, double feedback) = 0;
@@ -52,7 +52,7 @@ public:
     virtual WORD DelaySweep(CTrk* track, double startSeconds, double endSeconds, double feedback, int flag) = 0;
 
     // Rhythm, MIDI and the rest.
-    virtual WORD Chopper(CTrk* track, double ramp, double hold, double silence, double level, int offset) = 0;
+    virtual WORD Chopper(CTrk* track, double ramp, double hold, double silence, double level, int keepSamples) = 0;
     virtual WORD ChopperSweep(CTrk* track, double startPeriod, double endPeriod, double rampFraction,
                               double silenceFraction, double level, int flag) = 0;
     virtual WORD Reverse(CTrk* track, int slices, int order, int alignAttacks) = 0;

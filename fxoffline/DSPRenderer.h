@@ -74,10 +74,10 @@ public:
                      double volumeFloor, int stretchFlag) override;
 
     // Filters and modulation.
-    WORD Flange(CTrk* track, double lfoHz, double depth, double delay, double feedback, int mode) override;
+    WORD Flange(CTrk* track, double lfoHz, double depth, double delay, double feedback, int keepSamples) override;
     WORD Chorus(CTrk* track, double voices, double lfoHz, double amplitude, double delay, double feedback) override;
-    WORD WahWah(CTrk* track, double maxHz, double resonance, double gain, double lfoHz, double depthHz,
-                int filterType, int flag) override;
+    WORD WahWah(CTrk* track, double centreHz, double resonance, double gain, double lfoHz, double depthHz,
+                int filterType, int keepSamples) override;
     WORD Distortion(CTrk* track, double overdrive, double gain) override;
     WORD LowPass(CTrk* track, double hz, double resonance, double gain) override;
     WORD HighPass(CTrk* track, double hz, double resonance, double gain) override;
@@ -85,11 +85,11 @@ public:
     // The three filters as one: design 0 low pass, 1 band pass, 2 high pass.
     WORD Filter(CTrk* track, int design, double hz, double resonance, double gain);
     WORD FilterSweep(CTrk* track, double startHz, double endHz, int filterType, double resonance, double gain,
-                     int eachSample) override;
+                     int keepSamples) override;
     WORD EnvelopeFollow(CTrk* track, double minHz, double resonance, double gain, double maxHz,
                         int filterType) override;
     WORD MultiFilterSweep(CTrk* track, double startHz, double endHz, double resonance, int spread, double mix,
-                          int eachSample) override;
+                          int keepSamples) override;
 
     // Delays and reverb.
     WORD Delay(CTrk* track, double seconds, double wet, double feedback) override;
@@ -102,7 +102,7 @@ public:
     WORD DelaySweep(CTrk* track, double startSeconds, double endSeconds, double feedback, int flag) override;
 
     // Rhythm, MIDI and the rest.
-    WORD Chopper(CTrk* track, double ramp, double hold, double silence, double level, int offset) override;
+    WORD Chopper(CTrk* track, double ramp, double hold, double silence, double level, int keepSamples) override;
     WORD ChopperSweep(CTrk* track, double startPeriod, double endPeriod, double rampFraction, double silenceFraction,
                       double level, int flag) override;
     WORD Reverse(CTrk* track, int slices, int order, int alignAttacks) override;

@@ -17,9 +17,9 @@ WORD FilterSweepSample(CDSPRenderer& renderer, CSample* sample, CSample** made, 
 }
 
 WORD CDSPRenderer::FilterSweep(CTrk* track, double startHz, double endHz, int filterType, double resonance,
-                               double gain, int eachSample)
+                               double gain, int keepSamples)
 {
-    return RenderNoteTimedAtOwnSize(*this, track, 531, eachSample, true,
+    return RenderNoteTimedAtOwnSize(*this, track, 531, keepSamples, true,
                                     [&](CSample* sample, CSample** made, const std::optional<NoteTime>& note) {
                                         const double duration = sample ? sample->GetDuration() : 0.0;
                                         const SweepRange range = NoteSweepRange(note, duration, startHz, endHz);

@@ -24,9 +24,9 @@ WORD FlangeSample(CDSPRenderer& renderer, CSample* sample, CSample** made, doubl
     });
 }
 
-WORD CDSPRenderer::Flange(CTrk* track, double lfoHz, double depth, double delay, double feedback, int mode)
+WORD CDSPRenderer::Flange(CTrk* track, double lfoHz, double depth, double delay, double feedback, int keepSamples)
 {
-    return RenderNoteTimedAtOwnSize(*this, track, 547, mode, false,
+    return RenderNoteTimedAtOwnSize(*this, track, 547, keepSamples, false,
                                     [&](CSample* sample, CSample** made, const std::optional<NoteTime>& note) {
                                         float phase = NoteStartPhase(note, lfoHz);
                                         return FlangeSample(*this, sample, made, lfoHz, depth, delay, feedback,

@@ -192,7 +192,7 @@ DWORD CDSPRenderer::PoolEstimate(const CTrk* track, double scale, double factor)
     double scaled = 0.0;
     for (int i = 0; i < track->GetSampleCount(); ++i)
         if (const CSample* sample = track->GetSample(i))
-            scaled += sample->GetBlockBytes() * scale;
+            scaled += sample->GetDataSize() * scale;
     if (scaled >= kNoPool)
         return 0xFFFFFFFFu;
     const double bytes = static_cast<double>(track->GetPoolSize(scale)) * factor;

@@ -74,12 +74,12 @@ WORD MixTracks(CTrk* target, CTrk* other, double weight)
 }
 
 WORD CDSPRenderer::MultiFilterSweep(CTrk* track, double startHz, double endHz, double resonance, int spread,
-                                    double mix, int eachSample)
+                                    double mix, int keepSamples)
 {
     if (!track)
         return kRenderFailed;
     const Sweeps sweeps = SweepsForSpread(spread, startHz, endHz);
-    if (SplitNotesForTiming(track, eachSample, true) != kRenderOk)
+    if (SplitNotesForTiming(track, keepSamples, true) != kRenderOk)
         return kRenderFailed;
     // The track is split now (or kept as it is): the copies keep their samples.
     TrkPtr summed = WholeCopy(track);

@@ -13,13 +13,13 @@ WORD WahWahSample(CDSPRenderer& renderer, CSample* sample, CSample** made, doubl
     });
 }
 
-WORD CDSPRenderer::WahWah(CTrk* track, double maxHz, double resonance, double gain, double lfoHz, double depthHz,
-                          int filterType, int flag)
+WORD CDSPRenderer::WahWah(CTrk* track, double centreHz, double resonance, double gain, double lfoHz, double depthHz,
+                          int filterType, int keepSamples)
 {
-    return RenderNoteTimedAtOwnSize(*this, track, 509, flag, true,
+    return RenderNoteTimedAtOwnSize(*this, track, 509, keepSamples, true,
                                     [&](CSample* sample, CSample** made, const std::optional<NoteTime>& note) {
                                         float phase = NoteStartPhase(note, lfoHz);
-                                        return WahWahSample(*this, sample, made, maxHz, resonance, gain, lfoHz,
+                                        return WahWahSample(*this, sample, made, centreHz, resonance, gain, lfoHz,
                                                             depthHz, filterType, &phase);
                                     });
 }

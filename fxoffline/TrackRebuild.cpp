@@ -8,6 +8,21 @@
 #include "model/Sample.h"
 #include "model/Trk.h"
 
+namespace {
+// The bytes a pool can still hand out. A pool without a block of its own
+// takes from the heap and has no bound but the size no pool can have.
+DWORD_PTR FreeBytes(const CVGlobal& pool)
+{
+    if (!pool.GetFirstByte())
+        return 0xFFFFFFFEu;
+    DWORD_PTR free = 0;
+    for (const CPoolChunk& chunk : pool.GetChunks())
+        if (chunk.IsFree())
+            free += chunk.GetNumBytes();
+    return free;
+}
+}  // namespace
+
 TrackRebuild::TrackRebuild(CTrk& track) : m_track(track), m_previousPool(g_pCurrentPool) {}
 
 TrackRebuild::~TrackRebuild()
@@ -18,10 +33,15 @@ TrackRebuild::~TrackRebuild()
 
 bool TrackRebuild::Begin(DWORD estimate)
 {
+    // The estimate of a size no pool can have.
+    if (estimate == 0xFFFFFFFFu)
+        return false;
+    // A track in the shared pool is held to the same estimate: the render
+    // starts only when the shared pool has room for it, so its cost stays
+    // within what a pool of its own would have been granted.
+    if (!m_track.OwnsPool() && g_pCurrentPool && FreeBytes(*g_pCurrentPool) < estimate)
+        return false;
     if (m_track.OwnsPool() && m_track.GetPool()) {
-        // The estimate of a size no pool can have.
-        if (estimate == 0xFFFFFFFFu)
-            return false;
         auto* pool = new CVGlobal;
         if (pool->ReserveMemoryPool(estimate) != 1) {
             delete pool;

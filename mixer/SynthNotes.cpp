@@ -2,6 +2,7 @@
 #include "mfc/Arrays.h"
 #include "mixer/EffectChain.h"
 #include "mixer/MixerApi.h"
+#include "mixer/MixerState.h"
 #include "mixer/Synth.h"
 #include "model/Sample.h"
 #include "model/SampleTables.h"
@@ -32,13 +33,38 @@ void CSynth::ResetSampleVoices(const CObArray& samples)
     }
 }
 
+// The samples are about to be freed: the voices that read them end (those
+// it recorded, and every voice of a deck that had one of them mapped, for
+// the notes beyond its slots) and the synthesis pass that may still be
+// reading them is waited out.
 void CSynth::ForgetSamples(const CObArray& samples)
 {
-    for (int i = 0; i < samples.GetSize(); ++i)
-        for (auto& channel : m_keyMap)
-            for (CSample*& entry : channel)
-                if (entry == samples.GetAt(i))
+    bool ended = false;
+    for (int i = 0; i < samples.GetSize(); ++i) {
+        CSample* sample = static_cast<CSample*>(samples.GetAt(i));
+        if (!sample)
+            continue;
+        for (int c = 0; c < kChannels; ++c) {
+            bool mapped = false;
+            for (CSample*& entry : m_keyMap[c])
+                if (entry == sample) {
                     entry = nullptr;
+                    mapped = true;
+                }
+            if (mapped) {
+                MixerKillSample(0, c + 1);
+                ended = true;
+            }
+        }
+        for (const CSample::VoiceSlot& slot : sample->m_slots)
+            if (slot.key != CSample::kFreeSlot && slot.handle != 0) {
+                MixerKillSample(slot.handle, 0);
+                ended = true;
+            }
+        sample->ResetVoices();
+    }
+    if (ended)
+        MixerWaitForPassEnd();
 }
 
 CSample* CSynth::GetSample(int channel, int key) const

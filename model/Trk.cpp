@@ -135,9 +135,13 @@ DWORD CTrk::GetPoolSize(double scale) const
 {
     DWORD bytes = (m_pTrigger ? m_pTrigger->GetPoolBytes() : 0) +
                   (m_pAccompaniment ? m_pAccompaniment->GetPoolBytes() : 0);
+    // Only the sound data scales; the block's header and room, the pool's
+    // headers and the sample object stay the same size.
     for (int i = 0; i < m_samples.GetSize(); ++i)
-        if (const CSample* s = GetSample(i))
-            bytes += static_cast<DWORD>(s->GetBlockBytes() * scale) + kSampleOverhead;
+        if (const CSample* s = GetSample(i)) {
+            const DWORD data = std::min(s->GetDataSize(), s->GetBlockBytes());
+            bytes += static_cast<DWORD>(data * scale) + (s->GetBlockBytes() - data) + kSampleOverhead;
+        }
     return bytes;
 }
 
@@ -477,7 +481,9 @@ void CTrk::SetTempo(float bpm)
     m_tempo = bpm;
     m_ticksPerBeat = TICKS_PER_BEAT;
     m_ticksPerMs = static_cast<float>(1.0 / (60000.0 / (480.0 * bpm)));
-    m_ticksPerMs88 = static_cast<LONG>(m_ticksPerMs * 256.0f);
+    // A tempo from a file may be no number: the fixed-point rate is then 0.
+    const float perMs88 = m_ticksPerMs * 256.0f;
+    m_ticksPerMs88 = std::fabs(perMs88) < 2.0e9f ? static_cast<LONG>(perMs88) : 0;
 }
 
 void CTrk::UpdateSampleLengths()

@@ -3,17 +3,24 @@
 // renderer's lifetime, against a recording renderer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ArchiveBytes.h"
 #include "RecordingRenderer.h"
 #include "fxoffline/DSPEffect.h"
 #include "fxoffline/EffectText.h"
 #include "fxoffline/TrackEffectRendering.h"
 #include "mixer/VGlobal.h"
 #include "model/Trk.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -90,7 +97,7 @@ const ApplyRow kRows[] = {
     {"quality 2.9 is 2", 2, {{0, 2}, {1, 2.9}}, 120, {{"TimeStretch", {2, 1}}}},
     {"quality 3", 2, {{0, 2}, {1, 3}}, 120, {{"TimeStretchFast", {2, 1, 1024}}}},
     {"quality 4", 2, {{0, 0.5}, {1, 4}}, 120, {{"TimeStretchFast", {0.5, 1, 4096}}}},
-    {"quality 9", 2, {{0, 2}, {1, 9}}, 120, {{"TimeStretch", {2, 1}}}},
+    {"quality 9 is held to 4", 2, {{0, 2}, {1, 9}}, 120, {{"TimeStretchFast", {2, 1, 4096}}}},
     // Flange: a 4-beat LFO at 120 is 0.5 Hz.
     {"flange", 3, {}, 120, {{"Flange", {0.5, 0.5, 0.0012, 0.33, 0}}}},
     {"flange without LFO", 3, {{0, 0}}, 120, {}},
@@ -112,7 +119,7 @@ const ApplyRow kRows[] = {
     {"midi delay straight", 14, {{0, 2}, {1, 0}, {2, 10}}, 90, {{"MultiTrigger", {250, 0.5, 0, 0, 0, 0}}}},
     {"midi delay triplets", 14, {{0, 2}, {1, 1}, {2, 10}}, 140, {{"MultiTrigger", {330, 0.5, 0, 0, 0, 0}}}},
     {"midi delay tail", 14, {{4, 2}}, 120, {{"MultiTrigger", {120, 0.5, 0, 2, 0, 0}}}},
-    {"midi delay odd tail", 14, {{4, 3}}, 120, {{"MultiTrigger", {120, 0.5, 0, 0, 0, 0}}}},
+    {"midi delay tail 3 is held to 2", 14, {{4, 3}}, 120, {{"MultiTrigger", {120, 0.5, 0, 2, 0, 0}}}},
     {"midi delay of nothing", 14, {{0, 0}, {2, -10}}, 120, {}},
     {"wah wah", 15, {}, 120, {{"WahWah", {1000, 5, 1, 2, 450, 0, 0}}}},
     {"wah wah without LFO", 15, {{0, 0}}, 120, {}},
@@ -130,7 +137,7 @@ const ApplyRow kRows[] = {
     {"mid pass of no width", 21, {{1, 0}}, 120, {}},
     {"multi-trigger", 22, {}, 120, {{"MultiTrigger", {50, 0, 2, 0, 0, 0}}}},
     {"multi-trigger modes", 22, {{2, 2}, {3, 1}}, 120, {{"MultiTrigger", {50, 0, 2, 0, 2, 1}}}},
-    {"multi-trigger odd volume mode", 22, {{2, 7}}, 120, {{"MultiTrigger", {50, 0, 2, 0, 0, 0}}}},
+    {"multi-trigger volume mode 7 is held to 2", 22, {{2, 7}}, 120, {{"MultiTrigger", {50, 0, 2, 0, 2, 0}}}},
     {"multi-trigger of nothing", 22, {{0, 0}}, 120, {}},
     {"filter sweep", 23, {}, 120, {{"FilterSweep", {2000, 500, 0, 8, 1, 1}}}},
     {"filter sweep standing still", 23, {{0, 3}, {1, 3}}, 120, {}},
@@ -138,7 +145,7 @@ const ApplyRow kRows[] = {
     {"chopper fast", 28, {{0, 4}, {1, 2}, {2, 50}}, 60, {{"Chopper", {0.001, 0.498, 0.5, 1, 1}}}},
     {"chopper medium", 28, {{0, 4}, {1, 1}, {2, 50}}, 60, {{"Chopper", {0.0625, 0.375, 0.5, 1, 1}}}},
     {"chopper slow", 28, {{0, 4}, {1, 0}, {2, 50}}, 60, {{"Chopper", {0.25, 0, 0.5, 1, 1}}}},
-    {"chopper ramp floor", 28, {{0, 4}, {1, 0}, {2, 99.95}}, 60, {{"Chopper", {0.001, 0, 0.9995, 1, 1}}}},
+    {"chopper ramp floor", 28, {{0, 4}, {1, 0}, {2, 99.95}}, 60, {{"Chopper", {0.005, 0, 0.99, 1, 1}}}},
     {"chopper of nothing", 28, {{0, 0}}, 60, {}},
     {"chopper sweep", 29, {}, 120, {{"ChopperSweep", {0.25, 0.125, 0.125, 0.5, 1, 1}}}},
     {"chopper sweep floors", 29, {{1, 0}, {2, 2}}, 120, {{"ChopperSweep", {0.25, 0.00003, 0.01, 0.5, 1, 1}}}},
@@ -147,7 +154,7 @@ const ApplyRow kRows[] = {
     {"reverse", 30, {}, 120, {{"Reverse", {1, 0, 0}}}},
     {"reverse all", 30, {{0, 0.4}, {1, 0.6}, {2, 1}}, 120, {{"Reverse", {0, 1, 1}}}},
     {"comb filter", 31, {}, 120, {{"CombFilter", {3, kC4, kE4, kG4, 50, 20, 0.3}}}},
-    {"comb filter by unit", 31, {{0, 2}, {1, 440}, {2, 123}}, 120, {{"CombFilter", {3, 2000, 440, 123, 50, 20, 0.3}}},
+    {"comb filter by unit", 31, {{0, 2}, {1, 440}, {2, 19}}, 120, {{"CombFilter", {3, 2000, 440, 19, 50, 20, 0.3}}},
      1, {{0, 10}, {1, 9}, {2, 7}}},
     {"chordinator", 32, {}, 120, {{"Chordinator", {4, kC4, kE4, kG4, kBb4, 0.85, 0.85}}}},
     {"pitched delay", 33, {}, 120, {{"PitchedDelay", {0.125, 0.5, 3, kC4, kE4, kG4}}}},
@@ -189,16 +196,30 @@ TEST_F(ApplyTest, EveryTypeRendersWithItsArguments)
 
 TEST_F(ApplyTest, PitchRatioUsesTheStudiosSemitoneConstant)
 {
-    RendererRecording recording;
-    CDSPEffect effect;
-    effect.SetType(1);
-    effect.m_values[0] = 12;
-    effect.m_values[2] = 0;
-    ASSERT_EQ(effect.Apply(&m_track, 120), 1);
-    ASSERT_EQ(recording.calls.size(), 1u);
-    const double ratio = recording.calls[0].args[0];
-    EXPECT_NE(ratio, 0.5);  // 1.059463094 is not exactly the twelfth root of two
-    EXPECT_NEAR(ratio, 0.5000000020, 1e-10);
+    // Every whole shift of the type's range, and shifts past it (a file's
+    // range may be wider): the ratio is the studio's constant to the power
+    // of the shift held to -48..48, never the exact twelfth root of two.
+    for (int semitones = -60; semitones <= 60; ++semitones) {
+        SCOPED_TRACE(semitones);
+        RendererRecording recording;
+        CDSPEffect effect;
+        effect.SetType(1);
+        effect.m_minimums[0] = -60;
+        effect.m_maximums[0] = 60;
+        effect.m_values[0] = semitones;
+        effect.m_values[2] = 0;
+        ASSERT_EQ(effect.Apply(&m_track, 120), 1);
+        if (semitones == 0) {
+            EXPECT_TRUE(recording.calls.empty());
+            continue;
+        }
+        ASSERT_EQ(recording.calls.size(), 1u);
+        const int held = std::clamp(semitones, -48, 48);
+        EXPECT_EQ(recording.calls[0].args[0], std::pow(1.059463094, -held));
+        if (held % 12 == 0) {
+            EXPECT_NE(recording.calls[0].args[0], std::pow(2.0, -held / 12));
+        }
+    }
 }
 
 TEST_F(ApplyTest, AutoPanAndRandomPitchSetTheTrackWithoutRendering)
@@ -253,34 +274,110 @@ TEST_F(ApplyTest, TypesWithoutAnOperationShowMessage472)
     EXPECT_EQ(EffectText(472), "This Effect Not Implemented.");
 }
 
-TEST_F(ApplyTest, HugeAndMissingValuesDoNotBreakTheConversions)
+TEST_F(ApplyTest, ValuesBeyondTheTypesLimitsReachTheRendererAtTheLimits)
 {
+    // A file may widen a range past what the FX Studio allows: the value
+    // renders as the type's hard limit (through the record's clamped range).
+    struct Row {
+        const char* what;
+        int type;
+        int param;
+        double minimum, maximum, value;
+        const char* call;
+        size_t arg;
+        double expected;
+        std::pair<int, double> other = {-1, 0};  // a second value that makes the render run
+    };
+    const Row rows[] = {
+        {"stretch window beyond any int", 20, 1, 1, 1e300, 1e300, "TimeStretchFast", 2, 16384, {0, 2}},
+        {"triggers", 22, 1, 0, 1e9, 1e9, "MultiTrigger", 2, 20},
+        {"volume mode far below", 22, 2, -1e20, 2, -1e20, "MultiTrigger", 4, 0},
+        {"comb note far above", 31, 0, 0, 1e9, 1e9, "CombFilter", 1, 12543.85},
+        {"comb note below", 31, 1, -7, 100, -7, "CombFilter", 2, 8.1758},
+        {"beat twister up", 34, 2, 0, 1000, 1000, "BeatTwister", 2, 48},
+        {"beat twister down", 34, 3, 0, 1e6, 1e6, "BeatTwister", 3, 48},
+        {"pitch far down", 1, 0, -150, 24, -150, "PitchShift", 0, std::pow(1.059463094, 48)},
+        {"time adapter factor", 35, 0, 0.125, 1e4, 1e4, "TimeAdapter", 0, 100},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        RendererRecording recording;
+        CDSPEffect effect;
+        effect.SetType((WORD)row.type);
+        if (row.other.first >= 0)
+            effect.m_values[row.other.first] = row.other.second;
+        effect.m_minimums[row.param] = row.minimum;
+        effect.m_maximums[row.param] = row.maximum;
+        effect.m_values[row.param] = row.value;
+        EXPECT_EQ(effect.Apply(&m_track, 120), 1);
+        ASSERT_FALSE(recording.calls.empty());
+        EXPECT_EQ(recording.calls[0].name, row.call);
+        ASSERT_GT(recording.calls[0].args.size(), row.arg);
+        EXPECT_NEAR(recording.calls[0].args[row.arg], row.expected, 1e-6 * (1.0 + std::abs(row.expected)));
+        // The record itself keeps what the file said.
+        EXPECT_EQ(effect.m_values[row.param], row.value);
+    }
+}
+
+TEST_F(ApplyTest, FilesThatOnceRanForMinutesRenderWithinTheTypesLimits)
+{
+    // Effect files whose ranges reach far past the type's limits (pitch
+    // ratios of thousands, FFT windows of gigabytes): every render they
+    // start works on values the FX Studio could have set, so its cost is
+    // that of an ordinary render.
+    const std::string folder = testsupport::SourcePath("tests/fuzz/reproducers/fx");
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const fxtest::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        CDSPEffect effect;
+        ASSERT_EQ(fxtest::LoadCause(bytes, [&](CArchive& ar) { effect.Serialize(ar); }), -1);
+        RendererRecording recording;
+        effect.Apply(&m_track, 120);
+        ASSERT_FALSE(recording.calls.empty());
+        for (const RenderCall& call : recording.calls) {
+            SCOPED_TRACE(call.name);
+            const std::vector<double>& a = call.args;
+            if (call.name == "BeatTwister") {
+                EXPECT_LE(a[2], 48);
+                EXPECT_LE(a[3], 48);
+            } else if (call.name == "PitchShift" || call.name == "TimeStretch") {
+                EXPECT_GE(a[0], 1.0 / 16.1);
+                EXPECT_LE(a[0], 16.1);
+            } else if (call.name == "TimeAdapter") {
+                EXPECT_LE(a[0], 100);
+            } else if (call.name == "TimeStretchFast") {
+                EXPECT_LE(a[0], 10);
+                EXPECT_LE(a[2], 1 << 16);
+            }
+        }
+        ++files;
+    }
+    EXPECT_GT(files, 0);  // the folder was found
+}
+
+TEST_F(ApplyTest, NumbersThatAreNoNumbersAreRefusedBeforeAnyRender)
+{
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double bad : {nan, inf, -inf}) {
+        for (int field = 0; field < 3; ++field) {
+            SCOPED_TRACE(testing::Message() << bad << " in field " << field);
+            RendererRecording recording;
+            CDSPEffect trigger;
+            trigger.SetType(22);
+            double* fields[] = {trigger.m_values, trigger.m_minimums, trigger.m_maximums};
+            fields[field][1] = bad;
+            EXPECT_EQ(trigger.Apply(&m_track, 120), 0);
+            EXPECT_TRUE(recording.calls.empty());
+        }
+    }
     RendererRecording recording;
-    CDSPEffect stretch;
-    stretch.SetType(20);
-    stretch.m_values[0] = 2;
-    stretch.m_values[1] = 1e300;  // 2 to that power does not fit an int
-    EXPECT_EQ(stretch.Apply(&m_track, 120), 1);
-    ASSERT_EQ(recording.calls.size(), 1u);
-    EXPECT_EQ(recording.calls[0].args[2], 2147483647.0);
-
-    CDSPEffect trigger;
-    trigger.SetType(22);
-    trigger.m_values[1] = std::nan("");
-    trigger.m_values[2] = -1e20;
-    EXPECT_EQ(trigger.Apply(&m_track, 120), 1);
-    ASSERT_EQ(recording.calls.size(), 2u);
-    EXPECT_EQ(recording.calls[1].args[2], 0.0);
-    EXPECT_EQ(recording.calls[1].args[4], 0.0);
-
-    CDSPEffect comb;
-    comb.SetType(31);
-    comb.m_values[0] = 1e9;  // notes are 0..127
-    comb.m_values[1] = -7;
-    EXPECT_EQ(comb.Apply(&m_track, 120), 1);
-    ASSERT_EQ(recording.calls.size(), 3u);
-    EXPECT_NEAR(recording.calls[2].args[1], 12543.85, 0.01);
-    EXPECT_NEAR(recording.calls[2].args[2], 8.1758, 0.001);
+    CDSPEffect delay;
+    delay.SetType(4);
+    EXPECT_EQ(delay.Apply(&m_track, inf), 0);
+    EXPECT_TRUE(recording.calls.empty());
 }
 
 TEST_F(ApplyTest, WithoutARendererRendersFailButSettingsStillApply)

@@ -599,6 +599,10 @@ TEST(EffectText, MessagesAndTheRestOfTheRange)
     } rows[] = {
         {471, "Invalid Parameter"}, {472, "This Effect Not Implemented."}, {474, "Hz."}, {475, "KHz."},
         {476, "Note Name"},         {736, "MIDI Processing"},             {743, "Pitched Delay"},
+        // The renders' internal error and the effect-file commands' messages.
+        {238, "A Korvel Internal Error has occurred."}, {599, "Couldn't open FX file for writing."},
+        {600, "Bad Effects File"}, {601, "Failure openning .fx file."},
+        {602, "Couldn't open MFX file for writing."}, {603, "Bad Multi-Effects File"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(EffectText(row.id), row.text) << row.id;

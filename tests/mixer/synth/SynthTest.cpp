@@ -109,6 +109,29 @@ TEST_F(SynthTest, NotesPlayOnTheDecksMixerTrack)
     EXPECT_FALSE(VoiceOnTrack(handle, 3));
 }
 
+TEST_F(SynthTest, ForgottenSamplesEndTheirVoicesBeforeTheyAreFreed)
+{
+    // Samples about to be freed (a render replacing a track's samples, an
+    // unload): no voice may read them afterwards, also a note played past
+    // the sample's voice slots; another deck's voice plays on.
+    CSample* gone = AddSample(2, 60, 60);
+    CSample* other = AddSample(5, 60, 60);
+    m_synth.MapSamples(m_samples);
+    for (int n = 0; n < CSample::kVoiceSlots + 1; ++n)
+        m_synth.NoteOn(2, 60, 1.0, 1.0, 0, 0);
+    m_synth.NoteOn(5, 60, 1.0, 1.0, 0, 0);
+    ASSERT_EQ(m_synth.ActiveVoices(), CSample::kVoiceSlots + 2);
+    const MixerVoiceHandle kept = other->m_slots[0].handle;
+
+    CObArray forgotten;
+    forgotten.Add(gone);
+    m_synth.ForgetSamples(forgotten);
+    EXPECT_EQ(m_synth.GetSample(2, 60), nullptr);
+    EXPECT_EQ(m_synth.ActiveVoices(), 1);
+    EXPECT_TRUE(VoiceOnTrack(kept, 6));
+    EXPECT_EQ(gone->m_activeVoices, 0);
+}
+
 TEST_F(SynthTest, NoteOffWithVelocity0x80LetsTheSampleRing)
 {
     AddSample(0, 60, 60, 44100);
