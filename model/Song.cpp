@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "mixer/MixerApi.h"
+#include "mixer/MixerState.h"
 #include "mixer/Synth.h"
 #include "model/DirectionTrack.h"
 #include "model/SessionList.h"
@@ -20,9 +22,17 @@ const char kEmptySlot[] = "Empty Slot";
 const char kNoPlatter[] = "No Platter Loaded";
 }
 
+// A new song is the current one: the performance lists' queries and passes
+// look at its decks (until another song is made, or this one plays again).
 CSong::CSong()
 {
     Init();
+    MakeCurrent();
+}
+
+void CSong::MakeCurrent()
+{
+    g_pSessionSong = this;
 }
 
 CSong::~CSong()
@@ -211,6 +221,15 @@ void CSong::SetCurrentDeck(int deck)
     m_currentTrack = m_decks[deck];
 }
 
+// The voices of a deck's samples play on mixer track deck + 1 (the deck is
+// the samples' channel). They end, and so does any render pass that may
+// still read them, before the track that owns their data is freed.
+void CSong::EndDeckVoices(int deck)
+{
+    MixerKillSample(0, deck + 1);
+    MixerWaitForPassEnd();
+}
+
 int CSong::LoadTrackOnDeck(CTrk* track, int deck, BOOL freeOld)
 {
     if (!track || deck < 0 || deck >= kDecks)
@@ -222,6 +241,7 @@ int CSong::LoadTrackOnDeck(CTrk* track, int deck, BOOL freeOld)
     if (old != m_emptyTracks[deck]) {
         old->RemoveSamplesFromList(m_samples);
         if (freeOld) {
+            EndDeckVoices(deck);
             for (CTrk** pointer : {&m_currentTrack, &m_platterATrack, &m_platterBTrack})
                 if (*pointer == old)
                     *pointer = m_emptyTracks[deck];

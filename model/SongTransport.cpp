@@ -76,6 +76,7 @@ void CSong::PrepareDecks()
 
 int CSong::Start(int code)
 {
+    MakeCurrent();
     m_currentTick = 0;
     m_startCode = code;
     PrepareDecks();
@@ -122,6 +123,9 @@ int CSong::Start(int code)
         RecallSnapshot(m_snapshots[RecallIndex(code)], 1, 0, kDecks - 1);
     CaptureState(m_currentState);
     m_endTailPending = m_endBarPending = 0;
+    if (m_synth)
+        m_synth->SetMasterLevel(1.0f);
+    ApplyOutputGain();
     m_stopRequested = 0;
     m_inputTop = 0;
     return 0;
@@ -147,6 +151,7 @@ int CSong::Play(int code, DWORD startTick, DWORD endTick)
     m_startTick = startTick;
     m_endTick = endTick;
     m_loopMix = m_sessions[0]->HasContent() && m_prefs.m_loopMixes;
+    const TakeUndo undo = BeginTake();
     Start(code);
     m_currentTick = 0;
     m_savedLeftGain = m_leftGain;
@@ -163,8 +168,10 @@ int CSong::Play(int code, DWORD startTick, DWORD endTick)
     }
     if (m_synth) {
         songoutput::ReopenMixer(m_synth);
-        if (!songoutput::OpenSoundCard(m_synth))
+        if (!songoutput::OpenSoundCard(m_synth)) {
+            UndoTake(undo);
             return -1;
+        }
     }
     m_playing = 1;
     if (m_songUI) {
@@ -187,6 +194,7 @@ int CSong::StartPlayback(int code, DWORD startTick, DWORD endTick, BOOL loop)
     m_startTick = startTick;
     m_endTick = endTick;
     m_loopMix = loop;
+    const TakeUndo undo = BeginTake();
     Start(code);
     if (startTick)
         SeekSession(startTick);
@@ -194,8 +202,10 @@ int CSong::StartPlayback(int code, DWORD startTick, DWORD endTick, BOOL loop)
         m_playing = 1;
         return 0;
     }
-    if (m_synth && !songoutput::OpenSoundCard(m_synth))
+    if (m_synth && !songoutput::OpenSoundCard(m_synth)) {
+        UndoTake(undo);
         return -1;
+    }
     m_playing = 1;
     if (!m_waitForTrigger) {
         StartEffectAutomation(startTick);
@@ -205,6 +215,26 @@ int CSong::StartPlayback(int code, DWORD startTick, DWORD endTick, BOOL loop)
         m_currentTick = GetCurrentTick();
     }
     return 0;
+}
+
+// What a start that fails puts back of the take it prepared: the
+// performance itself is kept in list 1 by the preparation.
+CSong::TakeUndo CSong::BeginTake() const
+{
+    return {m_modified, m_modeBits, (m_modeBits & kModeRecord) != 0};
+}
+
+void CSong::UndoTake(const TakeUndo& undo)
+{
+    if (undo.recording) {
+        m_sessions[0]->Clear();
+        m_sessions[0]->CopyFrom(*m_sessions[1]);
+        m_sessions[2]->Clear();
+        g_ScratchController.EndEventRecording();
+    }
+    m_modeBits = undo.modeBits;
+    m_modified = undo.modified;
+    m_sessions[0]->SeekTick(0);
 }
 
 void CSong::SeekSession(DWORD tick)
@@ -339,6 +369,8 @@ void CSong::ProcessTick(DWORD tick)
         m_recorder.RecordChanges(tick, *this, m_previousState, list);
         m_previousState.CopyFrom(m_recorder);
     }
+    if (m_endTailPending)
+        FadeEndTail(tick);
     for (int d = 0; d < kDecks; ++d)
         PlayDeckEvents(d, tick);
     if ((m_endTailPending && tick >= m_endTailEndTick) || (m_endBarPending && tick >= m_endBarTick))
@@ -353,6 +385,17 @@ void CSong::ProcessTick(DWORD tick)
     }
     StopAndWait();
     m_modeBits = 0;
+}
+
+// "Fade-out at end": the synthesizer's level falls from full to nothing over
+// the first fade ticks of the end tail.
+void CSong::FadeEndTail(DWORD tick)
+{
+    if (!m_synth || m_fadeTicks <= 0 || m_midiOutputMode == 3)
+        return;
+    const double gone = static_cast<double>(tick) - static_cast<double>(m_endTailStartTick);
+    m_synth->SetMasterLevel(static_cast<float>(1.0 - gone / m_fadeTicks));
+    ApplyOutputGain();
 }
 
 void CSong::OnSessionEnd(DWORD tick)
