@@ -365,6 +365,10 @@ private:
     };
     TakeUndo BeginTake() const;
     void UndoTake(const TakeUndo& undo);
+    TakeUndo BeginStart(int code, DWORD startTick, DWORD endTick, BOOL loop);
+    bool OpenOutput(const TakeUndo& undo);
+    void RunClockFrom(DWORD startTick);
+    void EndPlaying();
     void PrepareDecks();
     void PrepareTake();
     void PreparePunchTake();
@@ -388,6 +392,7 @@ private:
     void WriteRenderMessage(BYTE status, BYTE data1, BYTE data2, DWORD tick);
     void UpdateTurntables();
     void UpdateBeatDisplay();
+    void ResetBeatDisplay();
     void UpdateTrackInfo();
     void SerializeHeader(CArchive& ar, WORD version);
     void SerializeDeck(CArchive& ar, int deck, WORD version);

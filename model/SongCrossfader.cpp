@@ -162,6 +162,13 @@ void CSong::UpdateTurntables()
     }
 }
 
+// A new start draws its first beat and meters again.
+void CSong::ResetBeatDisplay()
+{
+    g_lastBeat = 0;
+    g_meterCounter = 0;
+}
+
 void CSong::UpdateBeatDisplay()
 {
     if (!m_songUI || m_ticksPerBeat <= 0)

@@ -77,6 +77,7 @@ void CSong::PrepareDecks()
 int CSong::Start(int code)
 {
     MakeCurrent();
+    ResetBeatDisplay();
     m_currentTick = 0;
     m_startCode = code;
     PrepareDecks();
@@ -146,13 +147,42 @@ void CSong::StartEffectAutomation(DWORD fromTick)
         g_pDSPPresets->StartRecording(0, kWholeRange);
 }
 
-int CSong::Play(int code, DWORD startTick, DWORD endTick)
+// The start both transports share: the range and loop, the take prepared
+// (with what undoes it) and the song started.
+CSong::TakeUndo CSong::BeginStart(int code, DWORD startTick, DWORD endTick, BOOL loop)
 {
     m_startTick = startTick;
     m_endTick = endTick;
-    m_loopMix = m_sessions[0]->HasContent() && m_prefs.m_loopMixes;
+    m_loopMix = loop;
     const TakeUndo undo = BeginTake();
     Start(code);
+    return undo;
+}
+
+// Opens the sound card; a card that cannot open undoes the take.
+bool CSong::OpenOutput(const TakeUndo& undo)
+{
+    if (!m_synth || songoutput::OpenSoundCard(m_synth))
+        return true;
+    UndoTake(undo);
+    return false;
+}
+
+// The clock runs from the start tick unless the first trigger is awaited.
+void CSong::RunClockFrom(DWORD startTick)
+{
+    if (m_waitForTrigger)
+        return;
+    StartEffectAutomation(startTick);
+    m_clockStart = SongNow();
+    if (startTick)
+        SetPosition(startTick);
+    m_currentTick = GetCurrentTick();
+}
+
+int CSong::Play(int code, DWORD startTick, DWORD endTick)
+{
+    const TakeUndo undo = BeginStart(code, startTick, endTick, m_sessions[0]->HasContent() && m_prefs.m_loopMixes);
     m_currentTick = 0;
     m_savedLeftGain = m_leftGain;
     m_savedRightGain = m_rightGain;
@@ -166,54 +196,34 @@ int CSong::Play(int code, DWORD startTick, DWORD endTick)
         SeekSession(startTick);
         m_currentTick = startTick;
     }
-    if (m_synth) {
+    if (m_synth)
         songoutput::ReopenMixer(m_synth);
-        if (!songoutput::OpenSoundCard(m_synth)) {
-            UndoTake(undo);
-            return -1;
-        }
-    }
+    if (!OpenOutput(undo))
+        return -1;
     m_playing = 1;
     if (m_songUI) {
         m_songUI->LoadSongDisplayState(m_currentState);
         m_songUI->RedrawAllTrackLights();
     }
     UpdateDisplay();
-    if (!m_waitForTrigger) {
-        StartEffectAutomation(startTick);
-        m_clockStart = SongNow();
-        if (startTick)
-            SetPosition(startTick);
-        m_currentTick = GetCurrentTick();
-    }
+    RunClockFrom(startTick);
     return 0;
 }
 
 int CSong::StartPlayback(int code, DWORD startTick, DWORD endTick, BOOL loop)
 {
-    m_startTick = startTick;
-    m_endTick = endTick;
-    m_loopMix = loop;
-    const TakeUndo undo = BeginTake();
-    Start(code);
+    const TakeUndo undo = BeginStart(code, startTick, endTick, loop);
     if (startTick)
         SeekSession(startTick);
+    m_currentTick = startTick;
     if (code == kInputNone) {
         m_playing = 1;
         return 0;
     }
-    if (m_synth && !songoutput::OpenSoundCard(m_synth)) {
-        UndoTake(undo);
+    if (!OpenOutput(undo))
         return -1;
-    }
     m_playing = 1;
-    if (!m_waitForTrigger) {
-        StartEffectAutomation(startTick);
-        m_clockStart = SongNow();
-        if (startTick)
-            SetPosition(startTick);
-        m_currentTick = GetCurrentTick();
-    }
+    RunClockFrom(startTick);
     return 0;
 }
 
@@ -460,16 +470,22 @@ void CSong::Stop()
         }
         FinishTake();
     }
+    EndPlaying();
+    EndOfPlaybackUpkeep();
+}
+
+// What every stop leaves: punch-in disarmed, every part stopped, no mode.
+void CSong::EndPlaying()
+{
     m_punchArmed = 0;
     if (m_extraDirection)
         m_extraDirection->Stop();
-    m_modeBits = 0;
     for (CTrk* track : m_decks)
         track->Stop();
     ResetFlags();
     m_midiDelay.m_closingValue2 = 1;
+    m_modeBits = 0;
     CaptureState(m_currentState);
-    EndOfPlaybackUpkeep();
 }
 
 void CSong::StopAndWait()
@@ -491,15 +507,7 @@ void CSong::StopNow()
     m_playing = 0;
     if (m_modeBits & kModeRecord)
         FinishTake();
-    m_punchArmed = 0;
-    if (m_extraDirection)
-        m_extraDirection->Stop();
-    for (CTrk* track : m_decks)
-        track->Stop();
-    ResetFlags();
-    m_midiDelay.m_closingValue2 = 1;
-    m_modeBits = 0;
-    CaptureState(m_currentState);
+    EndPlaying();
     m_suspended = 0;
     if (m_songUI && m_songUI->m_room == kRoomRemixingStudio) {
         m_songUI->ResetTransportDisplay();

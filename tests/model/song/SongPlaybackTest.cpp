@@ -17,6 +17,7 @@
 #include "model/Sample.h"
 #include "model/SessionList.h"
 #include "model/Trk.h"
+#include "render/SongUI.h"
 
 namespace songtest {
 namespace {
@@ -469,6 +470,27 @@ TEST_F(SongPlaybackTest, SeekStopsADeckThePerformanceStartsLater)
     EXPECT_FALSE(m_song->GetDeckStateWord(2) & DeckPlaying);
     m_song->SeekSession(1000);
     EXPECT_TRUE(m_song->GetDeckStateWord(2) & DeckPlaying);
+}
+
+// With a renderer attached: the display shows the first beat and bar of
+// every start (also one that starts on the beat the last one stopped on),
+// and a start from a tick stands at that tick.
+TEST_F(SongPlaybackTest, EveryStartDrawsItsFirstBeatFromItsStartTick)
+{
+    CSongUI ui;
+    m_song->SetSongUI(&ui);
+    for (DWORD startTick : {0u, 0u, 1920u}) {
+        g_RendererCalls.clear();
+        ASSERT_EQ(m_song->StartPlayback(kInputNone, startTick, 0xFFFFFFFF, 0), 0);
+        EXPECT_EQ(m_song->GetTick(), startTick);
+        m_song->UpdateDisplay();
+        EXPECT_EQ(CountRendererCalls("Beat 1"), 1) << startTick;
+        EXPECT_EQ(CountRendererCalls("Bar " + std::to_string(startTick / 1920 + 1)), 1) << startTick;
+        m_song->UpdateDisplay();
+        EXPECT_EQ(CountRendererCalls("Beat"), 1) << "the same beat is drawn once";
+        m_song->StopNow();
+    }
+    m_song->SetSongUI(nullptr);
 }
 
 TEST_F(SongPlaybackTest, ReplayedCrossfaderMoveLandsWhereItWasRecorded)
