@@ -1,7 +1,10 @@
 // Saving or copying the deck tracks beside a mix.
 #include <string>
 
+#include "MixFixtures.h"
 #include "SongTestSupport.h"
+#include "mfc/Archive.h"
+#include "tests/support/ArchiveLoad.h"
 #include "model/Trk.h"
 
 namespace songtest {
@@ -221,6 +224,34 @@ TEST_F(MixSaveTracksTest, TracksOfOneNameFromTwoFoldersGetTheirOwnFiles)
         EXPECT_EQ(std::string(m_song->m_folder) + std::string(first->GetFileName()), c.firstBeside);
         EXPECT_EQ(std::string(m_song->m_folder) + std::string(second->GetFileName()), c.secondBeside);
     }
+}
+
+// A mix saved with its tracks beside it (two of one name) and opened again
+// from another folder reads each deck's own file from the mix's folder.
+TEST_F(MixSaveTracksTest, MixSavedWithTracksBesideItReadsThemFromItsFolder)
+{
+    CTrk* first = LoadOn(0);
+    CTrk* second = LoadOn(3);
+    first->SetPathName("C:\\A\\loop.trk");
+    second->SetPathName("C:\\B\\loop.trk");
+    m_song->m_prefs.m_saveTracksWithMix = 3;
+    g_SongServices.copyFile = [](const CString&, const CString&) { return DWORD(0); };
+    ASSERT_EQ(m_song->SaveTracksWithMix(), 0);
+    const std::vector<BYTE> bytes = mixfixtures::Stored([&](CArchive& ar) { m_song->Serialize(ar); });
+
+    std::vector<std::string> read;
+    g_SongServices.mixFolder = "E:\\Moved\\";
+    g_SongServices.findMissingTrack = [](const CString& path, CString& found) {
+        found = path;
+        return 1;
+    };
+    g_SongServices.loadTrackEx = [&](const CString& path, int, double, double, int, int, float, float) {
+        read.push_back(std::string(path));
+        return MakeTrack(120.0f, "reread.trk");
+    };
+    CSong reopened;
+    ASSERT_EQ(testsupport::LoadCause(bytes, [&](CArchive& ar) { reopened.Serialize(ar); }), -1);
+    EXPECT_EQ(read, (std::vector<std::string>{"E:\\Moved\\loop.trk", "E:\\Moved\\loop (2).trk"}));
 }
 
 }  // namespace
