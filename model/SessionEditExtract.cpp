@@ -31,15 +31,16 @@ void CSessionList::MergeSorted(std::vector<CKorvelEvent*>& events) {
 // The one-deck step of an extract. Events that belong to no deck are taken
 // with the single deck, or with deck 0 when all decks are extracted, so a copy
 // holds each of them once.
-void CSessionList::ExtractOneDeck(int deck, CSessionList* destination, DWORD from, DWORD to, BOOL cut) {
-    const bool shared = !m_allDecksPass || deck == 0;
+void CSessionList::ExtractOneDeck(int deck, CSessionList* destination, DWORD from, DWORD to, BOOL cut,
+                                  bool allDecks) {
+    const bool shared = !allDecks || deck == 0;
     WORD word = 0;
     GetDeckStateAt(deck, word, from);
     destination->InsertStateEvent(deck, word, from);
     destination->InsertStateEvent(deck, DeckLoaded, to);
     destination->InsertRecordControls(deck, from, m_records[kRangeStart]);
     destination->InsertRecordControls(deck, to, m_records[kRangeEnd]);
-    if (!m_allDecksPass) {
+    if (!allDecks) {
         SHORT position = 100;
         GetCrossfaderAt(position, from);
         destination->InsertCrossfaderEvent(position, from);
@@ -82,10 +83,9 @@ void CSessionList::ExtractRange(int deck, CSessionList* destination, DWORD from,
     ComputeStateAt(to, m_records[kRangeEnd]);
     ComputeStateAt(from - 1, m_records[kBeforeStart]);
     ComputeStateAt(to + 1, m_records[kAfterEnd]);
-    m_allDecksPass = deck == kAllDecks;
-    for (int d = m_allDecksPass ? 0 : deck; d < 16 && (m_allDecksPass || d == deck); ++d)
-        ExtractOneDeck(d, destination, from, to, cut);
-    m_allDecksPass = false;
+    const bool allDecks = deck == kAllDecks;
+    for (int d = allDecks ? 0 : deck; d < 16 && (allDecks || d == deck); ++d)
+        ExtractOneDeck(d, destination, from, to, cut, allDecks);
     if (deck == kAllDecks) {
         destination->InsertScratchStartsFromRecord(from, m_records[kRangeStart]);
         destination->InsertScratchReleasesFromRecord(to, m_records[kRangeEnd]);

@@ -191,7 +191,8 @@ private:
     // Deletes the events in [from, to] that match, from the first action
     // event on, with the end marker taken off first and put back last.
     void DeleteInRange(DWORD from, DWORD to, const std::function<bool(const CKorvelEvent&)>& match);
-    void ExtractOneDeck(int deck, CSessionList* destination, DWORD from, DWORD to, BOOL cut);
+    // allDecks: one step of an extract of every deck.
+    void ExtractOneDeck(int deck, CSessionList* destination, DWORD from, DWORD to, BOOL cut, bool allDecks);
     void CleanUpPass(int deck);
     void RampControl(int deck, DWORD from, DWORD to, signed char start, signed char end, WORD type);
     void TransposeStateAfter(int deck, DWORD tick, SHORT transpose, int before);
@@ -206,5 +207,4 @@ private:
     BOOL m_stopAtEnd = 1;
     BOOL m_modified = 0;
     TrackStateRecord m_records[5];
-    bool m_allDecksPass = false;  // an extract of deck 16 is under way
 };
