@@ -679,6 +679,29 @@ TEST_F(SongPlaybackTest, PunchInOfTwoDecksKeepsEachDecksOwnEvents)
     EXPECT_EQ(ListOrderFault(m_song->GetSession(0)), "");
 }
 
+// Play from a tick: the performance is sought there, the clock runs from it
+// at once, and the crossfader gains the start found are kept for the stop.
+TEST_F(SongPlaybackTest, PlayFromATickRunsTheClockFromThere)
+{
+    LoadOn(2);
+    CSessionList& list = m_song->GetSession(0);
+    list.AddTail(new CKorvelEvent(0, SessionEventType::Tempo, 120.0));
+    list.AddTail(new CKorvelEvent(1000, SessionEventType::DeckState, 2, WORD(0x101)));
+    list.AddTail(new CKorvelEvent(3000, SessionEventType::Volume, 2, WORD(40)));
+    list.AppendEndMarker();
+    m_song->m_modeBits = kModePlayBack;
+    ASSERT_EQ(m_song->Play(kInputStartNow, 1920, 0xFFFFFFFF), 0);
+    EXPECT_TRUE(m_song->IsPlaying());
+    EXPECT_FALSE(m_song->IsWaitingForTrigger());
+    EXPECT_NEAR(double(m_song->GetTick()), 1920.0, 1.0);
+    EXPECT_TRUE(m_song->GetDeckStateWord(2) & DeckPlaying) << "the deck the performance started at 1000 plays";
+    Advance(1200);  // 1152 ticks at 120 BPM: past the volume change at 3000
+    EXPECT_GE(m_song->GetTick(), 3000u);
+    EXPECT_EQ(m_song->GetDeckVolume(2), 40);
+    m_song->Stop();
+    EXPECT_FALSE(m_song->IsPlaying());
+}
+
 // A take, plain or punched in, whose start cannot open the sound card
 // leaves the performance, the scratch recording and the modified flag as
 // they were.
