@@ -354,6 +354,8 @@ private:
     void InstallParts(int deck, CTrk* track);
     void CheckTrackMemory();
     void EndDeckVoices(int deck);
+    BOOL HoldsTrack(const CTrk* track) const;
+    void PrepareDeck(int deck);
     std::array<CTrk*, kDecks + 1> SavedTracks() const;
     void ApplyOutputGain();
     void FadeEndTail(DWORD tick);

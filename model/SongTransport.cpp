@@ -37,40 +37,46 @@ void CSong::PrepareDecks()
             m_extraDirection->SetLoopBars(static_cast<short>(m_extraLoopBars), static_cast<short>(m_beatsPerBar));
     }
     for (int d = 0; d < kDecks; ++d) {
-        CTrk* track = m_decks[d];
-        CDirectionTrack* direction = m_deckDirections[d];
-        m_savedTranspose[d] = track->GetTranspose();
-        if (!direction)
-            continue;
-        direction->GetState().ClearStateLowByte();
-        direction->SetPlayState(4);
-        direction->Restart(0);
-        direction->SetLatchFlag(0);
-        direction->SetRecapture(1);
-        direction->SetWaiting(0);
-        direction->SetReservedWord(0, static_cast<WORD>(d));
-        if (CTrack* pattern = m_deckPatterns[d]) {
-            pattern->Start(0);
-            pattern->SetChannel(direction->GetChannel());
-            pattern->SetReserved(direction->GetReserved());
-            pattern->SetNoteOffsRing(direction->GetNoteOffsRing());
-            pattern->SetStopLetsRing(direction->GetStopLetsRing());
-            pattern->SetPlayState(direction->GetPartnerMode() != 0 ? 1 : 4);
-        }
-        CTrack& phrase = m_deckPlayers[d];
-        phrase.SetPlayState(4);
-        phrase.SetChannelOverride(direction->GetChannelOverride());
-        phrase.SetChannel(direction->GetChannel());
-        phrase.SetReserved(direction->GetReserved());
-        phrase.SetNoteOffsRing(direction->GetNoteOffsRing());
-        phrase.SetStopLetsRing(direction->GetStopLetsRing());
-        const WORD mode = direction->GetDirectionMode();
-        phrase.SetLoop(mode != 7 && mode != 8);
-        if (CMemMidiFile* stream = phrase.GetPattern(); stream && direction->GetPattern()) {
-            stream->SetFormat(direction->GetPattern()->GetFormat());
-            stream->SetTrackCount(direction->GetPattern()->GetTrackCount());
-            stream->SetDivision(direction->GetPattern()->GetDivision());
-        }
+        m_savedTranspose[d] = m_decks[d]->GetTranspose();
+        PrepareDeck(d);
+    }
+}
+
+// A deck's trigger part, accompaniment and phrase player set for a start
+// (also for a track that replaces the deck's while the song plays).
+void CSong::PrepareDeck(int d)
+{
+    CDirectionTrack* direction = m_deckDirections[d];
+    if (!direction)
+        return;
+    direction->GetState().ClearStateLowByte();
+    direction->SetPlayState(4);
+    direction->Restart(0);
+    direction->SetLatchFlag(0);
+    direction->SetRecapture(1);
+    direction->SetWaiting(0);
+    direction->SetReservedWord(0, static_cast<WORD>(d));
+    if (CTrack* pattern = m_deckPatterns[d]) {
+        pattern->Start(0);
+        pattern->SetChannel(direction->GetChannel());
+        pattern->SetReserved(direction->GetReserved());
+        pattern->SetNoteOffsRing(direction->GetNoteOffsRing());
+        pattern->SetStopLetsRing(direction->GetStopLetsRing());
+        pattern->SetPlayState(direction->GetPartnerMode() != 0 ? 1 : 4);
+    }
+    CTrack& phrase = m_deckPlayers[d];
+    phrase.SetPlayState(4);
+    phrase.SetChannelOverride(direction->GetChannelOverride());
+    phrase.SetChannel(direction->GetChannel());
+    phrase.SetReserved(direction->GetReserved());
+    phrase.SetNoteOffsRing(direction->GetNoteOffsRing());
+    phrase.SetStopLetsRing(direction->GetStopLetsRing());
+    const WORD mode = direction->GetDirectionMode();
+    phrase.SetLoop(mode != 7 && mode != 8);
+    if (CMemMidiFile* stream = phrase.GetPattern(); stream && direction->GetPattern()) {
+        stream->SetFormat(direction->GetPattern()->GetFormat());
+        stream->SetTrackCount(direction->GetPattern()->GetTrackCount());
+        stream->SetDivision(direction->GetPattern()->GetDivision());
     }
 }
 

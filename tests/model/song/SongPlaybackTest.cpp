@@ -1,9 +1,11 @@
 // The whole song offline: inputs through the stack, the transport, takes
 // and punch-in, rendering to MIDI and to sound through the offline mixer.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "SongTestSupport.h"
@@ -181,6 +183,66 @@ TEST_F(SongPlaybackTest, ReplacingASoundingTrackEndsItsVoicesFirst)
     ASSERT_EQ(m_song->LoadTrackOnDeck(MakeTrack(120.0f, "third.trk"), 1, 1), 0);
     EXPECT_EQ(MixerActiveVoices(), 0);
     EXPECT_EQ(RenderRms(5), 0.0);
+}
+
+// The synthesizer's key map names the replaced track's samples until the
+// next start: a key pressed in between must play the new track, never read
+// the freed one.
+TEST_F(SongPlaybackTest, KeyPressedAfterReplacingPlaysTheNewTrack)
+{
+    LoadOn(0);
+    StartWaiting();
+    Press(0);
+    Advance(20);
+    Release(0);
+    Advance(20);
+    for (int round = 0; round < 2; ++round) {
+        CTrk* next = MakeTrack(120.0f, round ? "third.trk" : "other.trk");
+        ASSERT_EQ(m_song->ReplaceDeckTrack(next, 0, 1), 0);
+        EXPECT_EQ(m_synth.GetSample(0, 60), next->GetSample(0)) << round;
+        Press(0);
+        Advance(20);
+        EXPECT_GT(MixerActiveVoices(), 0) << round;
+        EXPECT_GT(RenderRms(20), 100.0) << round;
+        Release(0);
+        Advance(20);
+    }
+}
+
+// A track already on a deck (or the extra track) cannot go on a second deck:
+// freeing it from one deck would leave the other holding freed memory.
+TEST_F(SongPlaybackTest, ATrackGoesOnOneDeckOnly)
+{
+    CTrk* track = LoadOn(3);
+    EXPECT_EQ(m_song->LoadTrackOnDeck(track, 5, 1), -1);
+    EXPECT_EQ(m_song->ReplaceDeckTrack(track, 5, 1), -1);
+    EXPECT_EQ(m_song->GetDeckTrack(3), track);
+    EXPECT_TRUE(m_song->IsDeckTrackEmpty(5));
+    ASSERT_EQ(m_song->LoadTrackOnDeck(MakeTrack(120.0f, "other.trk"), 3, 1), 0);
+    EXPECT_TRUE(m_song->IsDeckTrackEmpty(5));
+}
+
+// The render pass runs on its own thread while the user-interface thread
+// replaces the sounding deck's track again and again.
+TEST_F(SongPlaybackTest, ReplacingWhileAnotherThreadRendersReadsNoFreedTrack)
+{
+    LoadOn(0);
+    StartWaiting();
+    std::atomic<bool> done{false};
+    std::thread renderer([&] {
+        std::vector<SHORT> block(MIXER_BLOCK_SAMPLES);
+        while (!done.load())
+            MixerSynthesizeBlock(block.data());
+    });
+    for (int round = 0; round < 200; ++round) {
+        Press(0);
+        Advance(3);
+        ASSERT_EQ(m_song->ReplaceDeckTrack(MakeTrack(120.0f, "other.trk"), 0, 1), 0);
+        Release(0);
+        Advance(1);
+    }
+    done = true;
+    renderer.join();
 }
 
 TEST_F(SongPlaybackTest, PunchInIgnoresDecksOutsideTheTake)
