@@ -37,6 +37,8 @@ struct SongServices {
     // The hardware controller's crossfader (-127..128) when it reports one.
     std::function<bool(int& position)> hardwareCrossfader;
     std::function<void()> lightsOff;
+    // Ends the status-line animation a mix load began.
+    std::function<void()> endStatusAnimation;
     // Creates a folder (an existing one is fine); 0 on success.
     std::function<int(const CString& path)> makeFolder;
     // Copies a file (overwrite); 0 on success, else the system error code.
