@@ -180,7 +180,7 @@ void CScratchController::RecallSide(int deck)
 {
     if (CSong* song = g_pSong) {
         const int first = deck == 0 ? 8 : 0;
-        song->RecallSnapshot(m_snapshots[deck], 1, first, first + 7);
+        song->RecallSnapshot(m_snapshots[deck], 1, first, first + 7, CSong::SnapshotTempo::Exact);
     }
 }
 

@@ -40,6 +40,8 @@ public:
 
     // Keys and notes.
     void MapSamples(const CObArray& samples);
+    // Maps these samples too, on keys no sample holds yet.
+    void AddSamples(const CObArray& samples);
     void ResetSampleVoices(const CObArray& samples);
     // Takes these samples out of the key map (before they are freed).
     void ForgetSamples(const CObArray& samples);

@@ -12,6 +12,11 @@ void CSynth::MapSamples(const CObArray& samples)
     for (auto& channel : m_keyMap)
         for (CSample*& entry : channel)
             entry = nullptr;
+    AddSamples(samples);
+}
+
+void CSynth::AddSamples(const CObArray& samples)
+{
     for (int i = 0; i < samples.GetSize(); ++i) {
         CSample* sample = static_cast<CSample*>(samples.GetAt(i));
         if (!sample || !sample->HasData())

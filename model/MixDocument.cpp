@@ -388,8 +388,11 @@ void CSong::SerializeBody(CArchive& ar)
     const WORD version = ar.IsStoring() ? kWrittenVersion : m_fileVersion;
     const int decks = ar.IsStoring() ? kDecks : m_deckCount;
     if (ar.IsLoading()) {
+        // The song takes the opened path only once the read succeeds: the
+        // name shown is the file's being read.
+        const CString readPath = ar.GetFile() ? ar.GetFile()->GetFilePath() : CString();
         if (m_songUI)
-            m_songUI->DrawTitleTextCentered(NameBetweenSlashAndDot(m_mixPath));
+            m_songUI->DrawTitleTextCentered(NameBetweenSlashAndDot(readPath.IsEmpty() ? m_mixPath : readPath));
         m_documentRead = 0;
         m_tempoIsDefault = 0;
     }
@@ -414,6 +417,8 @@ void CSong::SerializeBody(CArchive& ar)
         // Only a mix read to its end changes the studio's preferences.
         if (g_pPreferences)
             g_pPreferences->m_loopMixes = m_prefs.m_loopMixes;
+        if (g_SongServices.endStatusAnimation)
+            g_SongServices.endStatusAnimation();
         m_documentRead = 1;
         m_modified = 0;
     }

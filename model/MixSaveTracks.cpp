@@ -1,4 +1,10 @@
 // Writing or copying the deck tracks beside a mix before the mix is saved.
+#include <cctype>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "model/Song.h"
 #include "model/Trk.h"
 
@@ -16,6 +22,86 @@ bool IsPlainFolderName(const CString& name)
 {
     return !name.IsEmpty() && name.Find("..") < 0 && name.FindOneOf("\\/:") < 0;
 }
+
+// A path with its separators, "." and ".." folded and its letters in one
+// case: two paths Windows takes for one file give the same key.
+std::string PathKey(const CString& path)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    const std::string text(path);
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : '\\';
+        if (c != '\\' && c != '/') {
+            part += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            continue;
+        }
+        if (part == "..") {
+            if (parts.size() > 1)
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        part.clear();
+    }
+    std::string key;
+    for (const std::string& p : parts)
+        key += p + "\\";
+    return key;
+}
+
+bool SameFile(const CString& a, const CString& b)
+{
+    if (g_SongServices.sameFile)
+        return g_SongServices.sameFile(a, b);
+    return PathKey(a) == PathKey(b);
+}
+
+// The file name a track gets beside the mix: its own, unless a track from
+// another file already took that name; then "name (2).ext", "(3)", ...
+// Tracks that already lie beside the mix keep their names: they are named
+// first, so no other deck's copy can overwrite them.
+class BesideNames {
+public:
+    BesideNames(const CString& folder, CTrk* const* tracks, int count)
+    {
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < count; ++i) {
+                if (!tracks[i])
+                    continue;
+                const bool inPlace = SameFile(tracks[i]->GetPathName(), folder + tracks[i]->GetFileName());
+                if (inPlace == (pass == 0))
+                    m_names[tracks[i]] = Name(*tracks[i]);
+            }
+    }
+    CString For(const CTrk& track) const
+    {
+        const auto found = m_names.find(&track);
+        return found == m_names.end() ? track.GetFileName() : found->second;
+    }
+
+private:
+    CString Name(const CTrk& track)
+    {
+        const CString source = track.GetPathName();
+        CString name = track.GetFileName();
+        const int dot = name.ReverseFind('.');
+        const CString stem = dot < 0 ? name : name.Left(dot), extension = dot < 0 ? CString() : name.Mid(dot);
+        for (int n = 2; Taken(name, source); ++n)
+            name = stem + " (" + std::to_string(n).c_str() + ")" + extension;
+        m_taken.push_back({PathKey(name), source});
+        return name;
+    }
+    bool Taken(const CString& name, const CString& source) const
+    {
+        for (const auto& [key, by] : m_taken)
+            if (key == PathKey(name) && !SameFile(by, source))
+                return true;
+        return false;
+    }
+    std::vector<std::pair<std::string, CString>> m_taken;
+    std::map<const CTrk*, CString> m_names;
+};
 
 // A track that could not be saved keeps pointing at the file it came from,
 // not at one that was never written.
@@ -36,6 +122,17 @@ void Message(UINT id, const char* text)
 }
 }
 
+// The tracks a save puts beside the mix: each loaded deck's, then the
+// extra track (null where there is none).
+std::array<CTrk*, CSong::kDecks + 1> CSong::SavedTracks() const
+{
+    std::array<CTrk*, kDecks + 1> tracks{};
+    for (int d = 0; d < kDecks; ++d)
+        tracks[d] = IsDeckTrackEmpty(d) ? nullptr : m_decks[d];
+    tracks[kDecks] = m_extraTrack != m_emptyExtraTrack ? m_extraTrack : nullptr;
+    return tracks;
+}
+
 int CSong::SaveTracksWithMix()
 {
     if (m_mixPath.IsEmpty())
@@ -44,15 +141,16 @@ int CSong::SaveTracksWithMix()
     if (m_folder.IsEmpty())
         m_folder = dir;
     switch (m_prefs.m_saveTracksWithMix) {
-    case 1:
+    case 1: {
         m_relativePaths = 1;
+        const BesideNames names(dir, SavedTracks().data(), kDecks + 1);
         for (int d = 0; d < kDecks; ++d)
-            if (!IsDeckTrackEmpty(d) && SaveTrack(*m_decks[d], dir + m_decks[d]->GetFileName(), m_tempo) != 0)
+            if (!IsDeckTrackEmpty(d) && SaveTrack(*m_decks[d], dir + names.For(*m_decks[d]), m_tempo) != 0)
                 return -1;
-        if (m_extraTrack != m_emptyExtraTrack &&
-            SaveTrack(*m_extraTrack, dir + m_extraTrack->GetFileName(), m_tempo) != 0)
+        if (m_extraTrack != m_emptyExtraTrack && SaveTrack(*m_extraTrack, dir + names.For(*m_extraTrack), m_tempo) != 0)
             return -1;
         return 0;
+    }
     case 2: {
         // Never a folder outside the track's own: a title with ".." or a
         // separator is refused.
@@ -74,6 +172,7 @@ int CSong::SaveTracksWithMix()
     case 3: {
         m_relativePaths = 1;
         int result = 0;
+        const BesideNames names(m_folder, SavedTracks().data(), kDecks);
         for (int d = 0; d < kDecks; ++d) {
             // The progress dialog closed part-way: the remaining decks have
             // no copy beside the mix.
@@ -84,12 +183,20 @@ int CSong::SaveTracksWithMix()
             if (IsDeckTrackEmpty(d))
                 continue;
             CTrk& track = *m_decks[d];
-            const CString destination = m_folder + track.GetFileName();
+            const CString name = names.For(track);
+            const CString destination = m_folder + name;
+            // A track that already lies beside the mix (a reopened mix) is in place.
+            if (SameFile(track.GetPathName(), destination))
+                continue;
             for (;;) {
                 const DWORD error = g_SongServices.copyFile ? g_SongServices.copyFile(track.GetPathName(), destination)
                                                            : kFileNotFound;
-                if (error == 0 || error == kFileExists)
+                if (error == 0 || error == kFileExists) {
+                    // Renamed beside the mix: the deck keeps to its own copy.
+                    if (name != track.GetFileName())
+                        track.SetPathName(destination);
                     break;
+                }
                 if (error == kFileNotFound || error == kPathNotFound || error == kAccessDenied) {
                     // OK tries again; Cancel leaves the deck without its copy.
                     if (g_SongServices.showMissingTrackPrompt &&

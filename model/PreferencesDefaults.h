@@ -25,6 +25,11 @@ struct PreferenceDefaults {
 
 extern PreferenceDefaults g_PreferenceDefaults;
 
+// The program of a shell command line, without its arguments: the quoted
+// part, else the text up to the first ".exe", else the text before the first
+// argument (" %", " /" or " -").
+CString CommandProgram(const CString& command);
+
 #ifdef _WIN32
 // Reads the content root (registry subkey "Path", defaultRoot when missing)
 // and the two programs into g_PreferenceDefaults, with the CD tracks folder

@@ -17,16 +17,13 @@ CString ContentRoot(const char* defaultRoot) {
     return WithBackslash(ReadProductRegistryString("Path", "", defaultRoot));
 }
 
-// The program of a shell command line: the quoted part, or the text before
-// the first argument marker.
-CString CommandProgram(const CString& command) {
-    std::string text = (LPCTSTR)command;
-    if (!text.empty() && text[0] == '"') {
-        const size_t close = text.find('"', 1);
-        return text.substr(1, close == std::string::npos ? std::string::npos : close - 1).c_str();
-    }
-    const size_t argument = text.find(" %");
-    return text.substr(0, argument).c_str();
+// A program path of a shell command: its arguments dropped and its
+// environment strings ("%SystemRoot%") expanded.
+CString ProgramPath(const CString& command) {
+    const CString program = CommandProgram(command);
+    char expanded[MAX_PATH * 4] = "";
+    const DWORD length = ExpandEnvironmentStringsA(program, expanded, sizeof expanded);
+    return length > 0 && length <= sizeof expanded ? CString(expanded) : program;
 }
 
 CString ShellCommand(const char* keyPath) { return ReadRegistryString(HKEY_CLASSES_ROOT, keyPath, "", ""); }
@@ -38,8 +35,8 @@ void LoadPreferenceDefaults(const char* defaultRoot, const char* cdTracksFolder)
     d.SetContentRoot(ContentRoot(defaultRoot));
     d.cdTracksFolder = cdTracksFolder;
     const CString wavClass = ShellCommand(".wav");
-    if (!wavClass.IsEmpty()) d.soundEditor = CommandProgram(ShellCommand(wavClass + "\\shell\\open\\command"));
-    d.cdPlayer = CommandProgram(ShellCommand("AudioCD\\shell\\play\\command"));
+    if (!wavClass.IsEmpty()) d.soundEditor = ProgramPath(ShellCommand(wavClass + "\\shell\\open\\command"));
+    d.cdPlayer = ProgramPath(ShellCommand("AudioCD\\shell\\play\\command"));
     char directory[MAX_PATH] = "";
     if (GetCurrentDirectoryA(MAX_PATH, directory) && directory[0]) d.currentDrive = directory[0];
 }

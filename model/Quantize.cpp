@@ -3,16 +3,21 @@
 
 #include <vector>
 
+#include "model/SessionScan.h"
+
 void CSessionList::Quantize(int deck, DWORD from, DWORD to, DWORD grid, int) {
     if (IsEmpty() || grid == 0 || grid > TICKS_PER_BAR || deck < 0 || deck > kAllDecks) return;
     DWORD lastUnsnapped[16] = {}, lastSnapped[16] = {};
-    for (POSITION pos = FindFirstActionEvent(); pos;) {
-        CKorvelEvent* e = static_cast<CKorvelEvent*>(GetNext(pos));
+    // Snapped events are taken out and put back in tick order: a snap can
+    // move an event past other decks' events (or past the end marker).
+    std::vector<CKorvelEvent*> snappedEvents;
+    ForEachScanned(*this, [&](POSITION here, CKorvelEvent& event) {
+        CKorvelEvent* e = &event;
         const int d = e->GetDeck();
-        if (!e->IsDeckEvent() || d >= 16 || (deck != kAllDecks && d != deck)) continue;
+        if (!e->IsDeckEvent() || d >= 16 || (deck != kAllDecks && d != deck)) return true;
         const DWORD t = e->GetTime();
-        if (t > to) break;
-        if (t < from) continue;
+        if (t > to) return false;
+        if (t < from) return true;
         const DWORD barStart = t / TICKS_PER_BAR * TICKS_PER_BAR;
         const DWORD offset = t % TICKS_PER_BAR;
         // The first grid point whose threshold lies above the offset. An
@@ -29,6 +34,14 @@ void CSessionList::Quantize(int deck, DWORD from, DWORD to, DWORD grid, int) {
         lastUnsnapped[d] = t;
         lastSnapped[d] = snapped;
         e->SetTime(snapped);
-    }
+        snappedEvents.push_back(DetachAt(here));
+        return true;
+    });
+    MergeSorted(snappedEvents);
+    // The end marker goes behind the last event again (a list without one
+    // gets none).
+    const int before = GetCount();
+    RemoveEndMarkers();
+    if (GetCount() != before) AppendEndMarker();
     m_modified = 1;
 }

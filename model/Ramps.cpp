@@ -142,7 +142,8 @@ void CSessionList::RampTempo(DWORD from, DWORD to, float start, float end) {
     const DWORD endTick = GetEndTick();
     RemoveEndMarkers();
     const double length = double(to) - from + 1;
-    // No more steps than ticks: a wider ramp would only stack events on one tick.
+    // No more steps than ticks: a wider ramp would only stack events on one
+    // tick. Capped steps are wider than one BPM; the last is the end tempo.
     const float steps = float(std::min(double(std::fabs(end - start)) + 1.0, length));
     const double stepLength = length / steps;
     if (to + 1 < endTick) {
@@ -154,8 +155,10 @@ void CSessionList::RampTempo(DWORD from, DWORD to, float start, float end) {
     if (start == end) {
         InsertValue(from, Tempo, 0, start, 1, 1);
     } else {
-        for (int i = 0; i < int(steps); ++i)
-            InsertValue(DWORD(from + i * stepLength), Tempo, 0, start < end ? start + i : start - i, 1, 1);
+        const int count = int(steps);
+        const double bpmStep = count > 1 ? (double(end) - start) / (count - 1) : 0.0;
+        for (int i = 0; i < count; ++i)
+            InsertValue(DWORD(from + i * stepLength), Tempo, 0, start + i * bpmStep, 1, 1);
         if (to < GetEndTick()) InsertValue(to, Tempo, 0, end, 1, 1);
     }
     RemoveEndMarkers();

@@ -1,53 +1,46 @@
 // Cut, copy, shift, rebase, paste, replace and merge passes over tick ranges.
 #include "model/SessionList.h"
 
+#include <algorithm>
 #include <vector>
+
+#include "model/SessionScan.h"
 
 using namespace SessionEvents;
 
-namespace {
-
-// Which events a cut's scan passes over. The scan walks from the head: a
-// punched-in list keeps no state event at tick 0, so its first action event
-// can lie behind the volume, pan and transpose events of the range, and a
-// deck's own events are taken wherever they stand. Only the leading tempo and
-// scratch-setting events of a recording, in front of the first action event,
-// stay out of every cut.
-class CutScan {
-public:
-    explicit CutScan(const CSessionList& list) : m_firstAction(list.FindFirstActionEvent()) {}
-    // Asked for each event in list order from the head.
-    bool Skips(POSITION here, const CKorvelEvent& e) {
-        if (here == m_firstAction) m_leading = false;
-        return m_leading && !e.IsDeckEvent();
-    }
-
-private:
-    POSITION m_firstAction;
-    bool m_leading = true;
-};
-
-}  // namespace
-
-void CSessionList::CopyEvent(const CKorvelEvent& event, DWORD tick) {
+void CSessionList::CopyEvent(const CKorvelEvent& event, DWORD tick, std::vector<CKorvelEvent*>& copies) {
     if (event.IsEndMarker()) return;
     CKorvelEvent* copy = new CKorvelEvent(event);
     copy->SetTime(tick);
-    InsertSorted(copy, 0, 0);
+    copies.push_back(copy);
+}
+
+void CSessionList::MergeSorted(std::vector<CKorvelEvent*>& events) {
+    std::stable_sort(events.begin(), events.end(),
+                     [](const CKorvelEvent* a, const CKorvelEvent* b) { return a->GetTime() < b->GetTime(); });
+    POSITION pos = GetHeadPosition();
+    for (CKorvelEvent* e : events) {
+        while (pos && EventAt(pos)->GetTime() <= e->GetTime()) GetNext(pos);
+        if (pos) InsertBefore(pos, e);
+        else AddTail(e);
+    }
+    events.clear();
+    m_modified = 1;
 }
 
 // The one-deck step of an extract. Events that belong to no deck are taken
 // with the single deck, or with deck 0 when all decks are extracted, so a copy
 // holds each of them once.
-void CSessionList::ExtractOneDeck(int deck, CSessionList* destination, DWORD from, DWORD to, BOOL cut) {
-    const bool shared = !m_allDecksPass || deck == 0;
+void CSessionList::ExtractOneDeck(int deck, CSessionList* destination, DWORD from, DWORD to, BOOL cut,
+                                  bool allDecks) {
+    const bool shared = !allDecks || deck == 0;
     WORD word = 0;
     GetDeckStateAt(deck, word, from);
     destination->InsertStateEvent(deck, word, from);
     destination->InsertStateEvent(deck, DeckLoaded, to);
     destination->InsertRecordControls(deck, from, m_records[kRangeStart]);
     destination->InsertRecordControls(deck, to, m_records[kRangeEnd]);
-    if (!m_allDecksPass) {
+    if (!allDecks) {
         SHORT position = 100;
         GetCrossfaderAt(position, from);
         destination->InsertCrossfaderEvent(position, from);
@@ -70,18 +63,16 @@ void CSessionList::ExtractOneDeck(int deck, CSessionList* destination, DWORD fro
             if (shared) InsertScratchReleasesFromRecord(from - 1, m_records[kBeforeStart]);
         }
     }
-    CutScan scan(*this);
-    for (POSITION pos = GetHeadPosition(); pos;) {
-        POSITION here = pos;
-        const CKorvelEvent* e = static_cast<CKorvelEvent*>(GetNext(pos));
-        if (scan.Skips(here, *e)) continue;
-        const bool deckEvent = e->IsDeckEvent();
-        if (deckEvent ? e->GetDeck() != deck : !shared) continue;
-        if (e->GetTime() > to) break;
-        if (e->GetTime() < from) continue;
-        destination->CopyEvent(*e, e->GetTime());
+    std::vector<CKorvelEvent*> copies;
+    ForEachScanned(*this, [&](POSITION here, const CKorvelEvent& e) {
+        if (e.IsDeckEvent() ? e.GetDeck() != deck : !shared) return true;
+        if (e.GetTime() > to) return false;
+        if (e.GetTime() < from) return true;
+        CopyEvent(e, e.GetTime(), copies);
         if (cut) DeleteAt(here);
-    }
+        return true;
+    });
+    destination->MergeSorted(copies);
 }
 
 void CSessionList::ExtractRange(int deck, CSessionList* destination, DWORD from, DWORD to, BOOL cut, BOOL closeGap,
@@ -92,10 +83,9 @@ void CSessionList::ExtractRange(int deck, CSessionList* destination, DWORD from,
     ComputeStateAt(to, m_records[kRangeEnd]);
     ComputeStateAt(from - 1, m_records[kBeforeStart]);
     ComputeStateAt(to + 1, m_records[kAfterEnd]);
-    m_allDecksPass = deck == kAllDecks;
-    for (int d = m_allDecksPass ? 0 : deck; d < 16 && (m_allDecksPass || d == deck); ++d)
-        ExtractOneDeck(d, destination, from, to, cut);
-    m_allDecksPass = false;
+    const bool allDecks = deck == kAllDecks;
+    for (int d = allDecks ? 0 : deck; d < 16 && (allDecks || d == deck); ++d)
+        ExtractOneDeck(d, destination, from, to, cut, allDecks);
     if (deck == kAllDecks) {
         destination->InsertScratchStartsFromRecord(from, m_records[kRangeStart]);
         destination->InsertScratchReleasesFromRecord(to, m_records[kRangeEnd]);
@@ -125,17 +115,16 @@ void CSessionList::ExtractRangeForDecks(const DeckFlags flags, CSessionList* des
                 InsertStateEvent(d, DeckLoaded, from - 1);
         }
     }
-    CutScan scan(*this);
-    for (POSITION pos = GetHeadPosition(); pos;) {
-        POSITION here = pos;
-        const CKorvelEvent* e = static_cast<CKorvelEvent*>(GetNext(pos));
-        if (scan.Skips(here, *e)) continue;
-        if (e->IsDeckEvent() && (e->GetDeck() >= 16 || flags[e->GetDeck()] != 1)) continue;
-        if (e->GetTime() > to) break;
-        if (e->GetTime() < from) continue;
-        destination->CopyEvent(*e, e->GetTime());
+    std::vector<CKorvelEvent*> copies;
+    ForEachScanned(*this, [&](POSITION here, const CKorvelEvent& e) {
+        if (e.IsDeckEvent() && (e.GetDeck() >= 16 || flags[e.GetDeck()] != 1)) return true;
+        if (e.GetTime() > to) return false;
+        if (e.GetTime() < from) return true;
+        CopyEvent(e, e.GetTime(), copies);
         if (cut) DeleteAt(here);
-    }
+        return true;
+    });
+    destination->MergeSorted(copies);
     if (rebase) destination->RebaseTo(from);
     if (cut && closeGap) ShiftFlaggedDeckEvents(flags, to + 1, from - to - 1);
     AppendEndMarker();
@@ -144,18 +133,14 @@ void CSessionList::ExtractRangeForDecks(const DeckFlags flags, CSessionList* des
 }
 
 void CSessionList::ShiftEvents(const std::function<bool(const CKorvelEvent&)>& selected, DWORD from, DWORD delta) {
-    // Taken out first and put back one by one, so an event never moves twice.
+    // Taken out first and put back in one pass, so an event never moves twice.
     std::vector<CKorvelEvent*> moved;
-    for (POSITION pos = FindFirstActionEvent(); pos;) {
-        POSITION here = pos;
-        const CKorvelEvent* e = static_cast<CKorvelEvent*>(GetNext(pos));
-        if (e->GetTime() >= from && selected(*e)) moved.push_back(DetachAt(here));
-    }
-    for (CKorvelEvent* e : moved) {
-        e->SetTime(e->GetTime() + delta);
-        InsertSorted(e, 0, 0);
-    }
-    m_modified = 1;
+    ForEachScanned(*this, [&](POSITION here, const CKorvelEvent& e) {
+        if (e.GetTime() >= from && selected(e)) moved.push_back(DetachAt(here));
+        return true;
+    });
+    for (CKorvelEvent* e : moved) e->SetTime(e->GetTime() + delta);
+    MergeSorted(moved);
 }
 
 void CSessionList::ShiftDeckEvents(int deck, DWORD from, DWORD delta) {
@@ -187,12 +172,13 @@ void CSessionList::RetargetDeckEvents(int deck) {
 
 void CSessionList::CopyEventsFrom(CSessionList* source, DWORD offset,
                                   const std::function<bool(const CKorvelEvent&)>& selected) {
+    std::vector<CKorvelEvent*> copies;
     for (POSITION pos = source->GetHeadPosition(); pos;) {
         const CKorvelEvent* e = static_cast<CKorvelEvent*>(source->GetNext(pos));
-        if (selected(*e)) CopyEvent(*e, e->GetTime() + offset);
+        if (selected(*e)) CopyEvent(*e, e->GetTime() + offset, copies);
     }
+    MergeSorted(copies);
     source->SeekTick(0);
-    m_modified = 1;
 }
 
 void CSessionList::PasteDeckEvents(int deck, CSessionList* source, DWORD offset, DWORD to) {
@@ -223,8 +209,21 @@ void CSessionList::PasteAt(int deck, CSessionList* source, DWORD at, DWORD to, B
 }
 
 void CSessionList::PasteFlaggedDeckEvents(const DeckFlags flags, CSessionList* source, DWORD offset, DWORD to) {
+    // After the range each deck goes on as the list had it: its state, and
+    // the controls it holds an event for (a cut may have taken a deck's
+    // only ones: then the pasted values stay in force, none is invented).
     ComputeStateAt(to + 1, m_records[kAfterEnd]);
-    InsertRecordStateForDecks(flags, to + 1, m_records[kAfterEnd]);
+    const TrackStateRecord& after = m_records[kAfterEnd];
+    for (int d = 0; d < 16; ++d) {
+        if (!flags[d] || !(after.state[d] & DeckLoaded)) continue;
+        Insert(to + 1, DeckState, d, WORD(after.state[d]), 0, 0);
+        for (WORD type : {Transpose, Pan, Volume}) {
+            SHORT value = 0;
+            if (FindLastValue(type, d, to + 1, value)) Insert(to + 1, type, d, WORD(value), 1, 1);
+        }
+    }
+    const DeckFlags none = {};
+    InsertRecordStateForDecks(none, to + 1, after);
     CopyEventsFrom(source, offset,
                    [flags](const CKorvelEvent& e) { return e.GetDeck() < 16 && flags[e.GetDeck()] != 0; });
 }
@@ -255,6 +254,16 @@ void CSessionList::PasteCrossfaderEvents(CSessionList* source, DWORD offset) {
     if (!source || source == this) return;
     CopyEventsFrom(source, offset,
                    [](const CKorvelEvent& e) { return e.GetType() == Transformer || e.GetType() == Crossfader; });
+}
+
+void CSessionList::PasteMasterGainEvents(CSessionList* source, DWORD offset) {
+    if (!source || source == this) return;
+    CopyEventsFrom(source, offset, [](const CKorvelEvent& e) { return e.GetType() == MasterGain; });
+}
+
+void CSessionList::CopyDeckEventsFrom(CSessionList* source, int deck) {
+    if (!source || source == this) return;
+    CopyEventsFrom(source, 0, [deck](const CKorvelEvent& e) { return e.IsDeckEvent() && e.GetDeck() == deck; });
 }
 
 void CSessionList::ReplaceRange(int deck, CSessionList* source, DWORD from, DWORD to) {

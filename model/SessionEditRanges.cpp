@@ -1,6 +1,8 @@
 // Range deletions and the clean-up of redundant state events.
 #include "model/SessionList.h"
 
+#include "model/SessionScan.h"
+
 using namespace SessionEvents;
 
 namespace {
@@ -20,11 +22,10 @@ void CSessionList::ForEachDeck(int deck, void (CSessionList::*pass)(int)) {
 void CSessionList::DeleteInRange(DWORD from, DWORD to, const std::function<bool(const CKorvelEvent&)>& match) {
     if (IsEmpty()) return;
     RemoveEndMarkers();
-    for (POSITION pos = FindFirstActionEvent(); pos;) {
-        POSITION here = pos;
-        const CKorvelEvent* e = static_cast<CKorvelEvent*>(GetNext(pos));
-        if (e->GetTime() >= from && e->GetTime() <= to && match(*e)) DeleteAt(here);
-    }
+    ForEachScanned(*this, [&](POSITION here, const CKorvelEvent& e) {
+        if (e.GetTime() >= from && e.GetTime() <= to && match(e)) DeleteAt(here);
+        return true;
+    });
     AppendEndMarker();
     m_modified = 1;
 }
@@ -35,11 +36,11 @@ void CSessionList::DeleteTypeRange(int deck, DWORD from, DWORD to, WORD type) {
 
 void CSessionList::DeleteTransposeRange(int deck, DWORD from, DWORD to) {
     if (IsEmpty()) return;
-    for (POSITION pos = FindFirstActionEvent(); pos;) {
-        CKorvelEvent* e = static_cast<CKorvelEvent*>(GetNext(pos));
-        if (e->GetType() == DeckState && e->GetTime() >= from && e->GetTime() <= to && DeckMatches(*e, deck))
-            e->ClearTransposed();
-    }
+    ForEachScanned(*this, [&](POSITION, CKorvelEvent& e) {
+        if (e.GetType() == DeckState && e.GetTime() >= from && e.GetTime() <= to && DeckMatches(e, deck))
+            e.ClearTransposed();
+        return true;
+    });
     DeleteTypeRange(deck, from, to, Transpose);
 }
 
@@ -81,10 +82,8 @@ static void CleanUpScan(CSessionList& list, DeckCleanUp* const track[16], bool c
     using Events = SessionEvents::SessionEventType;
     int crossfader = -1;
     int scratchMode[2] = {0, 0};
-    for (POSITION pos = list.FindFirstActionEvent(); pos;) {
-        POSITION here = pos;
-        CKorvelEvent* e = list.EventAt(here);
-        list.GetNext(pos);
+    ForEachScanned(list, [&](POSITION here, CKorvelEvent& event) {
+        CKorvelEvent* e = &event;
         const WORD type = e->GetType();
         const int deck = e->GetDeck();
         if (type == Events::Crossfader && crossfaderRule) {
@@ -116,7 +115,8 @@ static void CleanUpScan(CSessionList& list, DeckCleanUp* const track[16], bool c
                 d.tick = t;
             }
         }
-    }
+        return true;
+    });
 }
 
 void CSessionList::CleanUpPass(int deck) {

@@ -1,6 +1,7 @@
 #include "model/SessionList.h"
 
 #include "mfc/Archive.h"
+#include "model/SessionScan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,14 +141,16 @@ void CSessionList::SeekTick(DWORD tick) {
 
 POSITION CSessionList::InsertSorted(CKorvelEvent* event, int mode, int before) {
     m_modified = 1;
-    POSITION pos = mode == 1 ? FindFirstActionEvent() : GetHeadPosition();
-    if (mode == 1 && !pos) return AddTail(event);
+    // Mode 1 keeps a new event behind the leading tempo and scratch settings
+    // of its tick (the ones every pass leaves alone), never out of tick order.
+    SessionScan scan(*this);
     const DWORD tick = event->GetTime();
-    while (pos) {
+    for (POSITION pos = GetHeadPosition(); pos;) {
         POSITION here = pos;
         m_current = static_cast<CKorvelEvent*>(GetNext(pos));
         m_cursor = pos;
         const DWORD t = m_current->GetTime();
+        if (mode == 1 && scan.Skips(here, *m_current) && t <= tick) continue;
         if (before ? t >= tick : t > tick) return InsertBefore(here, event);
     }
     return AddTail(event);

@@ -6,6 +6,7 @@
 #include "model/KorvelEvent.h"
 
 #include <functional>
+#include <vector>
 
 class CSessionEventTarget;
 
@@ -152,6 +153,9 @@ public:
     void PasteScratchEvents(CSessionList* source, DWORD offset);
     void PasteReservedEvents(CSessionList* source, DWORD offset);
     void PasteCrossfaderEvents(CSessionList* source, DWORD offset);
+    void PasteMasterGainEvents(CSessionList* source, DWORD offset);
+    // The source's events of one deck, at their own ticks.
+    void CopyDeckEventsFrom(CSessionList* source, int deck);
     void ReplaceRange(int deck, CSessionList* source, DWORD from, DWORD to);
     void MergeFrom(int deck, CSessionList* source, DWORD offset);
     void CleanUpStateEvents(int deck);
@@ -168,9 +172,12 @@ public:
 private:
     void Insert(DWORD tick, WORD type, int deck, WORD state, int mode, int before);
     void InsertValue(DWORD tick, WORD type, int deck, double value, int mode, int before);
-    // Inserts a copy at a new tick behind equal ticks; end markers are not
-    // copied, so no pass can carry one into the middle of a performance.
-    void CopyEvent(const CKorvelEvent& event, DWORD tick);
+    // A copy at a new tick for MergeSorted; end markers are not copied, so no
+    // pass can carry one into the middle of a performance.
+    static void CopyEvent(const CKorvelEvent& event, DWORD tick, std::vector<CKorvelEvent*>& copies);
+    // Takes the events (in any order) into the list in one pass: in tick
+    // order, each behind the events of its tick already there.
+    void MergeSorted(std::vector<CKorvelEvent*>& events);
     // Takes an event out of the list without deleting it.
     CKorvelEvent* DetachAt(POSITION position);
     void ForEachDeck(int deck, void (CSessionList::*pass)(int));
@@ -184,7 +191,8 @@ private:
     // Deletes the events in [from, to] that match, from the first action
     // event on, with the end marker taken off first and put back last.
     void DeleteInRange(DWORD from, DWORD to, const std::function<bool(const CKorvelEvent&)>& match);
-    void ExtractOneDeck(int deck, CSessionList* destination, DWORD from, DWORD to, BOOL cut);
+    // allDecks: one step of an extract of every deck.
+    void ExtractOneDeck(int deck, CSessionList* destination, DWORD from, DWORD to, BOOL cut, bool allDecks);
     void CleanUpPass(int deck);
     void RampControl(int deck, DWORD from, DWORD to, signed char start, signed char end, WORD type);
     void TransposeStateAfter(int deck, DWORD tick, SHORT transpose, int before);
@@ -199,5 +207,4 @@ private:
     BOOL m_stopAtEnd = 1;
     BOOL m_modified = 0;
     TrackStateRecord m_records[5];
-    bool m_allDecksPass = false;  // an extract of deck 16 is under way
 };

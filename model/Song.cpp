@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "mixer/MixerApi.h"
+#include "mixer/MixerState.h"
 #include "mixer/Synth.h"
 #include "model/DirectionTrack.h"
 #include "model/SessionList.h"
@@ -20,9 +22,17 @@ const char kEmptySlot[] = "Empty Slot";
 const char kNoPlatter[] = "No Platter Loaded";
 }
 
+// A new song is the current one: the performance lists' queries and passes
+// look at its decks (until another song is made, or this one plays again).
 CSong::CSong()
 {
     Init();
+    MakeCurrent();
+}
+
+void CSong::MakeCurrent()
+{
+    g_pSessionSong = this;
 }
 
 CSong::~CSong()
@@ -211,16 +221,44 @@ void CSong::SetCurrentDeck(int deck)
     m_currentTrack = m_decks[deck];
 }
 
+// The voices of a deck's samples play on mixer track deck + 1 (the deck is
+// the samples' channel). They end, and so does any render pass that may
+// still read them, before the track that owns their data is freed.
+void CSong::EndDeckVoices(int deck)
+{
+    MixerKillSample(0, deck + 1);
+    MixerWaitForPassEnd();
+}
+
+// Whether a track is already one of the song's own (on a deck, or the extra
+// track): one object on two decks would be freed while the other holds it.
+BOOL CSong::HoldsTrack(const CTrk* track) const
+{
+    if (track == m_extraTrack)
+        return 1;
+    for (int d = 0; d < kDecks; ++d)
+        if (track == m_decks[d] || track == m_emptyTracks[d])
+            return 1;
+    return 0;
+}
+
 int CSong::LoadTrackOnDeck(CTrk* track, int deck, BOOL freeOld)
 {
     if (!track || deck < 0 || deck >= kDecks)
         return -1;
     if (track == m_decks[deck])
         return 0;
+    if (track != m_emptyTracks[deck] && HoldsTrack(track))
+        return -1;
     track->SetDeck(deck);
     CTrk* old = m_decks[deck];
     if (old != m_emptyTracks[deck]) {
         old->RemoveSamplesFromList(m_samples);
+        // The track leaves the deck: its voices end and the key map forgets
+        // its samples, whether the song frees it or its caller does.
+        EndDeckVoices(deck);
+        if (m_synth)
+            m_synth->ForgetSamples(old->GetSamples());
         if (freeOld) {
             for (CTrk** pointer : {&m_currentTrack, &m_platterATrack, &m_platterBTrack})
                 if (*pointer == old)
@@ -250,6 +288,13 @@ int CSong::LoadTrackOnDeck(CTrk* track, int deck, BOOL freeOld)
     InstallParts(deck, track);
     track->AddSamplesToList(m_samples);
     track->SetMidiChannel(deck);
+    // A start prepares every deck and maps every sample; a track replaced
+    // while the song plays answers its keys at once.
+    if (m_playing) {
+        PrepareDeck(deck);
+        if (m_synth)
+            m_synth->AddSamples(track->GetSamples());
+    }
     track->SetTempo(m_tempo);
     CheckTrackMemory();
     return 0;

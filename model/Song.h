@@ -5,6 +5,7 @@
 // rooms push into, the recorded performance with its punch-in and twelve
 // snapshots, the crossfader and master gain, and the settings the .mix file
 // keeps. Everything runs on the user-interface thread.
+#include <array>
 #include <functional>
 
 #include "mfc/Arrays.h"
@@ -87,6 +88,8 @@ public:
     static BOOL IsPlatterBDeck(int deck) { return deck > 7; }
     void SelectDeck(int deck);
     void SetCurrentDeck(int deck) override;
+    // The song whose decks the performance lists look at.
+    void MakeCurrent();
     int LoadTrackOnDeck(CTrk* track, int deck, BOOL freeOld);
     int ReplaceDeckTrack(CTrk* track, int deck, BOOL freeOld);
     void ClearSoloMode();
@@ -151,7 +154,11 @@ public:
     // ---- recording, punch-in, snapshots, MIDI rendering ----
     void CaptureState(SongSnapshot& s);
     void StoreSnapshot(SongSnapshot& s);
-    void RecallSnapshot(const SongSnapshot& s, BOOL startClock, int first, int last);
+    // The snapshot keys recall the tempo in whole BPM; hold-all and a
+    // scratch's mute give back the tempo exactly as it was.
+    enum class SnapshotTempo { WholeBpm, Exact };
+    void RecallSnapshot(const SongSnapshot& s, BOOL startClock, int first, int last,
+                        SnapshotTempo tempo = SnapshotTempo::WholeBpm);
     void ResetSnapshot(SongSnapshot& s, BOOL zero);
     void StoreAllSnapshots();
     void PunchIn();
@@ -171,6 +178,7 @@ public:
     void TransformerOn(int side) override;
     void TransformerOff(int side) override;
     void SetMasterGain(double gain) override;
+    void ChangeMasterGain(double gain);
     void UpdateDisplay();
     double GetLeftGain() const { return m_leftGain; }
     double GetRightGain() const { return m_rightGain; }
@@ -345,6 +353,24 @@ private:
     CTrk* NewEmptyTrack(int deck);
     void InstallParts(int deck, CTrk* track);
     void CheckTrackMemory();
+    void EndDeckVoices(int deck);
+    BOOL HoldsTrack(const CTrk* track) const;
+    void PrepareDeck(int deck);
+    std::array<CTrk*, kDecks + 1> SavedTracks() const;
+    void ApplyOutputGain();
+    void FadeEndTail(DWORD tick);
+    DWORD RenderLimit() const;
+    struct TakeUndo {
+        int modified;
+        SHORT modeBits;
+        bool recording;
+    };
+    TakeUndo BeginTake() const;
+    void UndoTake(const TakeUndo& undo);
+    TakeUndo BeginStart(int code, DWORD startTick, DWORD endTick, BOOL loop);
+    bool OpenOutput(const TakeUndo& undo);
+    void RunClockFrom(DWORD startTick);
+    void EndPlaying();
     void PrepareDecks();
     void PrepareTake();
     void PreparePunchTake();
@@ -368,6 +394,7 @@ private:
     void WriteRenderMessage(BYTE status, BYTE data1, BYTE data2, DWORD tick);
     void UpdateTurntables();
     void UpdateBeatDisplay();
+    void ResetBeatDisplay();
     void UpdateTrackInfo();
     void SerializeHeader(CArchive& ar, WORD version);
     void SerializeDeck(CArchive& ar, int deck, WORD version);

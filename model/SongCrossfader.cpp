@@ -118,9 +118,26 @@ void CSong::SetMasterGain(double gain)
     if (gain > 1.0)
         gain = 1.0;
     m_masterGain = gain;
-    MixerSetMasterGain(gain);
-    if (m_playing && (m_modeBits & kModeRecord))
-        m_sessions[0]->AddTail(new CKorvelEvent(GetCurrentTick(), SessionEventType::MasterGain, 0, gain));
+    ApplyOutputGain();
+}
+
+// The mixer's master gain: the song's own, times the synthesizer's master
+// level (which the end tail fades).
+void CSong::ApplyOutputGain()
+{
+    MixerSetMasterGain(m_masterGain * (m_synth ? m_synth->GetMasterLevel() : 1.0f));
+}
+
+// The user's own change: recorded in tick order into the take (a punch-in's
+// take while one runs). A replayed gain event only sets the gain.
+void CSong::ChangeMasterGain(double gain)
+{
+    SetMasterGain(gain);
+    if (m_playing && (m_modeBits & kModeRecord)) {
+        CSessionList& take = m_punchArmed ? *m_sessions[2] : *m_sessions[0];
+        // At the tick the song plays, as the recorder stamps the other controls.
+        take.InsertSorted(new CKorvelEvent(m_currentTick, SessionEventType::MasterGain, 0, m_masterGain), 0, 0);
+    }
 }
 
 void CSong::UpdateTurntables()
@@ -142,6 +159,13 @@ void CSong::UpdateTurntables()
             g_turntableStep[t] = step;
         }
     }
+}
+
+// A new start draws its first beat and meters again.
+void CSong::ResetBeatDisplay()
+{
+    g_lastBeat = 0;
+    g_meterCounter = 0;
 }
 
 void CSong::UpdateBeatDisplay()

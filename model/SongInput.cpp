@@ -216,11 +216,11 @@ void CSong::RestoreHoldSnapshot()
     const bool scratching0 = g_ScratchController.GetScratchSpeed(0) != 0;
     const bool scratching1 = g_ScratchController.GetScratchSpeed(1) != 0;
     if (!scratching0 && !scratching1)
-        RecallSnapshot(m_holdSnapshot, 0, 0, 15);
+        RecallSnapshot(m_holdSnapshot, 0, 0, 15, SnapshotTempo::Exact);
     else if (scratching1 && !scratching0)
-        RecallSnapshot(m_holdSnapshot, 0, 8, 15);
+        RecallSnapshot(m_holdSnapshot, 0, 8, 15, SnapshotTempo::Exact);
     else if (scratching0 && !scratching1)
-        RecallSnapshot(m_holdSnapshot, 0, 0, 7);
+        RecallSnapshot(m_holdSnapshot, 0, 0, 7, SnapshotTempo::Exact);
     if (m_extraDirection)
         m_extraDirection->EndSuspend();
     for (CTrk* track : m_decks)

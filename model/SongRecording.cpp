@@ -1,5 +1,7 @@
 // Recording takes, punch-in, rendering a performance to MIDI, and the one
 // road every deck's MIDI messages take to the synthesizer.
+#include <algorithm>
+
 #include "mixer/RealTimeDSPPresets.h"
 #include "mixer/ScratchController.h"
 #include "mixer/Synth.h"
@@ -99,9 +101,15 @@ void CSong::PunchIn()
                                      static_cast<DWORD>(list.TickToMilliseconds(m_punchOut)));
         list.PasteReservedEvents(take, m_punchIn);
     }
-    for (int d = 0; d < kDecks; ++d)
-        if (mask[d])
-            list.ReplaceRange(d, take, m_punchIn, end);
+    // Each deck takes only its own events from the take.
+    for (int d = 0; d < kDecks; ++d) {
+        if (!mask[d])
+            continue;
+        CSessionList own;
+        own.CopyDeckEventsFrom(take, d);
+        list.ReplaceRange(d, &own, m_punchIn, end);
+        own.Clear();
+    }
     if (m_punchStopTick > m_sessionEndTick)
         for (int d = 0; d < kDecks; ++d)
             list.AddTail(new CKorvelEvent(m_punchStopTick, SessionEventType::DeckState, static_cast<WORD>(d),
@@ -110,12 +118,29 @@ void CSong::PunchIn()
         list.PasteScratchEvents(take, m_punchIn);
     if (m_punchCrossfader)
         list.PasteCrossfaderEvents(take, m_punchIn);
+    list.PasteMasterGainEvents(take, m_punchIn);
     list.CleanUpStateEvents(CSessionList::kAllDecks);
     list.RemoveEndMarkers();
     list.AppendEndMarker();
     m_sessions[2]->Clear();
     take->Clear();
     delete take;
+}
+
+// The last tick a render runs to: a performance with an end marker stops by
+// itself (at the marker, after the end tail or at the next bar), this bound
+// only keeps a damaged one from running on; a list without an end marker
+// (or an empty one) ends a little after its last event.
+DWORD CSong::RenderLimit() const
+{
+    const CSessionList& list = *m_sessions[0];
+    const DWORD last = list.GetEndTick();
+    const bool ends = !list.IsEmpty() && list.EventAt(list.GetTailPosition())->IsEndMarker() && list.GetStopAtEnd();
+    if (!ends)
+        return last + kRenderTail;
+    const DWORD tail = static_cast<DWORD>(std::max(0, m_prefs.m_endDelayTicks));
+    const DWORD bar = static_cast<DWORD>(m_beatsPerBar) * static_cast<DWORD>(std::max(m_ticksPerBeat, 0));
+    return last + tail + bar + kRenderTail;
 }
 
 int CSong::RenderPerformanceToMidi(CMemMidiFile* stream)
@@ -131,17 +156,17 @@ int CSong::RenderPerformanceToMidi(CMemMidiFile* stream)
         m_currentTick = 0;
         const BYTE centre[6] = {0xE0, 0x00, 0x40, 0xB0, 0x0A, 0x40};
         PlayMidiBytes(centre, 6, 0, nullptr);
-        // The performance ends at its end marker; a list without one (or
-        // an empty one) ends a little after its last event.
-        const DWORD limit = m_sessions[0]->GetEndTick() + kRenderTail;
-        while (!m_stopRequested && m_playing && m_currentTick <= limit) {
+        const DWORD limit = RenderLimit();
+        while (m_playing && m_currentTick <= limit) {
             ProcessTick(m_currentTick);
             ++m_currentTick;
         }
+        // Stopped as a live stop does, also where the bound ended it.
+        if (m_playing)
+            StopAndWait();
     }
     m_midiOutputMode = 0;
     stream->FinishTrack();
-    m_playing = 0;
     m_renderStream = nullptr;
     return 0;
 }
@@ -197,9 +222,6 @@ void CSong::PlayNoteOn(const BYTE* message, int, int deck, DWORD tick, CTrk* tra
 
 void CSong::PlayMidiBytes(const BYTE* bytes, int count, DWORD tick, CTrk* track)
 {
-    if (m_endTailPending && m_synth && m_fadeTicks > 0)
-        m_synth->SetMasterLevel(1.0f - static_cast<float>(static_cast<long long>(tick) - m_endTailStartTick) /
-                                           static_cast<float>(m_fadeTicks));
     for (int i = 0; i < count;) {
         const BYTE status = bytes[i];
         const int kind = status & 0xF0;

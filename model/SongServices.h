@@ -13,6 +13,9 @@ class CTrk;
 struct SongServices {
     // Milliseconds of the system clock (timeGetTime); unset: the synthesizer's clock.
     std::function<DWORD()> now;
+    // Opens the sound card, 1 when open; unset: the synthesizer's own
+    // (which the host build has not: there it always opens).
+    std::function<int()> openSoundCard;
     // A track file loaded with the options a deck keeps (path, load flag,
     // option 3, option 4, flag 3, flag 4, tempo, ratio); null on failure.
     std::function<CTrk*(const CString& path, int loadFlag, double option3, double option4, int flag3, int flag4,
@@ -34,10 +37,15 @@ struct SongServices {
     // The hardware controller's crossfader (-127..128) when it reports one.
     std::function<bool(int& position)> hardwareCrossfader;
     std::function<void()> lightsOff;
+    // Ends the status-line animation a mix load began.
+    std::function<void()> endStatusAnimation;
     // Creates a folder (an existing one is fine); 0 on success.
     std::function<int(const CString& path)> makeFolder;
     // Copies a file (overwrite); 0 on success, else the system error code.
     std::function<DWORD(const CString& from, const CString& to)> copyFile;
+    // Whether two paths name one file (the shell asks the file system);
+    // unset: the paths compared as Windows compares names.
+    std::function<bool(const CString& a, const CString& b)> sameFile;
     // The "Save Tracks with Mix File" progress dialog, advanced for each
     // deck; false once the user has closed it. Unset: never closed.
     std::function<bool(int deck)> saveTracksProgress;

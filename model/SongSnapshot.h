@@ -36,4 +36,8 @@ struct SongSnapshot {
     static int Slot(int deck) { return deck < 8 ? deck + 16 : deck - 8; }
 
     SHORT values[kValues] = {};
+    // The tempo as it was stored (the record keeps it in whole BPM; the
+    // mix file keeps only the record): what hold-all and a scratch's mute
+    // give back.
+    float exactTempo = 0.0f;
 };

@@ -43,6 +43,7 @@ void CSong::StoreSnapshot(SongSnapshot& s)
         s.values[SongSnapshot::kTransposes + slot] = m_decks[d]->GetTranspose();
     }
     s.values[SongSnapshot::kTempo] = static_cast<SHORT>(m_tempo);
+    s.exactTempo = m_tempo;
 }
 
 void CSong::StoreAllSnapshots()
@@ -55,6 +56,7 @@ void CSong::ResetSnapshot(SongSnapshot& s, BOOL zero)
 {
     for (SHORT& value : s.values)
         value = 0;
+    s.exactTempo = 0.0f;
     for (int d = 0; d < kDecks; ++d) {
         s.values[d] = zero || !m_decks[d] ? 0 : static_cast<SHORT>(m_decks[d]->GetStateWord());
         const int slot = SongSnapshot::Slot(d);
@@ -65,7 +67,7 @@ void CSong::ResetSnapshot(SongSnapshot& s, BOOL zero)
     s.values[SongSnapshot::kTempo] = static_cast<SHORT>(m_tempo);
 }
 
-void CSong::RecallSnapshot(const SongSnapshot& s, BOOL startClock, int first, int last)
+void CSong::RecallSnapshot(const SongSnapshot& s, BOOL startClock, int first, int last, SnapshotTempo tempo)
 {
     const SHORT* v = s.values;
     bool anyLoaded = false;
@@ -102,7 +104,7 @@ void CSong::RecallSnapshot(const SongSnapshot& s, BOOL startClock, int first, in
             track->SetTranspose(v[SongSnapshot::kTransposeEnabled] ? v[SongSnapshot::kTransposes + slot] : 0);
         }
     }
-    SetTempo(v[SongSnapshot::kTempo]);
+    SetTempo(tempo == SnapshotTempo::Exact && s.exactTempo > 0.0f ? s.exactTempo : v[SongSnapshot::kTempo]);
     m_transposeEnabled = v[SongSnapshot::kTransposeEnabled] == 1;
     if (m_transposeEnabled)
         for (int d = first; d <= last; ++d)

@@ -37,45 +37,53 @@ void CSong::PrepareDecks()
             m_extraDirection->SetLoopBars(static_cast<short>(m_extraLoopBars), static_cast<short>(m_beatsPerBar));
     }
     for (int d = 0; d < kDecks; ++d) {
-        CTrk* track = m_decks[d];
-        CDirectionTrack* direction = m_deckDirections[d];
-        m_savedTranspose[d] = track->GetTranspose();
-        if (!direction)
-            continue;
-        direction->GetState().ClearStateLowByte();
-        direction->SetPlayState(4);
-        direction->Restart(0);
-        direction->SetLatchFlag(0);
-        direction->SetRecapture(1);
-        direction->SetWaiting(0);
-        direction->SetReservedWord(0, static_cast<WORD>(d));
-        if (CTrack* pattern = m_deckPatterns[d]) {
-            pattern->Start(0);
-            pattern->SetChannel(direction->GetChannel());
-            pattern->SetReserved(direction->GetReserved());
-            pattern->SetNoteOffsRing(direction->GetNoteOffsRing());
-            pattern->SetStopLetsRing(direction->GetStopLetsRing());
-            pattern->SetPlayState(direction->GetPartnerMode() != 0 ? 1 : 4);
-        }
-        CTrack& phrase = m_deckPlayers[d];
-        phrase.SetPlayState(4);
-        phrase.SetChannelOverride(direction->GetChannelOverride());
-        phrase.SetChannel(direction->GetChannel());
-        phrase.SetReserved(direction->GetReserved());
-        phrase.SetNoteOffsRing(direction->GetNoteOffsRing());
-        phrase.SetStopLetsRing(direction->GetStopLetsRing());
-        const WORD mode = direction->GetDirectionMode();
-        phrase.SetLoop(mode != 7 && mode != 8);
-        if (CMemMidiFile* stream = phrase.GetPattern(); stream && direction->GetPattern()) {
-            stream->SetFormat(direction->GetPattern()->GetFormat());
-            stream->SetTrackCount(direction->GetPattern()->GetTrackCount());
-            stream->SetDivision(direction->GetPattern()->GetDivision());
-        }
+        m_savedTranspose[d] = m_decks[d]->GetTranspose();
+        PrepareDeck(d);
+    }
+}
+
+// A deck's trigger part, accompaniment and phrase player set for a start
+// (also for a track that replaces the deck's while the song plays).
+void CSong::PrepareDeck(int d)
+{
+    CDirectionTrack* direction = m_deckDirections[d];
+    if (!direction)
+        return;
+    direction->GetState().ClearStateLowByte();
+    direction->SetPlayState(4);
+    direction->Restart(0);
+    direction->SetLatchFlag(0);
+    direction->SetRecapture(1);
+    direction->SetWaiting(0);
+    direction->SetReservedWord(0, static_cast<WORD>(d));
+    if (CTrack* pattern = m_deckPatterns[d]) {
+        pattern->Start(0);
+        pattern->SetChannel(direction->GetChannel());
+        pattern->SetReserved(direction->GetReserved());
+        pattern->SetNoteOffsRing(direction->GetNoteOffsRing());
+        pattern->SetStopLetsRing(direction->GetStopLetsRing());
+        pattern->SetPlayState(direction->GetPartnerMode() != 0 ? 1 : 4);
+    }
+    CTrack& phrase = m_deckPlayers[d];
+    phrase.SetPlayState(4);
+    phrase.SetChannelOverride(direction->GetChannelOverride());
+    phrase.SetChannel(direction->GetChannel());
+    phrase.SetReserved(direction->GetReserved());
+    phrase.SetNoteOffsRing(direction->GetNoteOffsRing());
+    phrase.SetStopLetsRing(direction->GetStopLetsRing());
+    const WORD mode = direction->GetDirectionMode();
+    phrase.SetLoop(mode != 7 && mode != 8);
+    if (CMemMidiFile* stream = phrase.GetPattern(); stream && direction->GetPattern()) {
+        stream->SetFormat(direction->GetPattern()->GetFormat());
+        stream->SetTrackCount(direction->GetPattern()->GetTrackCount());
+        stream->SetDivision(direction->GetPattern()->GetDivision());
     }
 }
 
 int CSong::Start(int code)
 {
+    MakeCurrent();
+    ResetBeatDisplay();
     m_currentTick = 0;
     m_startCode = code;
     PrepareDecks();
@@ -122,6 +130,9 @@ int CSong::Start(int code)
         RecallSnapshot(m_snapshots[RecallIndex(code)], 1, 0, kDecks - 1);
     CaptureState(m_currentState);
     m_endTailPending = m_endBarPending = 0;
+    if (m_synth)
+        m_synth->SetMasterLevel(1.0f);
+    ApplyOutputGain();
     m_stopRequested = 0;
     m_inputTop = 0;
     return 0;
@@ -142,12 +153,42 @@ void CSong::StartEffectAutomation(DWORD fromTick)
         g_pDSPPresets->StartRecording(0, kWholeRange);
 }
 
-int CSong::Play(int code, DWORD startTick, DWORD endTick)
+// The start both transports share: the range and loop, the take prepared
+// (with what undoes it) and the song started.
+CSong::TakeUndo CSong::BeginStart(int code, DWORD startTick, DWORD endTick, BOOL loop)
 {
     m_startTick = startTick;
     m_endTick = endTick;
-    m_loopMix = m_sessions[0]->HasContent() && m_prefs.m_loopMixes;
+    m_loopMix = loop;
+    const TakeUndo undo = BeginTake();
     Start(code);
+    return undo;
+}
+
+// Opens the sound card; a card that cannot open undoes the take.
+bool CSong::OpenOutput(const TakeUndo& undo)
+{
+    if (!m_synth || songoutput::OpenSoundCard(m_synth))
+        return true;
+    UndoTake(undo);
+    return false;
+}
+
+// The clock runs from the start tick unless the first trigger is awaited.
+void CSong::RunClockFrom(DWORD startTick)
+{
+    if (m_waitForTrigger)
+        return;
+    StartEffectAutomation(startTick);
+    m_clockStart = SongNow();
+    if (startTick)
+        SetPosition(startTick);
+    m_currentTick = GetCurrentTick();
+}
+
+int CSong::Play(int code, DWORD startTick, DWORD endTick)
+{
+    const TakeUndo undo = BeginStart(code, startTick, endTick, m_sessions[0]->HasContent() && m_prefs.m_loopMixes);
     m_currentTick = 0;
     m_savedLeftGain = m_leftGain;
     m_savedRightGain = m_rightGain;
@@ -161,50 +202,55 @@ int CSong::Play(int code, DWORD startTick, DWORD endTick)
         SeekSession(startTick);
         m_currentTick = startTick;
     }
-    if (m_synth) {
+    if (m_synth)
         songoutput::ReopenMixer(m_synth);
-        if (!songoutput::OpenSoundCard(m_synth))
-            return -1;
-    }
+    if (!OpenOutput(undo))
+        return -1;
     m_playing = 1;
     if (m_songUI) {
         m_songUI->LoadSongDisplayState(m_currentState);
         m_songUI->RedrawAllTrackLights();
     }
     UpdateDisplay();
-    if (!m_waitForTrigger) {
-        StartEffectAutomation(startTick);
-        m_clockStart = SongNow();
-        if (startTick)
-            SetPosition(startTick);
-        m_currentTick = GetCurrentTick();
-    }
+    RunClockFrom(startTick);
     return 0;
 }
 
 int CSong::StartPlayback(int code, DWORD startTick, DWORD endTick, BOOL loop)
 {
-    m_startTick = startTick;
-    m_endTick = endTick;
-    m_loopMix = loop;
-    Start(code);
+    const TakeUndo undo = BeginStart(code, startTick, endTick, loop);
     if (startTick)
         SeekSession(startTick);
+    m_currentTick = startTick;
     if (code == kInputNone) {
         m_playing = 1;
         return 0;
     }
-    if (m_synth && !songoutput::OpenSoundCard(m_synth))
+    if (!OpenOutput(undo))
         return -1;
     m_playing = 1;
-    if (!m_waitForTrigger) {
-        StartEffectAutomation(startTick);
-        m_clockStart = SongNow();
-        if (startTick)
-            SetPosition(startTick);
-        m_currentTick = GetCurrentTick();
-    }
+    RunClockFrom(startTick);
     return 0;
+}
+
+// What a start that fails puts back of the take it prepared: the
+// performance itself is kept in list 1 by the preparation.
+CSong::TakeUndo CSong::BeginTake() const
+{
+    return {m_modified, m_modeBits, (m_modeBits & kModeRecord) != 0};
+}
+
+void CSong::UndoTake(const TakeUndo& undo)
+{
+    if (undo.recording) {
+        m_sessions[0]->Clear();
+        m_sessions[0]->CopyFrom(*m_sessions[1]);
+        m_sessions[2]->Clear();
+        g_ScratchController.EndEventRecording();
+    }
+    m_modeBits = undo.modeBits;
+    m_modified = undo.modified;
+    m_sessions[0]->SeekTick(0);
 }
 
 void CSong::SeekSession(DWORD tick)
@@ -339,6 +385,8 @@ void CSong::ProcessTick(DWORD tick)
         m_recorder.RecordChanges(tick, *this, m_previousState, list);
         m_previousState.CopyFrom(m_recorder);
     }
+    if (m_endTailPending)
+        FadeEndTail(tick);
     for (int d = 0; d < kDecks; ++d)
         PlayDeckEvents(d, tick);
     if ((m_endTailPending && tick >= m_endTailEndTick) || (m_endBarPending && tick >= m_endBarTick))
@@ -353,6 +401,17 @@ void CSong::ProcessTick(DWORD tick)
     }
     StopAndWait();
     m_modeBits = 0;
+}
+
+// "Fade-out at end": the synthesizer's level falls from full to nothing over
+// the first fade ticks of the end tail.
+void CSong::FadeEndTail(DWORD tick)
+{
+    if (!m_synth || m_fadeTicks <= 0 || m_midiOutputMode == 3)
+        return;
+    const double gone = static_cast<double>(tick) - static_cast<double>(m_endTailStartTick);
+    m_synth->SetMasterLevel(static_cast<float>(1.0 - gone / m_fadeTicks));
+    ApplyOutputGain();
 }
 
 void CSong::OnSessionEnd(DWORD tick)
@@ -417,16 +476,22 @@ void CSong::Stop()
         }
         FinishTake();
     }
+    EndPlaying();
+    EndOfPlaybackUpkeep();
+}
+
+// What every stop leaves: punch-in disarmed, every part stopped, no mode.
+void CSong::EndPlaying()
+{
     m_punchArmed = 0;
     if (m_extraDirection)
         m_extraDirection->Stop();
-    m_modeBits = 0;
     for (CTrk* track : m_decks)
         track->Stop();
     ResetFlags();
     m_midiDelay.m_closingValue2 = 1;
+    m_modeBits = 0;
     CaptureState(m_currentState);
-    EndOfPlaybackUpkeep();
 }
 
 void CSong::StopAndWait()
@@ -448,15 +513,7 @@ void CSong::StopNow()
     m_playing = 0;
     if (m_modeBits & kModeRecord)
         FinishTake();
-    m_punchArmed = 0;
-    if (m_extraDirection)
-        m_extraDirection->Stop();
-    for (CTrk* track : m_decks)
-        track->Stop();
-    ResetFlags();
-    m_midiDelay.m_closingValue2 = 1;
-    m_modeBits = 0;
-    CaptureState(m_currentState);
+    EndPlaying();
     m_suspended = 0;
     if (m_songUI && m_songUI->m_room == kRoomRemixingStudio) {
         m_songUI->ResetTransportDisplay();

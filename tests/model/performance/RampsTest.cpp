@@ -12,10 +12,18 @@ namespace {
 class RampsTest : public SongTest {
 protected:
     // The performance ends with exactly one end marker, behind everything.
+    // ... and in tick order.
     void ExpectOneMarkerLast() {
         EXPECT_EQ(Only(list, "2").find("=0 "), std::string::npos);
         ASSERT_FALSE(list.IsEmpty());
         EXPECT_TRUE(list.EventAt(list.GetTailPosition())->IsEndMarker());
+        DWORD previous = 0;
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            const DWORD tick = list.EventAt(pos)->GetTime();
+            list.GetNext(pos);
+            EXPECT_LE(previous, tick) << "out of tick order: " << Text(list);
+            previous = tick;
+        }
     }
     OwnedList list;
 };
@@ -98,6 +106,32 @@ TEST_F(RampsTest, TempoStaircase) {
     down.Clear();
 }
 
+// A ramp steeper than one BPM a tick still reaches its end tempo.
+TEST_F(RampsTest, ShortTempoRampEndsAtItsEndTempo) {
+    Fill(list, "0:1:0:0x101 3000:1:0:0x100 3010:2:0=0");
+    list.RampTempo(0, 9, 60.0f, 200.0f);
+    float bpm = 0.0f;
+    list.GetTempoAt(bpm, 9);
+    EXPECT_FLOAT_EQ(bpm, 200.0f);
+    list.GetTempoAt(bpm, 0);
+    EXPECT_FLOAT_EQ(bpm, 60.0f);
+    list.GetTempoAt(bpm, 5);
+    EXPECT_GT(bpm, 60.0f);
+    EXPECT_LT(bpm, 200.0f);
+    ExpectOneMarkerLast();
+}
+
+// A performance of controls only (no state, crossfader or other action
+// event): the ramp goes in tick order and the end marker moves behind it.
+TEST_F(RampsTest, RampOnAListWithoutActionEventsStaysInOrder) {
+    song.Load(3);
+    Fill(list, "0:2:0=120 0:4:3:70 99:4:3:60 109:2:0=0");
+    list.RampVolume(3, 1000, 2000, 0, 2);
+    EXPECT_EQ(Only(list, "4"), "0:4:3:0x46 99:4:3:0x3c 1000:4:3:0 1333:4:3:0x1 1667:4:3:0x2");
+    EXPECT_EQ(Only(list, "2"), "0:2:0=120 1677:2:0=0");
+    ExpectOneMarkerLast();
+}
+
 TEST_F(RampsTest, NoRampWritesATempoOfZeroOrLeavesAMarkerInside) {
     Fill(list, "0:2:0=120 0:1:0:0x101 1000:1:0:0x100 1010:2:0=0");
     const std::string before = Text(list);
@@ -127,12 +161,13 @@ TEST(Quantize, SnapsDeckEventsOntoTheGrid) {
         {"100:1:1:0x101", 1, 0, 5000, 480, "100:1:1:0x101"},  // lands on point 0, the start value
         {"0:1:2:0x101 2000:4:2:50 2300:3:2:50", 16, 0, 5000, 480, "0:1:2:0x101 1920:4:2:0x32 2400:3:2:0x32"},
         {"0:1:3:0x101 2000:4:2:50 2300:3:3:50", 3, 0, 5000, 480, "0:1:3:0x101 2000:4:2:0x32 2400:3:3:0x32"},
-        // Nothing in front of the first action event moves.
-        {"1000:4:2:50 2000:1:2:0x101", 2, 0, 5000, 480, "1000:4:2:0x32 1920:1:2:0x101"},
+        // A deck's own events in front of the first action event snap too.
+        {"1000:4:2:50 2000:1:2:0x101", 2, 0, 5000, 480, "960:4:2:0x32 1920:1:2:0x101"},
         {"1000:1:1:0x101 2000:12:0:5 2000:1:1:0x100", 1, 0, 1500, 480, "960:1:1:0x101 2000:12:0:0x5 2000:1:1:0x100"},
         // A grid that does not divide the bar: offsets past the last
-        // threshold go to the next bar's start.
-        {"1800:1:1:0x101 1600:1:2:0x101", 16, 0, 5000, 500, "1920:1:1:0x101 1500:1:2:0x101"},
+        // threshold go to the next bar's start, behind the other decks'.
+        {"1600:1:2:0x101 1800:1:1:0x101", 16, 0, 5000, 500, "1500:1:2:0x101 1920:1:1:0x101"},
+        {"1800:1:1:0x101 1850:4:2:30 2000:2:0=0", 1, 0, 5000, 500, "1850:4:2:0x1e 1920:1:1:0x101 1930:2:0=0"},
         {"1000:1:1:0x101", 1, 0, 5000, 0, "1000:1:1:0x101"},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,8 @@
 // Every editing pass over many random performances, under the sanitizers:
 // no pass reads out of bounds on deck numbers or values from a damaged file,
 // and the passes that own the end marker leave the list sorted with one
-// marker behind its last event.
+// marker behind its last event: every pass, ramps, quantize and merge
+// included, leaves the list in tick order.
 #include "model/SessionList.h"
 
 #include "FakeSong.h"
@@ -48,7 +49,7 @@ std::string MarkerFault(const CSessionList& list) {
 
 TEST(SessionEditRandom, PassesKeepOneEndMarkerBehindTheLastEvent) {
     std::mt19937 r(7);
-    for (int round = 0; round < 400 && !HasFailure(); ++round) {
+    for (int round = 0; round < 4000 && !HasFailure(); ++round) {
         FakeSong song;
         for (int d = 0; d < 16; ++d)
             if (r() % 2) song.Load(d, WORD(0x100 | (r() % 2)));
@@ -75,15 +76,11 @@ TEST(SessionEditRandom, PassesKeepOneEndMarkerBehindTheLastEvent) {
         case 9: list.DeleteTypeRange(deck, from, to, WORD(r() % 18)); break;
         case 10: list.DeleteScratchRange(from, to); break;
         case 11: list.CleanUpStateEvents(deck); break;
-        // Quantize keeps places and merge copies markers as they are: both
-        // only run here for the sanitizers.
         case 12: list.Quantize(deck, from, to, 1 + r() % 1920); break;
         case 13: list.MergeFrom(deck, &source, from); break;
         }
-        if (pass < 12) {
-            EXPECT_EQ(MarkerFault(list), "") << "pass " << pass << " deck " << deck << " " << from << ".." << to
-                                             << "\nbefore: " << before << "\nafter:  " << Text(list);
-        }
+        EXPECT_EQ(MarkerFault(list), "") << "pass " << pass << " deck " << deck << " " << from << ".." << to
+                                         << "\nbefore: " << before << "\nafter:  " << Text(list);
         list.SeekTick(0);
         for (DWORD tick = 0; tick < 20000 && list.GetCurrent(); tick += 97) list.PlayUntil(song, tick, 5);
         list.TickToMilliseconds(r());

@@ -209,10 +209,16 @@ TEST_F(SessionEditTest, ShiftRebaseAndRetarget) {
     EXPECT_EQ(Text(list), "0:1:0:0x101 0:1:3:0x101 310:2:0=0 1100:3:3:0xa 1200:12:3:0 1300:1:3:0x100");
     list.ShiftDeckEvents(3, 1100, DWORD(-50));
     EXPECT_EQ(Text(list), "0:1:0:0x101 0:1:3:0x101 310:2:0=0 1050:3:3:0xa 1150:12:3:0 1250:1:3:0x100");
+    // Deck events move to deck 7; the crossfader and the end marker keep their field.
     list.RetargetDeckEvents(7);
-    EXPECT_EQ(Only(list, "1,3", 7).size(), Only(list, "1,3").size());
-    list.RebaseTo(0);
-    EXPECT_TRUE(list.IsModified());
+    EXPECT_EQ(Text(list), "0:1:7:0x101 0:1:7:0x101 310:2:0=0 1050:3:7:0xa 1150:12:3:0 1250:1:7:0x100");
+
+    OwnedList clip;
+    Fill(clip, "100:1:0:0x101 150:4:0:30 160:2:0=0");
+    clip.SetModified(0);
+    clip.RebaseTo(100);
+    EXPECT_EQ(Text(clip), "0:1:0:0x101 50:4:0:0x1e 60:2:0=0");
+    EXPECT_TRUE(clip.IsModified());
 }
 
 TEST_F(SessionEditTest, PasteWithInsertOpensAGapAndKeepsOneEndMarker) {
@@ -223,6 +229,35 @@ TEST_F(SessionEditTest, PasteWithInsertOpensAGapAndKeepsOneEndMarker) {
     list.PasteAt(5, &source, 500, 599, 1);
     // The pasted stop at 599 and the re-assertion at 600 fold into one change.
     EXPECT_EQ(Text(list), "0:1:5:0x101 500:1:5:0x103 550:4:5:0x3c 600:1:5:0x101 1100:1:5:0x100 1110:2:0=0");
+}
+
+// A punched-in list keeps no state event at tick 0: its first action event
+// (1000) lies behind deck 5's volume at 300. Every pass takes that volume as
+// the deck's own; the leading tempo stays where it is.
+TEST_F(SessionEditTest, EveryPassTakesADecksEventsAheadOfTheFirstStateEvent) {
+    song.Load(5);
+    const std::string performance = "0:2:0=120 300:4:5:50 1000:1:5:0x101 1500:1:5:0x100 1510:2:0=0";
+    const struct {
+        const char* pass;
+        std::function<void(CSessionList&)> run;
+        const char* volumes;
+    } cases[] = {
+        {"insert-paste", [](CSessionList& l) {
+             OwnedList source;
+             Fill(source, "0:3:5:10");
+             l.PasteAt(5, &source, 100, 599, 1);
+         }, "800:4:5:0x32"},
+        {"shift", [](CSessionList& l) { l.ShiftDeckEvents(5, 100, 50); }, "350:4:5:0x32"},
+        {"range deletion", [](CSessionList& l) { l.DeleteTypeRange(5, 200, 400, 4); }, ""},
+        {"quantize", [](CSessionList& l) { l.Quantize(5, 0, 999, 480); }, "480:4:5:0x32"},
+    };
+    for (const auto& c : cases) {
+        OwnedList edited;
+        Fill(edited, performance);
+        c.run(edited);
+        EXPECT_EQ(Only(edited, "4", 5), c.volumes) << c.pass;
+        EXPECT_EQ(Text(edited).substr(0, 9), "0:2:0=120") << c.pass;
+    }
 }
 
 TEST_F(SessionEditTest, ReplaceRangeSwapsOneDecksPart) {
@@ -272,7 +307,9 @@ TEST_F(SessionEditTest, PunchRangeOfFlaggedDecksOutAndBackIn) {
     EXPECT_EQ(Only(list, "4", 4), "150:4:4:0x3c");  // an unflagged deck keeps its events
 
     list.PasteDecksAt(flags, &destination, 100, 199, 0);
-    EXPECT_EQ(Only(list, "4", 1), "150:4:1:0x32 200:4:1:0");
+    // The cut took deck 1's only volume event: the pasted 50 stays in force
+    // after the range, as before the cut (no volume 0 is invented at 200).
+    EXPECT_EQ(Only(list, "4", 1), "150:4:1:0x32");
     EXPECT_EQ(Only(list, "8"), "");  // idle scratch decks leave no release behind
     EXPECT_EQ(Only(list, "2"), "510:2:0=0");
 }

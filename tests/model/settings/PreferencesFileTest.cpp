@@ -208,3 +208,20 @@ TEST_F(PreferencesFile, HugeEndDelayStaysAWholeNumberOfTicks) {
     EXPECT_EQ(prefs.m_endDelayTicks, prefs.m_endDelayBeats * 480);
     EXPECT_GT(prefs.m_endDelayTicks, 0);
 }
+
+// The default sound editor and CD player are program paths: the arguments of
+// the registered command go, whether the path is quoted or not.
+TEST(CommandProgram, DropsTheArguments) {
+    const struct {
+        const char* command;
+        const char* program;
+    } cases[] = {
+        {"\"C:\\Program Files\\Editor\\edit.exe\" \"%1\"", "C:\\Program Files\\Editor\\edit.exe"},
+        {"C:\\Program Files\\Editor\\edit.exe \"%1\"", "C:\\Program Files\\Editor\\edit.exe"},
+        {"%SystemRoot%\\system32\\mspaint.EXE /play %1", "%SystemRoot%\\system32\\mspaint.EXE"},
+        {"C:\\Tools\\player /play", "C:\\Tools\\player"},
+        {"  C:\\Tools\\cd.com %1", "C:\\Tools\\cd.com"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(std::string(CommandProgram(c.command)), c.program) << c.command;
+}

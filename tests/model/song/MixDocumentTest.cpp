@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "FakeRenderer.h"
 #include "MixFixtures.h"
 #include "SongTestSupport.h"
 #include "mfc/Archive.h"
@@ -22,6 +23,7 @@
 #include "model/Sample.h"
 #include "model/SessionList.h"
 #include "model/Trk.h"
+#include "render/SongUI.h"
 
 namespace songtest {
 namespace {
@@ -454,6 +456,46 @@ TEST_F(MixDocumentTest, LegacySampleNamedTwiceIsRefused)
     CSong song;
     EXPECT_EQ(Load(song, LegacyMix(1, repeated)), CArchiveException::badIndex);
     EXPECT_TRUE(song.HasNoTracks());
+}
+
+// A memory file that answers with the path a mix was opened from.
+class NamedMemFile : public CMemFile {
+public:
+    NamedMemFile(const std::vector<BYTE>& bytes, const char* path)
+        : CMemFile(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size())), m_path(path)
+    {
+    }
+    CString GetFilePath() const override { return m_path; }
+
+private:
+    CString m_path;
+};
+
+// A mix opened over another one shows its own name while it is read (the
+// song learns its path only once the read succeeds), and the load's status
+// animation ends with the read.
+TEST_F(MixDocumentTest, ReadingShowsTheMixsOwnNameAndEndsTheStatusAnimation)
+{
+    const std::vector<BYTE> bytes = Stored([&](CArchive& ar) { m_song->Serialize(ar); });
+    int ended = 0;
+    g_SongServices.endStatusAnimation = [&] { ++ended; };
+    CSongUI ui;
+    CSong song;
+    song.m_mixPath = "C:\\Mixes\\Earlier.mix";
+    song.SetSongUI(&ui);
+    for (const char* path : {"C:\\Mixes\\Second Set.mix", "C:\\Mixes\\Third.mix"}) {
+        g_RendererCalls.clear();
+        NamedMemFile file(bytes, path);
+        CArchive ar(&file, CArchive::load);
+        song.Serialize(ar);
+        ar.Close();
+        EXPECT_EQ(CountRendererCalls(std::string("TitleCentered ") + (path + 9)), 0) << "extension dropped";
+        const std::string name(path + 9, std::strlen(path + 9) - 4);
+        EXPECT_EQ(CountRendererCalls("TitleCentered " + name), 1) << path;
+        EXPECT_EQ(CountRendererCalls("TitleCentered Earlier"), 0) << path;
+    }
+    EXPECT_EQ(ended, 2);
+    song.SetSongUI(nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Saving or copying the deck tracks beside a mix.
 #include <string>
 
+#include "MixFixtures.h"
 #include "SongTestSupport.h"
+#include "mfc/Archive.h"
+#include "tests/support/ArchiveLoad.h"
 #include "model/Trk.h"
 
 namespace songtest {
@@ -143,6 +146,112 @@ TEST_F(MixSaveTracksTest, ModeThreeFailsWhenTheProgressDialogIsClosed)
     copied.clear();
     EXPECT_EQ(m_song->SaveTracksWithMix(), 0);
     EXPECT_EQ(copied.size(), 2u);
+}
+
+// A reopened mix whose tracks already lie beside it: a track that is its
+// own destination (as Windows compares paths) is in place and not copied.
+TEST_F(MixSaveTracksTest, ModeThreeLeavesTracksAlreadyBesideTheMixInPlace)
+{
+    CTrk* track = LoadOn(0);
+    m_song->m_prefs.m_saveTracksWithMix = 3;
+    std::vector<std::string> copied;
+    g_SongServices.copyFile = [&](const CString& from, const CString& to) {
+        copied.push_back(std::string(from));
+        return std::string(from) == std::string(to) ? DWORD(32) : DWORD(0);  // sharing violation
+    };
+    const struct {
+        const char* folder;
+        const char* path;
+    } cases[] = {
+        {"D:\\Mixes\\", "D:\\Mixes\\deck0.trk"},
+        {"D:\\Mixes\\", "d:\\MIXES\\DECK0.TRK"},
+        {"D:/Mixes/", "D:\\Mixes\\deck0.trk"},
+        {"D:\\Mixes\\", "D:\\Mixes\\.\\old\\..\\deck0.trk"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = std::string(c.folder) + " " + c.path;
+        copied.clear();
+        m_boxes.clear();
+        m_song->m_folder = c.folder;
+        track->SetPathName(c.path);
+        EXPECT_EQ(m_song->SaveTracksWithMix(), 0) << path;
+        EXPECT_TRUE(copied.empty()) << path;
+        EXPECT_TRUE(m_boxes.empty()) << path;
+    }
+}
+
+// Two decks whose tracks share a file name from two folders: the second
+// gets a name of its own beside the mix and keeps to that file. A track
+// already beside the mix keeps its name; the other one is renamed.
+TEST_F(MixSaveTracksTest, TracksOfOneNameFromTwoFoldersGetTheirOwnFiles)
+{
+    struct Case {
+        int mode;
+        const char* first;   // deck 0's track
+        const char* second;  // deck 3's track
+        const char* firstBeside;
+        const char* secondBeside;
+    };
+    const Case cases[] = {
+        {1, "C:\\A\\loop.trk", "C:\\B\\Loop.trk", "D:\\Mixes\\loop.trk", "D:\\Mixes\\Loop (2).trk"},
+        {3, "C:\\A\\loop.trk", "C:\\B\\Loop.trk", "D:\\Mixes\\loop.trk", "D:\\Mixes\\Loop (2).trk"},
+        {3, "C:\\A\\loop.trk", "D:\\Mixes\\loop.trk", "D:\\Mixes\\loop (2).trk", "D:\\Mixes\\loop.trk"},
+        {3, "C:\\A\\loop.trk", "C:\\A\\loop.trk", "D:\\Mixes\\loop.trk", "D:\\Mixes\\loop.trk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + c.first + " " + c.second);
+        m_song.reset(new CSong);
+        m_song->m_mixPath = "D:\\Mixes\\night.mix";
+        m_song->m_prefs.m_saveTracksWithMix = c.mode;
+        CTrk* first = LoadOn(0);
+        CTrk* second = LoadOn(3);
+        first->SetPathName(c.first);
+        second->SetPathName(c.second);
+        std::vector<std::string> written;
+        m_saved.clear();
+        g_SongServices.copyFile = [&](const CString&, const CString& to) {
+            written.push_back(std::string(to));
+            return DWORD(0);
+        };
+        ASSERT_EQ(m_song->SaveTracksWithMix(), 0);
+        if (c.mode == 1)
+            written = m_saved;
+        std::vector<std::string> expected;
+        for (const char* beside : {c.firstBeside, c.secondBeside})
+            if (c.mode == 1 || std::string(beside) != (beside == c.firstBeside ? c.first : c.second))
+                expected.push_back(beside);
+        EXPECT_EQ(written, expected);
+        EXPECT_EQ(std::string(m_song->m_folder) + std::string(first->GetFileName()), c.firstBeside);
+        EXPECT_EQ(std::string(m_song->m_folder) + std::string(second->GetFileName()), c.secondBeside);
+    }
+}
+
+// A mix saved with its tracks beside it (two of one name) and opened again
+// from another folder reads each deck's own file from the mix's folder.
+TEST_F(MixSaveTracksTest, MixSavedWithTracksBesideItReadsThemFromItsFolder)
+{
+    CTrk* first = LoadOn(0);
+    CTrk* second = LoadOn(3);
+    first->SetPathName("C:\\A\\loop.trk");
+    second->SetPathName("C:\\B\\loop.trk");
+    m_song->m_prefs.m_saveTracksWithMix = 3;
+    g_SongServices.copyFile = [](const CString&, const CString&) { return DWORD(0); };
+    ASSERT_EQ(m_song->SaveTracksWithMix(), 0);
+    const std::vector<BYTE> bytes = mixfixtures::Stored([&](CArchive& ar) { m_song->Serialize(ar); });
+
+    std::vector<std::string> read;
+    g_SongServices.mixFolder = "E:\\Moved\\";
+    g_SongServices.findMissingTrack = [](const CString& path, CString& found) {
+        found = path;
+        return 1;
+    };
+    g_SongServices.loadTrackEx = [&](const CString& path, int, double, double, int, int, float, float) {
+        read.push_back(std::string(path));
+        return MakeTrack(120.0f, "reread.trk");
+    };
+    CSong reopened;
+    ASSERT_EQ(testsupport::LoadCause(bytes, [&](CArchive& ar) { reopened.Serialize(ar); }), -1);
+    EXPECT_EQ(read, (std::vector<std::string>{"E:\\Moved\\loop.trk", "E:\\Moved\\loop (2).trk"}));
 }
 
 }  // namespace

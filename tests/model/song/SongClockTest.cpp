@@ -53,19 +53,14 @@ TEST_F(SongTest, SnapPositionToBeat)
     // Within 9 ticks of a beat nothing moves; otherwise the nearest beat.
     const Case cases[] = {{1445, 1445}, {1449, 1449}, {1435, 1435}, {1450, 1440},
                           {1930, 1920}, {1700, 1920}, {0, 0}};
+    // At 125 BPM a tick is one millisecond: every position is exact.
     for (const Case& c : cases) {
-        m_song->SetTempo(120.0f);
+        m_song->SetTempo(125.0f);
         m_song->m_clockStart = g_nowMs;
         m_song->SetPosition(c.tick);
-        const DWORD at = m_song->GetClockTicks();
+        ASSERT_EQ(m_song->GetClockTicks(), c.tick);
         m_song->SnapPositionToBeat();
-        const DWORD snapped = m_song->GetClockTicks();
-        if (at == c.tick) {
-            EXPECT_NEAR(static_cast<double>(snapped), static_cast<double>(c.expected), 1.0) << c.tick;
-        }
-        if (snapped != at) {
-            EXPECT_LE(std::min(snapped % 480, 480 - snapped % 480), 1u) << c.tick;
-        }
+        EXPECT_EQ(m_song->GetClockTicks(), c.expected) << c.tick;
     }
 }
 

@@ -76,8 +76,9 @@ TEST_F(SongTest, MasterGainIsBoundedAndRecordedWhileRecording)
     EXPECT_TRUE(list.IsEmpty());
     m_song->m_playing = 1;
     m_song->m_modeBits = kModeRecord;
-    m_song->SetMasterGain(0.5);
-    m_song->SetMasterGain(0.75);
+    m_song->ChangeMasterGain(0.5);
+    m_song->ChangeMasterGain(0.75);
+    m_song->SetMasterGain(0.6);  // a replayed gain event is not recorded again
     m_song->m_playing = 0;
     m_song->m_modeBits = 0;
     ASSERT_EQ(list.GetCount(), 2);

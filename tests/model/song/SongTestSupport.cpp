@@ -42,6 +42,22 @@ CTrk* MakeTrack(float tempo, const char* name, BYTE key, double amplitude)
     return track;
 }
 
+std::string ListOrderFault(CSessionList& list)
+{
+    DWORD previous = 0;
+    int markers = 0;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        const CKorvelEvent* e = list.EventAt(pos);
+        list.GetNext(pos);
+        if (e->GetTime() < previous)
+            return "tick " + std::to_string(e->GetTime()) + " after " + std::to_string(previous);
+        previous = e->GetTime();
+        if (e->IsEndMarker() && (++markers > 1 || pos))
+            return "end marker at " + std::to_string(previous) + " is not the last event";
+    }
+    return "";
+}
+
 void SongTest::SetUp()
 {
     ASSERT_TRUE(m_pool.ReserveMemoryPool(8 << 20));

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "FakeRenderer.h"
 #include "mixer/MixerApi.h"
 #include "mixer/VGlobal.h"
+#include "model/SessionList.h"
 #include "model/Song.h"
 
 namespace songtest {
@@ -20,6 +22,10 @@ extern DWORD g_nowMs;
 // A loaded track with its own pool: one 16-bit sample on key 60 and a
 // trigger pattern of one note at tick 0 (note-off at tick 479), made at a tempo.
 CTrk* MakeTrack(float tempo, const char* name = "loop.trk", BYTE key = 60, double amplitude = 8000);
+
+// "" when a performance's ticks never fall and its one end marker is its
+// last event; else what is wrong.
+std::string ListOrderFault(CSessionList& list);
 
 class SongTest : public ::testing::Test {
 protected:
