@@ -41,7 +41,8 @@ public:
     // Keys and notes.
     void MapSamples(const CObArray& samples);
     void ResetSampleVoices(const CObArray& samples);
-    // Takes these samples out of the key map (before they are freed).
+    // Takes these samples out of the key map and ends the voices they
+    // started (before they are freed).
     void ForgetSamples(const CObArray& samples);
     CSample* GetSample(int channel, int key) const;
     void NoteOn(int channel, BYTE key, double velocity, double channelVolume, int semitoneOffset, DWORD tick);

@@ -2,8 +2,11 @@
 #include "mfc/Arrays.h"
 #include "mixer/EffectChain.h"
 #include "mixer/MixerApi.h"
+#include "mixer/MixerState.h"
 #include "mixer/Synth.h"
+#include "common/Saturate.h"
 #include "model/Sample.h"
+#include "model/SampleSteps.h"
 #include "model/SampleTables.h"
 
 void CSynth::MapSamples(const CObArray& samples)
@@ -34,11 +37,25 @@ void CSynth::ResetSampleVoices(const CObArray& samples)
 
 void CSynth::ForgetSamples(const CObArray& samples)
 {
-    for (int i = 0; i < samples.GetSize(); ++i)
+    bool killed = false;
+    for (int i = 0; i < samples.GetSize(); ++i) {
+        CSample* sample = static_cast<CSample*>(samples.GetAt(i));
         for (auto& channel : m_keyMap)
             for (CSample*& entry : channel)
-                if (entry == samples.GetAt(i))
+                if (entry == sample)
                     entry = nullptr;
+        if (!sample)
+            continue;
+        // The voices it started read its data, which goes next.
+        for (const CSample::VoiceSlot& slot : sample->m_slots)
+            if (slot.key != CSample::kFreeSlot) {
+                MixerKillSample(slot.handle, 0);
+                killed = true;
+            }
+        sample->ResetVoices();
+    }
+    if (killed)
+        MixerWaitForPassEnd();
 }
 
 CSample* CSynth::GetSample(int channel, int key) const
@@ -71,12 +88,6 @@ void CSynth::StopAll() { MixerStopSample(0, 0); }
 
 LONG CSynth::ActiveVoices() { return MixerActiveVoices(); }
 
-static BYTE Setting127(double value)
-{
-    const int v = static_cast<int>(value * 127.0);
-    return static_cast<BYTE>(v < 0 ? 0 : (v > 127 ? 127 : v));
-}
-
 void CSynth::SetChannelVolume(LONG track, double volume)
 {
     MixerUpdateChannelGainExt(0, track, g_LevelTable[Setting127(volume)]);
@@ -84,10 +95,7 @@ void CSynth::SetChannelVolume(LONG track, double volume)
 
 DWORD CSynth::PitchStep(DWORD rate, double cents, DWORD baseRate) const
 {
-    if (baseRate == 0)
-        return 0;
-    const WORD g = static_cast<WORD>(static_cast<DWORD>(baseRate / 44100.0 * 65535.0));
-    return static_cast<DWORD>(rate * (1.0 + cents * 0.00059463) / baseRate * g);
+    return SamplePitchStep(rate * (1.0 + cents * 0.00059463), baseRate);
 }
 
 void CSynth::SetChannelTranspose(LONG track, int semitones, DWORD baseRate, double cents)
@@ -95,13 +103,13 @@ void CSynth::SetChannelTranspose(LONG track, int semitones, DWORD baseRate, doub
     const int n = semitones < 0 ? -semitones : semitones;
     DWORD rate = baseRate;
     if (semitones != 0 && n < kKeys)
-        rate = static_cast<DWORD>(baseRate * static_cast<double>(semitones > 0 ? m_up[n] : m_down[n]));
+        rate = TruncToUInt32(baseRate * static_cast<double>(semitones > 0 ? m_up[n] : m_down[n]));
     MixerUpdateSamplePitch(0, track, PitchStep(rate, cents, baseRate));
 }
 
 void CSynth::SetChannelPitchRatio(LONG track, double ratio, DWORD baseRate, double cents)
 {
-    MixerUpdateSamplePitch(0, track, PitchStep(static_cast<DWORD>(baseRate * ratio), cents, baseRate));
+    MixerUpdateSamplePitch(0, track, PitchStep(TruncToUInt32(baseRate * ratio), cents, baseRate));
 }
 
 BOOL CSynth::DSPEnabled() { return MixerDSPEnabled(); }

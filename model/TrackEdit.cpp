@@ -246,6 +246,7 @@ int CTrk::SplitNotesIntoSamples(DWORD endTick)
 // with the old pool when the track owns one.
 void CTrk::InstallSplit(CDirectionTrack* trigger, CTrack* accompaniment, CObArray& samples, CVGlobal* pool)
 {
+    ForgetSamples(m_samples);
     if (pool) {
         m_samples.RemoveAll();
         {

@@ -31,13 +31,23 @@ const char* const kUnrecognizedText = "Unrecognized .wav file format.";
 
 }  // namespace
 
+// A track of no beats (or at no tempo) would have no tempo and a loop of
+// hundreds of millions of ticks: refused before the track changes.
 int CTrk::CreateFromWave(const char* path, WORD beats, BOOL showErrors)
 {
+    if (beats == 0) {
+        ReportWave(showErrors, 0, "A track made from a wav file needs at least one beat.");
+        return -3;
+    }
     return BuildFromWave(path, beats, 0.0f, 0, showErrors);
 }
 
 int CTrk::CreateFromWaveAtTempo(const char* path, float tempo, BOOL showErrors)
 {
+    if (!(tempo > 0.0f) || !std::isfinite(tempo)) {
+        ReportWave(showErrors, 0, "A track made from a wav file needs a tempo above 0.");
+        return -3;
+    }
     return BuildFromWave(path, 0, tempo, 1, showErrors);
 }
 

@@ -83,8 +83,15 @@ void CTrk::SetDefaults()
     SetDeck(0);
 }
 
+void CTrk::ForgetSamples(const CObArray& samples) const
+{
+    if (CSynth* synth = Synth())
+        synth->ForgetSamples(samples);
+}
+
 void CTrk::DeleteSamples()
 {
+    ForgetSamples(m_samples);
     for (int i = 0; i < m_samples.GetSize(); ++i)
         delete static_cast<CSample*>(m_samples[i]);
     m_samples.RemoveAll();
@@ -92,9 +99,7 @@ void CTrk::DeleteSamples()
 
 void CTrk::DeleteContents()
 {
-    // A preview left these samples in the synthesizer's key map.
-    if (CSynth* synth = Synth())
-        synth->ForgetSamples(m_samples);
+    ForgetSamples(m_samples);
     if (m_pPool) {
         // Everything lives in the pool, which goes whole.
         m_samples.RemoveAll();

@@ -213,6 +213,9 @@ public:
     CTrack* GetAccompaniment() const { return m_pAccompaniment; }
     CDirectionTrack* GetTriggerPart() const { return m_pTrigger; }
     CObArray& GetSamples() { return m_samples; }
+    // Every path that frees samples of this track calls this first: the
+    // synthesizer's key map and voices let go of them.
+    void ForgetSamples(const CObArray& samples) const;
     CSample* GetSample(int i) const;
     int GetSampleCount() const { return m_samples.GetSize(); }
     const CString& GetInformation() const { return m_information; }

@@ -236,4 +236,31 @@ TEST_F(TrackEditTest, PreviewNotesReachTheSynthesizer)
     MixerClose();
 }
 
+// A split while a preview has the track's samples mapped: the old samples go
+// and so do their keys and voices, so the next note reaches no freed sample.
+TEST_F(TrackEditTest, SplitWhileMappedLeavesNoOldSampleInTheKeyMap)
+{
+    MixerClose();
+    MixerOpen(32, 44100);
+    CSynth synth;
+    auto t = Track({{0, 0x90, 36, 100}, {100, 0x90, 37, 100}, {300, 0x80, 36, 0}, {400, 0x80, 37, 0}},
+                   {{36, 37}});
+    t->SetSynth(&synth);
+    t->BeginPreview(120.0f);
+    CSample* old = t->GetSample(0);
+    ASSERT_EQ(synth.GetSample(0, 36), old);
+    synth.NoteOn(0, 36, 1.0, 1.0, 0, 0);
+    ASSERT_EQ(MixerActiveVoices(), 1);
+    ASSERT_EQ(t->SplitNotesIntoSamples(1920), 0);
+    ASSERT_EQ(t->GetSampleCount(), 2);
+    EXPECT_EQ(MixerActiveVoices(), 0);  // the voice read the freed data
+    for (int key = 0; key < CSynth::kKeys; ++key) {
+        CSample* mapped = synth.GetSample(0, key);
+        EXPECT_TRUE(mapped == nullptr || mapped == t->GetSample(0) || mapped == t->GetSample(1)) << key;
+    }
+    synth.NoteOn(0, 36, 1.0, 1.0, 0, 0);
+    synth.NoteOff(0, 36, 0);
+    MixerClose();
+}
+
 }  // namespace
