@@ -9,6 +9,7 @@
 #include "engine/AudioFormat.h"
 #include "engine/AudioObject.h"
 #include "model/Sample.h"
+#include "model/TemporaryFiles.h"
 #include "model/TrkMessages.h"
 #include "model/WholeWavReader.h"
 
@@ -24,9 +25,7 @@ std::string TemporaryWavePath()
 {
     if (!ConversionPath().empty())
         return ConversionPath();
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    return ((error ? std::filesystem::path(".") : folder) / "VelmaroConvert.wav").string();
+    return TemporaryFilePath("VelmaroConvert.wav");
 }
 
 AudioError CopyToWave44(AudioObject* source, const char* destination)

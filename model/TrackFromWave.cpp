@@ -2,7 +2,6 @@
 // one-note trigger pattern that plays it whole.
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -12,18 +11,12 @@
 #include "mfc/Exceptions.h"
 #include "mixer/VGlobal.h"
 #include "model/SampleWaveBuilt.h"
+#include "model/TemporaryFiles.h"
 #include "model/Trk.h"
 #include "model/TrkCurrentPool.h"
 #include "model/TrkMessages.h"
 
 namespace {
-
-std::string TemporaryWave()
-{
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    return ((error ? std::filesystem::path(".") : folder) / "temp.wav").string();
-}
 
 
 constexpr UINT kUnrecognized = 157;
@@ -111,7 +104,7 @@ int CTrk::BuildFromWave(const char* path, WORD beats, float tempo, BOOL atTempo,
         return -1;
     }
     DeleteSamples();
-    const std::string temporary = TemporaryWave();
+    const std::string temporary = TemporaryFilePath("temp.wav");
     const std::string left = temporary + ".left", right = temporary + ".right";
     int error = 0;
     const bool stereo = channels == 2;

@@ -187,7 +187,7 @@ void CTrk::MarkLoaded()
     SetLoaded();
 }
 
-static CVGlobal* NewPool(DWORD bytes)
+CVGlobal* NewQuietPool(DWORD bytes)
 {
     CVGlobal* pool = new CVGlobal;
     pool->SetQuiet(1);
@@ -203,7 +203,7 @@ int CTrk::CreateEmpty(DWORD poolBytes)
     DeleteContents();
     CVGlobal* pool = nullptr;
     if (m_ownsPool) {
-        pool = NewPool(poolBytes);
+        pool = NewQuietPool(poolBytes);
         if (!pool)
             return -1;
         ReplacePool(pool);
@@ -283,7 +283,7 @@ CTrk* CTrk::Clone()
     CopySettingsTo(*clone);
     CVGlobal* pool = nullptr;
     if (m_pPool) {
-        pool = NewPool(GetPoolSize(1.0) + 0x6000);
+        pool = NewQuietPool(GetPoolSize(1.0) + 0x6000);
         if (!pool) {
             ShowTrackMessage(133, "Out of Memory while loading track file.");
             delete clone;
