@@ -11,7 +11,6 @@
 IMPLEMENT_SERIAL(CScratchController, CObject, 9)
 
 CScratchController g_ScratchController;
-void (*g_pfnLoadDefaultScratchSamples)() = nullptr;
 
 CScratchController::CScratchController()
 {
@@ -48,8 +47,7 @@ SHORT CScratchController::SetTempo(float bpm)
     if (bpm == m_tempo)
         return 0;
     const SHORT result = AllocateBuffers(bpm);
-    if (g_pfnLoadDefaultScratchSamples)
-        g_pfnLoadDefaultScratchSamples();
+    LoadDefaultScratchSamples();
     return result;
 }
 

@@ -162,6 +162,7 @@ private:
 
 extern CScratchController g_ScratchController;
 
-// Loads the default scratch sounds the preferences name (the rooms install
-// it); SetTempo calls it after the buffers are re-made. Unset: nothing.
-extern void (*g_pfnLoadDefaultScratchSamples)();
+// Loads the default scratch sounds the preferences name into sides 0 (left)
+// and 1 (right) at 120 BPM; an empty name leaves its side as it is. Returns
+// the right side's result. SetTempo calls it after the buffers are re-made.
+int LoadDefaultScratchSamples();

@@ -8,6 +8,22 @@
 #include "model/Sample.h"
 #include "model/SampleSteps.h"
 #include "model/SampleTables.h"
+#include "model/Song.h"
+#include "model/Trk.h"
+
+namespace {
+
+// While a mix is loaded, a note on a deck whose track is latched starts at
+// the sample's beginning rather than at the beat.
+bool IsDeckLatchedInMix(int channel)
+{
+    if (!g_pSong || channel < 0 || channel >= CSong::kDecks)
+        return false;
+    const CTrk* track = g_pSong->GetDeckTrack(channel);
+    return track && track->IsLatched();
+}
+
+}  // namespace
 
 void CSynth::MapSamples(const CObArray& samples)
 {
@@ -37,7 +53,8 @@ void CSynth::ResetSampleVoices(const CObArray& samples)
 
 void CSynth::ForgetSamples(const CObArray& samples)
 {
-    bool killed = false;
+    if (samples.GetSize() == 0)
+        return;
     for (int i = 0; i < samples.GetSize(); ++i) {
         CSample* sample = static_cast<CSample*>(samples.GetAt(i));
         for (auto& channel : m_keyMap)
@@ -46,16 +63,14 @@ void CSynth::ForgetSamples(const CObArray& samples)
                     entry = nullptr;
         if (!sample)
             continue;
-        // The voices it started read its data, which goes next.
-        for (const CSample::VoiceSlot& slot : sample->m_slots)
-            if (slot.key != CSample::kFreeSlot) {
-                MixerKillSample(slot.handle, 0);
-                killed = true;
-            }
+        // Every voice that reads its data, which goes next: also those past
+        // the sample's voice slots, which it holds no handle for.
+        const BYTE* data = sample->GetData();
+        if (data)
+            MixerKillVoicesReading(data, data + sample->GetDataSize());
         sample->ResetVoices();
     }
-    if (killed)
-        MixerWaitForPassEnd();
+    MixerWaitForPassEnd();
 }
 
 CSample* CSynth::GetSample(int channel, int key) const
@@ -72,7 +87,7 @@ void CSynth::NoteOn(int channel, BYTE key, double velocity, double channelVolume
         return;
     sample->SetPitch(key, semitoneOffset, m_up, m_down);
     const BOOL beatSync = sample->m_beatSync;
-    if (m_latchedDeck && m_latchedDeck(channel))
+    if (IsDeckLatchedInMix(channel))
         sample->m_beatSync = 0;
     sample->Play(key, tick, channel + 1, velocity, channelVolume);
     sample->m_beatSync = beatSync;

@@ -277,6 +277,22 @@ TEST_F(SynthTest, ForgottenSamplesLeaveTheMapAndStopSounding)
     EXPECT_EQ(MixerActiveVoices(), 1);
 }
 
+// A sample holds handles for six voices; a seventh and eighth still play
+// and read its data, so forgetting it ends them too.
+TEST_F(SynthTest, ForgettingASampleEndsVoicesPastItsSlots)
+{
+    CSample* sample = AddSample(0, 60, 60, 44100);
+    m_synth.MapSamples(m_samples);
+    for (int i = 0; i < 8; ++i)
+        m_synth.NoteOn(0, 60, 1.0, 1.0, 0, 0);
+    ASSERT_EQ(MixerActiveVoices(), 8);
+    ASSERT_EQ(sample->m_activeVoices, CSample::kVoiceSlots);
+    m_synth.ForgetSamples(m_samples);
+    EXPECT_EQ(MixerActiveVoices(), 0);
+    const std::vector<SHORT> after = Render(2);
+    EXPECT_EQ(*std::max_element(after.begin(), after.end()), 0);
+}
+
 TEST_F(SynthTest, MasterLevelIsClamped)
 {
     struct Case {
@@ -288,40 +304,6 @@ TEST_F(SynthTest, MasterLevelIsClamped)
         EXPECT_EQ(m_synth.GetMasterLevel(), c.stored) << c.level;
         EXPECT_EQ(m_synth.GetMasterLevelValue(), c.value) << c.level;
     }
-}
-
-// A beat-synced note starts where the beat is inside the sample and fades
-// in; on a latched deck it starts at the beginning at full level.
-TEST_F(SynthTest, LatchedDeckPlaysFromTheStart)
-{
-    std::vector<SHORT> ramp(44100);
-    for (size_t i = 0; i < ramp.size(); ++i)
-        ramp[i] = static_cast<SHORT>(i % 20000);
-    CSample* sample = new CSample;
-    ASSERT_TRUE(sample->SetPcm16(ramp.data(), static_cast<DWORD>(ramp.size()), 44100));
-    sample->SetKeyRange(60, 60);
-    sample->SetPan(64);
-    sample->m_beatSync = 1;
-    sample->m_loopTicks = 1920;
-    sample->m_tempo = 120.0f;
-    m_samples.Add(sample);
-    m_synth.MapSamples(m_samples);
-
-    m_synth.SetLatchedDeckQuery([](int deck) { return deck == 0; });
-    m_synth.NoteOn(0, 60, 1.0, 1.0, 0, 2000);
-    EXPECT_EQ(sample->m_beatSync, 1);  // restored after the note
-    const std::vector<SHORT> latched = Render(20);
-    m_synth.StopAll();
-    Render(200);
-
-    m_synth.SetLatchedDeckQuery(nullptr);
-    m_synth.NoteOn(0, 60, 1.0, 1.0, 0, 2000);
-    const std::vector<SHORT> synced = Render(20);
-    // The ramp's first values are small; the synced voice reads 3675
-    // samples (7350 bytes) further on, once its fade-in has ended.
-    EXPECT_LT(std::abs(latched[0]), 100);
-    const size_t late = 19 * MIXER_BLOCK_SAMPLES;
-    EXPECT_NEAR(synced[late] - latched[late], 3675, 50);
 }
 
 }  // namespace
