@@ -19,6 +19,7 @@ TrackSaver& Saver()
 
 void SetTrackEffectRenderer(TrackEffectRenderer renderer) { Renderer() = std::move(renderer); }
 void SetTrackSaver(TrackSaver saver) { Saver() = std::move(saver); }
+const TrackEffectRenderer& GetTrackEffectRenderer() { return Renderer(); }
 
 void CTrk::ClearEffects()
 {

@@ -36,6 +36,7 @@ struct TrackEffectSlot {
 // The offline effects install it (they own the effect objects).
 using TrackEffectRenderer = std::function<bool(const TrackEffectSlot& effect, class CTrk& track, float tempo)>;
 void SetTrackEffectRenderer(TrackEffectRenderer renderer);
+const TrackEffectRenderer& GetTrackEffectRenderer();
 // Saves a track at its path (the shell's save-track command); the effect
 // store calls it after rendering a slot into a numbered file.
 using TrackSaver = std::function<void(class CTrk& track)>;
