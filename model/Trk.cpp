@@ -344,7 +344,7 @@ void CTrk::SetLoaded() { if (m_pTrigger) m_pTrigger->GetState().SetLoaded(); }
 void CTrk::ClearLoaded() { if (m_pTrigger) m_pTrigger->GetState().ClearLoaded(); }
 void CTrk::Select() { if (m_pTrigger) m_pTrigger->GetState().SetSelected(); }
 void CTrk::Deselect() { if (m_pTrigger) m_pTrigger->GetState().ClearSelected(); }
-void CTrk::SetLatch() { if (m_pTrigger) m_pTrigger->GetState().SetLatched(); }
+void CTrk::SetLatch() { if (m_pTrigger) m_pTrigger->SetLatchFlag(1); }
 
 WORD CTrk::GetStateWord()
 {

@@ -204,6 +204,7 @@ public:
     void PlayPhrasePart(DWORD tick);
     void SendToSynth(const BYTE* buffer, short length, DWORD tick);
     void SetPreviewFill(LONG blocksPerFill, LONG leadBlocks) { m_previewFill[0] = blocksPerFill; m_previewFill[1] = leadBlocks; }
+    LONG GetPreviewFill(int i) const { return m_previewFill[i & 1]; }
 
     // Parts and samples.
     // Takes over a trigger part and an accompaniment made in the current
