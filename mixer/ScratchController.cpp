@@ -11,6 +11,7 @@
 IMPLEMENT_SERIAL(CScratchController, CObject, 9)
 
 CScratchController g_ScratchController;
+int (*g_pfnLoadDefaultScratchSamples)() = nullptr;
 
 CScratchController::CScratchController()
 {
@@ -47,7 +48,8 @@ SHORT CScratchController::SetTempo(float bpm)
     if (bpm == m_tempo)
         return 0;
     const SHORT result = AllocateBuffers(bpm);
-    LoadDefaultScratchSamples();
+    if (g_pfnLoadDefaultScratchSamples)
+        g_pfnLoadDefaultScratchSamples();
     return result;
 }
 

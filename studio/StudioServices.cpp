@@ -30,6 +30,7 @@ void RefillAudioWhileDrawing()
 void ConnectStudioServices()
 {
     g_pfnSetScratchVolume = SetScratchVolume;
+    g_pfnLoadDefaultScratchSamples = LoadDefaultScratchSamples;
     InstallDSPRenderer();
     InstallTrackEffectRendering();
 #ifdef _WIN32

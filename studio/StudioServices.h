@@ -1,7 +1,8 @@
 #pragma once
 // Start-up wiring of the services a lower layer calls up into a higher one,
 // where the lower layer must not know the higher:
-// - the preferences hand their scratch volume to the scratch controller;
+// - the preferences hand their scratch volume to the scratch controller, and
+//   a tempo change of the controller reloads the preferences' default sounds;
 // - the offline effects render through the engine, and tracks render their
 //   stored effect slots through the offline effects;
 // - (Windows) the renderer tops up the audio output before each blit while

@@ -27,6 +27,7 @@ namespace {
 void DisconnectAll()
 {
     g_pfnSetScratchVolume = nullptr;
+    g_pfnLoadDefaultScratchSamples = nullptr;
     SetDSPRendererFactory(nullptr);
     SetTrackEffectRenderer(nullptr);
 #ifdef _WIN32
@@ -40,6 +41,7 @@ TEST(StudioServicesTest, ConnectsEveryService)
     ConnectStudioServices();
     ConnectStudioServices();  // again: the same connections
     ASSERT_NE(g_pfnSetScratchVolume, nullptr);
+    EXPECT_EQ(g_pfnLoadDefaultScratchSamples, &LoadDefaultScratchSamples);
     EXPECT_NE(MakeDSPRenderer(), nullptr);
     EXPECT_TRUE(GetTrackEffectRenderer());
 #ifdef _WIN32

@@ -229,6 +229,7 @@ TEST_F(ScratchBuffersTest, ATempoChangeReloadsThePreferencesDefaultSounds)
     CPreferences* previous = g_pPreferences;
     g_pPreferences = &preferences;
 
+    g_pfnLoadDefaultScratchSamples = LoadDefaultScratchSamples;  // as start-up connects it
     ASSERT_EQ(g_ScratchController.AllocateBuffers(120.0f), 0);
     EXPECT_EQ(g_ScratchController.SetTempo(130.0f), 0);
     EXPECT_EQ(g_ScratchController.GetBuffer(0, 0, true)[100], 5000);
@@ -239,6 +240,7 @@ TEST_F(ScratchBuffersTest, ATempoChangeReloadsThePreferencesDefaultSounds)
     EXPECT_EQ(g_ScratchController.GetBuffer(1, 0, true)[100], -7000);
 
     g_ScratchController.SetFactoryDefaults();
+    g_pfnLoadDefaultScratchSamples = nullptr;
     g_pPreferences = previous;
     std::remove(left.c_str());
     std::remove(right.c_str());

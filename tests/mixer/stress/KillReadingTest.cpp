@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "mixer/EffectChain.h"
 #include "mixer/MixerApi.h"
 #include "mixer/MixerState.h"
 
