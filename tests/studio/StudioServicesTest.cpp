@@ -7,6 +7,7 @@
 #include "RecordBytes.h"
 #include "fxoffline/DSPRenderOps.h"
 #include "mfc/Arrays.h"
+#include "mixer/EffectChain.h"
 #include "mixer/MixerApi.h"
 #include "mixer/ScratchController.h"
 #include "mixer/Synth.h"
