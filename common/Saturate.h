@@ -17,6 +17,16 @@ inline int32_t TruncToInt(double value)
     return static_cast<int32_t>(value);
 }
 
+// Truncation toward zero, saturated to 0 .. 2^32 - 1; NaN gives 0.
+inline uint32_t TruncToUInt32(double value)
+{
+    if (!(value > 0.0))
+        return 0;
+    if (value >= 4294967295.0)
+        return 4294967295u;
+    return static_cast<uint32_t>(value);
+}
+
 // A 64-bit count or size held to the int32 range.
 inline int32_t ClampToInt32(int64_t value)
 {

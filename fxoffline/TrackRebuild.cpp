@@ -113,10 +113,7 @@ void TrackRebuild::Commit()
     for (int i = 0; i < samples.GetSize(); ++i)
         if (!IsKept(static_cast<CSample*>(samples[i])))
             replaced.Add(samples[i]);
-    // A preview or a deck may have mapped the old samples to keys: a later
-    // note must not reach a freed sample.
-    if (CSynth* synth = m_track.Synth())
-        synth->ForgetSamples(replaced);
+    m_track.ForgetSamples(replaced);
     for (int i = 0; i < replaced.GetSize(); ++i)
         delete static_cast<CSample*>(replaced[i]);
     samples.RemoveAll();

@@ -137,6 +137,10 @@ void SynthesizeTrackVoicesMMX(SHORT* destination, LONG bytes, LONG ignored, WORD
 // no pass still reads a voice claimed or killed before the call. Never
 // called by the renderer itself.
 void MixerWaitForPassEnd() noexcept;
+// Ends every voice that reads data in [begin, end), however it was started
+// (a voice no caller kept a handle for too). Wait for the pass end before
+// that data is freed.
+void MixerKillVoicesReading(const void* begin, const void* end) noexcept;
 
 // Two-bus block render: one finished block for DirectSound and export.
 // Returns the effect chain's result.

@@ -11,7 +11,7 @@
 IMPLEMENT_SERIAL(CScratchController, CObject, 9)
 
 CScratchController g_ScratchController;
-void (*g_pfnLoadDefaultScratchSamples)() = nullptr;
+int (*g_pfnLoadDefaultScratchSamples)() = nullptr;
 
 CScratchController::CScratchController()
 {

@@ -162,6 +162,11 @@ private:
 
 extern CScratchController g_ScratchController;
 
-// Loads the default scratch sounds the preferences name (the rooms install
-// it); SetTempo calls it after the buffers are re-made. Unset: nothing.
-extern void (*g_pfnLoadDefaultScratchSamples)();
+// Loads the default scratch sounds the preferences name into sides 0 (left)
+// and 1 (right) at 120 BPM; an empty name leaves its side as it is. Returns
+// the right side's result.
+int LoadDefaultScratchSamples();
+// What SetTempo calls after the buffers are re-made: LoadDefaultScratchSamples
+// once start-up has connected it (it reaches the song's decks, which a
+// program of the controller alone does not link). Unset: nothing.
+extern int (*g_pfnLoadDefaultScratchSamples)();

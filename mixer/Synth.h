@@ -9,7 +9,6 @@
 // of the mixer library, which the effect bank calls; the halves that play
 // samples (SynthNotes.cpp) and drive the output (SynthOutput.cpp) form the
 // `synth` library above the track model.
-#include <functional>
 #include <vector>
 
 #include "mfc/Object.h"
@@ -17,18 +16,6 @@
 
 class CSample;
 class CObArray;
-
-// Output settings the synthesizer takes from the performance settings.
-struct SynthOutputSettings {
-    MixerType outputType = MIXER_TYPE_DIRECTSOUND;
-    LONG device = 0;          // waveOut device or ASIO driver index
-    WORD maxBlocks = 8;       // for ASIO: the minimum interval in ms
-    WORD leadBlocks = 16;
-    WORD bufferBlocks = 32;
-    LONG voices = 64;
-    BOOL fullRate = 1;        // 44,100 Hz; else 22,050 Hz
-    BOOL useMmx = 1;
-};
 
 class CSynth : public CObject {
     DECLARE_DYNAMIC(CSynth)
@@ -43,7 +30,8 @@ public:
     // Maps these samples too, on keys no sample holds yet.
     void AddSamples(const CObArray& samples);
     void ResetSampleVoices(const CObArray& samples);
-    // Takes these samples out of the key map (before they are freed).
+    // Takes these samples out of the key map and ends the voices they
+    // started (before they are freed).
     void ForgetSamples(const CObArray& samples);
     CSample* GetSample(int channel, int key) const;
     void NoteOn(int channel, BYTE key, double velocity, double channelVolume, int semitoneOffset, DWORD tick);
@@ -65,8 +53,6 @@ public:
     void DSPDisable();
 
     // Output.
-    void SetOutputSettings(const SynthOutputSettings& settings) { m_settings = settings; }
-    const SynthOutputSettings& GetOutputSettings() const { return m_settings; }
     void SetFillParams(WORD maxBlocks, WORD leadBlocks, WORD bufferBlocks);
     void SetOutputType(MixerType type);
     void ReopenMixer();
@@ -91,15 +77,10 @@ public:
     BOOL IsExporting() const { return m_exporting; }
     void SetExporting(BOOL exporting) { m_exporting = exporting; }
 
-    // What the song answers for beat sync: whether the track on a deck is
-    // latched while a mix is loaded (such a note starts at the sample's
-    // beginning). Unset: never.
-    using LatchedDeckQuery = std::function<bool(int deck)>;
-    void SetLatchedDeckQuery(LatchedDeckQuery query) { m_latchedDeck = std::move(query); }
-    // The main window the output opens with; the mix's tempo for the effects.
+    // The main window the output opens with (the output type, device,
+    // fill sizes, voices, rate and MMX come from the performance switches;
+    // the latched decks and the effects' tempo from the loaded mix).
     void SetOutputWindow(MixerWindow window) { m_window = window; }
-    using TempoQuery = std::function<float()>;
-    void SetMixTempoQuery(TempoQuery query) { m_mixTempo = std::move(query); }
 
     const float* UpTable() const { return m_up; }
     const float* DownTable() const { return m_down; }
@@ -127,10 +108,7 @@ private:
     DWORD m_loadStartTime = 0;
     DWORD m_overloadLimit = 10;
     BOOL m_exporting = 0;
-    SynthOutputSettings m_settings;
     MixerWindow m_window = nullptr;
-    LatchedDeckQuery m_latchedDeck;
-    TempoQuery m_mixTempo;
     std::vector<DWORD> m_fillLog;  // capacity kFillLogSize, taken up front
 };
 

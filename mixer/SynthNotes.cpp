@@ -4,8 +4,26 @@
 #include "mixer/MixerApi.h"
 #include "mixer/MixerState.h"
 #include "mixer/Synth.h"
+#include "common/Saturate.h"
 #include "model/Sample.h"
+#include "model/SampleSteps.h"
 #include "model/SampleTables.h"
+#include "model/Song.h"
+#include "model/Trk.h"
+
+namespace {
+
+// While a mix is loaded, a note on a deck whose track is latched starts at
+// the sample's beginning rather than at the beat.
+bool IsDeckLatchedInMix(int channel)
+{
+    if (!g_pSong || channel < 0 || channel >= CSong::kDecks)
+        return false;
+    const CTrk* track = g_pSong->GetDeckTrack(channel);
+    return track && track->IsLatched();
+}
+
+}  // namespace
 
 void CSynth::MapSamples(const CObArray& samples)
 {
@@ -38,38 +56,29 @@ void CSynth::ResetSampleVoices(const CObArray& samples)
     }
 }
 
-// The samples are about to be freed: the voices that read them end (those
-// it recorded, and every voice of a deck that had one of them mapped, for
-// the notes beyond its slots) and the synthesis pass that may still be
-// reading them is waited out.
+// The samples are about to be freed: they leave the key map, every voice
+// that reads their data ends (also those past a sample's voice slots), and
+// the synthesis pass that may still be reading them is waited out.
 void CSynth::ForgetSamples(const CObArray& samples)
 {
-    bool ended = false;
+    if (samples.GetSize() == 0)
+        return;
     for (int i = 0; i < samples.GetSize(); ++i) {
         CSample* sample = static_cast<CSample*>(samples.GetAt(i));
+        for (auto& channel : m_keyMap)
+            for (CSample*& entry : channel)
+                if (entry == sample)
+                    entry = nullptr;
         if (!sample)
             continue;
-        for (int c = 0; c < kChannels; ++c) {
-            bool mapped = false;
-            for (CSample*& entry : m_keyMap[c])
-                if (entry == sample) {
-                    entry = nullptr;
-                    mapped = true;
-                }
-            if (mapped) {
-                MixerKillSample(0, c + 1);
-                ended = true;
-            }
-        }
-        for (const CSample::VoiceSlot& slot : sample->m_slots)
-            if (slot.key != CSample::kFreeSlot && slot.handle != 0) {
-                MixerKillSample(slot.handle, 0);
-                ended = true;
-            }
+        // Every voice that reads its data, which goes next: also those past
+        // the sample's voice slots, which it holds no handle for.
+        const BYTE* data = sample->GetData();
+        if (data)
+            MixerKillVoicesReading(data, data + sample->GetDataSize());
         sample->ResetVoices();
     }
-    if (ended)
-        MixerWaitForPassEnd();
+    MixerWaitForPassEnd();
 }
 
 CSample* CSynth::GetSample(int channel, int key) const
@@ -86,7 +95,7 @@ void CSynth::NoteOn(int channel, BYTE key, double velocity, double channelVolume
         return;
     sample->SetPitch(key, semitoneOffset, m_up, m_down);
     const BOOL beatSync = sample->m_beatSync;
-    if (m_latchedDeck && m_latchedDeck(channel))
+    if (IsDeckLatchedInMix(channel))
         sample->m_beatSync = 0;
     sample->Play(key, tick, channel + 1, velocity, channelVolume);
     sample->m_beatSync = beatSync;
@@ -102,12 +111,6 @@ void CSynth::StopAll() { MixerStopSample(0, 0); }
 
 LONG CSynth::ActiveVoices() { return MixerActiveVoices(); }
 
-static BYTE Setting127(double value)
-{
-    const int v = static_cast<int>(value * 127.0);
-    return static_cast<BYTE>(v < 0 ? 0 : (v > 127 ? 127 : v));
-}
-
 void CSynth::SetChannelVolume(LONG track, double volume)
 {
     MixerUpdateChannelGainExt(0, track, g_LevelTable[Setting127(volume)]);
@@ -115,10 +118,7 @@ void CSynth::SetChannelVolume(LONG track, double volume)
 
 DWORD CSynth::PitchStep(DWORD rate, double cents, DWORD baseRate) const
 {
-    if (baseRate == 0)
-        return 0;
-    const WORD g = static_cast<WORD>(static_cast<DWORD>(baseRate / 44100.0 * 65535.0));
-    return static_cast<DWORD>(rate * (1.0 + cents * 0.00059463) / baseRate * g);
+    return SamplePitchStep(rate * (1.0 + cents * 0.00059463), baseRate);
 }
 
 void CSynth::SetChannelTranspose(LONG track, int semitones, DWORD baseRate, double cents)
@@ -126,13 +126,13 @@ void CSynth::SetChannelTranspose(LONG track, int semitones, DWORD baseRate, doub
     const int n = semitones < 0 ? -semitones : semitones;
     DWORD rate = baseRate;
     if (semitones != 0 && n < kKeys)
-        rate = static_cast<DWORD>(baseRate * static_cast<double>(semitones > 0 ? m_up[n] : m_down[n]));
+        rate = TruncToUInt32(baseRate * static_cast<double>(semitones > 0 ? m_up[n] : m_down[n]));
     MixerUpdateSamplePitch(0, track, PitchStep(rate, cents, baseRate));
 }
 
 void CSynth::SetChannelPitchRatio(LONG track, double ratio, DWORD baseRate, double cents)
 {
-    MixerUpdateSamplePitch(0, track, PitchStep(static_cast<DWORD>(baseRate * ratio), cents, baseRate));
+    MixerUpdateSamplePitch(0, track, PitchStep(TruncToUInt32(baseRate * ratio), cents, baseRate));
 }
 
 BOOL CSynth::DSPEnabled() { return MixerDSPEnabled(); }

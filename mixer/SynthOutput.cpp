@@ -6,17 +6,25 @@
 #include "mixer/MixerApi.h"
 #include "mixer/RealTimeDSPPresets.h"
 #include "mixer/Synth.h"
+#include "model/PerformanceSwitches.h"
+#include "model/Song.h"
 #include "model/TrkMessages.h"
+
+namespace {
+
+const PerformanceSwitches& Settings() { return g_PerformanceSwitches; }
+
+}  // namespace
 
 void CSynth::SetOutputType(MixerType type)
 {
     SetMixerType(type);
     m_waveMode = m_timedPump = 0;
     if (type == MIXER_TYPE_WAVEOUT) {
-        WAVE_SetMixerParams(m_settings.device, m_bufferBlocks, m_bufferBlocks, 0);
+        WAVE_SetMixerParams(Settings().outputDevice, m_bufferBlocks, m_bufferBlocks, 0);
         m_waveMode = 1;
     } else if (type == MIXER_TYPE_ASIO) {
-        ASIO_SetMixerParams(m_settings.device, m_bufferBlocks, 0, 0);
+        ASIO_SetMixerParams(Settings().outputDevice, m_bufferBlocks, 0, 0);
         m_timedPump = 1;
     }
 }
@@ -25,10 +33,10 @@ void CSynth::ReopenMixer()
 {
     MixerClose();
     ResetLoadStats();
-    MixerOpen(m_settings.voices, m_settings.fullRate ? 44100 : 22050);
+    MixerOpen(Settings().maxVoices, Settings().highSampleRate ? 44100 : 22050);
     if (MixerError() > 256)
         ShowTrackMessage(437, "Trouble initializing Mixer.");
-    if (m_settings.useMmx)
+    if (Settings().useMmx)
         MixerEnableMMX();
     else
         MixerDisableMMX();
@@ -36,8 +44,8 @@ void CSynth::ReopenMixer()
 
 int CSynth::OpenSoundCard()
 {
-    SetFillParams(m_settings.maxBlocks, m_settings.leadBlocks, m_settings.bufferBlocks);
-    SetOutputType(m_settings.outputType);
+    SetFillParams(Settings().fillMin, Settings().fillNormal, Settings().fillMax);
+    SetOutputType(static_cast<MixerType>(Settings().outputType));
     m_lastPumpTime = -1;
     m_fillLog.clear();
     ResetLoadStats();
@@ -45,7 +53,7 @@ int CSynth::OpenSoundCard()
     MixerInitRealTimeDSP();
     if (g_pDSPPresets) {
         g_pDSPPresets->SelectPreset(g_pDSPPresets->GetCurrentIndex());
-        g_pDSPPresets->SetTempo(m_mixTempo ? m_mixTempo() : 120.0f);
+        g_pDSPPresets->SetTempo(g_pSong ? g_pSong->CSong::GetTempo() : 120.0f);
         g_pDSPPresets->ApplyCurrent();
     }
 
@@ -64,8 +72,8 @@ int CSynth::OpenSoundCard()
 
 BOOL CSynth::TestSoundCard()
 {
-    SetFillParams(m_settings.maxBlocks, m_settings.leadBlocks, m_settings.bufferBlocks);
-    SetOutputType(m_settings.outputType);
+    SetFillParams(Settings().fillMin, Settings().fillNormal, Settings().fillMax);
+    SetOutputType(static_cast<MixerType>(Settings().outputType));
     MixerOpenDS(m_window);
     const LONG error = MixerError();
     MixerCloseDS();

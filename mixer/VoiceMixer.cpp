@@ -198,6 +198,23 @@ LONG LowWordLevel(LONG value)
 
 }  // namespace
 
+void MixerKillVoicesReading(const void* begin, const void* end) noexcept
+{
+    if (!M.voices)
+        return;
+    const auto from = reinterpret_cast<std::uintptr_t>(begin);
+    const auto to = reinterpret_cast<std::uintptr_t>(end);
+    for (LONG i = 0; i < M.voiceCount; ++i) {
+        MixerVoice& v = M.voices[i];
+        if (v.track.Acquire() == 0)
+            continue;
+        const SHORT* data = v.data;
+        const auto at = reinterpret_cast<std::uintptr_t>(data);
+        if (at >= from && at < to)
+            v.track.Release(0);
+    }
+}
+
 extern "C" {
 
 LONG MIXERAPI MixerError()

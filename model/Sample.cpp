@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/Saturate.h"
 #include "model/SampleTables.h"
 
 IMPLEMENT_SERIAL(CSample, CObject, 9)
@@ -167,12 +168,16 @@ void CSample::ScaleSamples(double factor)
         for (DWORD i = 0; i < GetSampleCount(); ++i) {
             SHORT s;
             std::memcpy(&s, m_pPcm + 2 * i, 2);
-            s = static_cast<SHORT>(static_cast<int>(s * factor));
+            // Clipped, not wrapped: a loud sample made louder stays at full scale.
+            const int32_t scaled = TruncToInt(s * factor);
+            s = static_cast<SHORT>(scaled < -32768 ? -32768 : (scaled > 32767 ? 32767 : scaled));
             std::memcpy(m_pPcm + 2 * i, &s, 2);
         }
     } else {
-        for (DWORD i = 0; i < GetDataSize(); ++i)
-            m_pPcm[i] = static_cast<BYTE>(static_cast<int>(m_pPcm[i] * factor));
+        for (DWORD i = 0; i < GetDataSize(); ++i) {
+            const int32_t scaled = TruncToInt(m_pPcm[i] * factor);
+            m_pPcm[i] = static_cast<BYTE>(scaled < 0 ? 0 : (scaled > 255 ? 255 : scaled));
+        }
     }
 }
 

@@ -1,17 +1,8 @@
 // Starting and stopping a sample's voices.
 #include "model/Sample.h"
+#include "model/SampleSteps.h"
 #include "model/SampleTables.h"
 #include "mixer/MixerApi.h"
-
-namespace {
-
-BYTE Setting127(double value)
-{
-    const int v = static_cast<int>(value * 127.0);
-    return static_cast<BYTE>(v < 0 ? 0 : (v > 127 ? 127 : v));
-}
-
-}  // namespace
 
 void CSample::Play(BYTE key, DWORD tick, LONG track, double velocity, double channelVolume)
 {
@@ -26,7 +17,12 @@ void CSample::Play(BYTE key, DWORD tick, LONG track, double velocity, double cha
     bool fadeIn = false;
     if (m_beatSync && m_loopTicks != 0 && m_tempo > 0.0f) {
         const double seconds = (tick % m_loopTicks) / (m_tempo * 8.0);
-        offset = static_cast<DWORD>(rate * seconds * 2.0);
+        // Checked before it becomes a DWORD: a beat past the data (a slow
+        // tempo, a long loop) is far beyond any 32-bit offset.
+        const double bytes = rate * seconds * 2.0;
+        if (!(bytes < pcmBytes))
+            return;
+        offset = static_cast<DWORD>(bytes);
         if (offset & 1)
             ++offset;
         if (offset >= pcmBytes)
@@ -53,8 +49,7 @@ void CSample::Play(BYTE key, DWORD tick, LONG track, double velocity, double cha
     voice.releaseRate = 4096;
     voice.releaseLevel = -16384;
 
-    const WORD g = static_cast<WORD>(static_cast<DWORD>(m_baseRate / 44100.0 * 65535.0));
-    voice.pitchStep = m_baseRate ? static_cast<DWORD>(rate * m_pitchFactor / m_baseRate * g) : 0;
+    voice.pitchStep = SamplePitchStep(rate * m_pitchFactor, m_baseRate);
 
     const MixerVoiceHandle handle = MixerPlaySample(&voice, track);
     MixerVoiceHandle partnerHandle = 0;

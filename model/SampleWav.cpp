@@ -9,6 +9,7 @@
 #include "engine/AudioFormat.h"
 #include "engine/AudioObject.h"
 #include "model/Sample.h"
+#include "model/TemporaryFiles.h"
 #include "model/TrkMessages.h"
 #include "model/WholeWavReader.h"
 
@@ -24,9 +25,7 @@ std::string TemporaryWavePath()
 {
     if (!ConversionPath().empty())
         return ConversionPath();
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    return ((error ? std::filesystem::path(".") : folder) / "VelmaroConvert.wav").string();
+    return TemporaryFilePath("VelmaroConvert.wav");
 }
 
 AudioError CopyToWave44(AudioObject* source, const char* destination)
@@ -59,19 +58,6 @@ AudioError ConvertObject(AudioObject* in, const char* destination)
 AudioError ConvertToWave44(const char* path, const char* destination)
 {
     return ConvertObject(AudioObjectOpenRead(path), destination);
-}
-
-// Raw bytes (no RIFF header): unsigned 8-bit mono at 11,025 Hz.
-AudioError ConvertRawToWave44(const BYTE* pcm, DWORD bytes, const char* destination)
-{
-    if (bytes == 0 || bytes > 0x7FFFFFF)
-        return 1;
-    std::vector<int32_t> samples(bytes);
-    for (DWORD i = 0; i < bytes; ++i)
-        samples[i] = static_cast<int32_t>(static_cast<uint32_t>(pcm[i] - 128) << 24);
-    AudioFormat format;
-    AudioFormatSet(&format, 11025.0f, 1, AudioStyleUnsigned, 1);
-    return ConvertObject(AudioObjectFromBuffer(&format, samples.data(), static_cast<int>(bytes)), destination);
 }
 
 void Put16(BYTE* p, WORD v) { std::memcpy(p, &v, 2); }
@@ -164,18 +150,17 @@ int CSample::LoadWav(const char* path)
         AppendToLog(("(from mac:" + name + ") has bad data.\n").c_str());
         return -3;
     }
-    if (ImageField(image, SampleBlock::kBits) == 16 && ImageField(image, SampleBlock::kChannels) == 1 &&
+    const bool riff = std::memcmp(image.data() + SampleBlock::kImage, "RIFF", 4) == 0;
+    if (riff && ImageField(image, SampleBlock::kBits) == 16 && ImageField(image, SampleBlock::kChannels) == 1 &&
         ImageField(image, SampleBlock::kRate) >= 44100)
         return UseImage(image, path);
 
-    // Anything else goes through the engine to 44,100 Hz 16-bit mono first.
-    const std::string converted = TemporaryWavePath();
-    const bool raw = std::memcmp(image.data() + SampleBlock::kImage, "RIFF", 4) != 0;
-    const AudioError status =
-        raw ? ConvertRawToWave44(image.data() + ImageField(image, SampleBlock::kPcmOffset),
-                                 ImageField(image, SampleBlock::kPcmBytes), converted.c_str())
-            : ConvertToWave44(path, converted.c_str());
+    // Anything else (other WAV layouts, and every other sound file the
+    // engine reads) goes through the engine to 44,100 Hz 16-bit mono first;
+    // a file the engine cannot read fails.
     image.clear();
+    const std::string converted = TemporaryWavePath();
+    const AudioError status = ConvertToWave44(path, converted.c_str());
     int result = -3;
     file = status == 0 ? std::fopen(converted.c_str(), "rb") : nullptr;
     if (file) {

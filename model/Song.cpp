@@ -14,7 +14,6 @@
 
 IMPLEMENT_SERIAL(CSong, CObject, 9)
 
-CSong* g_pSong = nullptr;
 SongServices g_SongServices;
 
 namespace {

@@ -105,6 +105,8 @@ public:
     short GetPlayState() const { return m_playState; }
     void SetPlayState(short state) { m_playState = state; }
     BOOL IsEnded() const { return m_ended == 1; }
+    // A player made ready before its pattern is read (the track preview).
+    void ClearEnded() { m_ended = 0; }
     BYTE GetChannel() const { return m_channel; }
     void SetChannel(BYTE channel) { m_channel = BYTE(channel & 0x0F); }
     BOOL GetChannelOverride() const { return m_channelOverride; }

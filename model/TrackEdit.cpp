@@ -191,10 +191,8 @@ int CTrk::SplitNotesIntoSamples(DWORD endTick)
     CVGlobal* pool = nullptr;
     if (m_pPool) {
         const double wanted = (static_cast<double>(triggerBytes) + accompanimentBytes) * 1.1 + 0x6000;
-        pool = new CVGlobal;
-        pool->SetQuiet(1);
-        if (wanted > 0xFFFFFFF0 || !pool->ReserveMemoryPool(static_cast<DWORD>(wanted))) {
-            delete pool;
+        pool = wanted > 0xFFFFFFF0 ? nullptr : NewQuietPool(static_cast<DWORD>(wanted));
+        if (!pool) {
             ShowTrackMessage(68, "You are probably Out of Memory!");
             return 0;
         }
@@ -246,6 +244,7 @@ int CTrk::SplitNotesIntoSamples(DWORD endTick)
 // with the old pool when the track owns one.
 void CTrk::InstallSplit(CDirectionTrack* trigger, CTrack* accompaniment, CObArray& samples, CVGlobal* pool)
 {
+    ForgetSamples(m_samples);
     if (pool) {
         m_samples.RemoveAll();
         {

@@ -2,6 +2,7 @@
 // clock, and the parts' messages turned into notes.
 #include "mixer/MixerApi.h"
 #include "mixer/Synth.h"
+#include "model/PerformanceSwitches.h"
 #include "model/Trk.h"
 
 CSynth* CTrk::Synth() const { return m_pSynth ? m_pSynth : g_pSynth; }
@@ -14,11 +15,13 @@ void CTrk::BeginPreview(float tempo)
         return;
     CDirectionTrack& trigger = *m_pTrigger;
     trigger.Restart(0);
-    trigger.GetState().ClearLatched();
+    trigger.SetLatchFlag(0);
+    trigger.SetWaiting(0);
     trigger.SetRecapture(1);
 
     m_pAccompaniment->Start(0);
     m_pAccompaniment->SetChannel(trigger.GetChannel());
+    m_pAccompaniment->SetReserved(trigger.GetReserved());
     m_pAccompaniment->SetNoteOffsRing(trigger.GetNoteOffsRing());
     m_pAccompaniment->SetStopLetsRing(trigger.GetStopLetsRing());
     m_pAccompaniment->SetPlayState(trigger.GetPartnerMode() != 0 ? TrackRunning : TrackIdle);
@@ -26,10 +29,12 @@ void CTrk::BeginPreview(float tempo)
     m_previewPhrase.SetPlayState(TrackIdle);
     m_previewPhrase.SetChannelOverride(trigger.GetChannelOverride());
     m_previewPhrase.SetChannel(trigger.GetChannel());
+    m_previewPhrase.SetReserved(trigger.GetReserved());
     m_previewPhrase.SetNoteOffsRing(trigger.GetNoteOffsRing());
     m_previewPhrase.SetStopLetsRing(trigger.GetStopLetsRing());
     const WORD mode = trigger.GetDirectionMode();
     m_previewPhrase.SetLoop(mode != 7 && mode != 8);
+    m_previewPhrase.ClearEnded();
     if (CMemMidiFile* phrase = m_previewPhrase.GetPattern()) {
         const CMemMidiFile* source = trigger.GetPattern();
         phrase->Reset(source->GetFormat(), source->GetTrackCount(), source->GetDivision());
@@ -43,6 +48,7 @@ void CTrk::BeginPreview(float tempo)
     m_previewStart = SynthMilliseconds();
     m_previewRunning = 1;
     m_blocksPlayed = 0;
+    SetPreviewFill(g_PerformanceSwitches.fillMin, g_PerformanceSwitches.fillMax);
     trigger.SetPlayState(TrackTriggerPending);
 }
 

@@ -19,6 +19,7 @@ TrackSaver& Saver()
 
 void SetTrackEffectRenderer(TrackEffectRenderer renderer) { Renderer() = std::move(renderer); }
 void SetTrackSaver(TrackSaver saver) { Saver() = std::move(saver); }
+const TrackEffectRenderer& GetTrackEffectRenderer() { return Renderer(); }
 
 void CTrk::ClearEffects()
 {
@@ -70,12 +71,14 @@ int CTrk::GetEffect(int slot, TrackEffectSlot& effect)
         return 0;
     effect.type = m_effectTypes[slot];
     effect.name = slot < m_effectNames.GetSize() ? m_effectNames[slot] : CString();
-    if (effect.type == 0) {
+    // Only the first slots have stored parameters: a type word in a later
+    // slot (a damaged or newer file) reads as a slot without parameters.
+    if (effect.type == 0 || slot >= kEffectSlots) {
         for (int p = 0; p < 6; ++p) {
             effect.values[p] = effect.units[p] = effect.minimums[p] = effect.maximums[p] = 0.0;
             effect.kinds[p] = 2;
         }
-        if (slot < kEffectSlots)
+        if (effect.type == 0 && slot < kEffectSlots)
             for (int i = 0; i < kEffectSlotValues; ++i)
                 m_effectValues[slot * kEffectSlotValues + i] = 0.0;
         return 1;

@@ -202,12 +202,13 @@ void CTrk::SerializeSamples(CArchive& ar, CObArray& samples)
     DeleteSamples();
     // Only samples belong here, each once; anything else makes the file bad.
     ReadObjectArray(ar, RUNTIME_CLASS(CSample), m_samples, false);
-    SetPan(m_pan);
-    SetVolume(m_volume);
+    // The pair is known before the pan is applied, so each side keeps its own.
     if (m_samples.GetSize() == 2 && std::string(GetSample(0)->m_source).find(".left") != std::string::npos) {
         GetSample(0)->m_stereo = 1;
         GetSample(0)->m_pPartner = GetSample(1);
     }
+    SetPan(m_pan);
+    SetVolume(m_volume);
     SetDeck(m_deck);
     m_loaded = 1;
     m_pTrigger->GetState().ClearState();

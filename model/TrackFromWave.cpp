@@ -2,7 +2,6 @@
 // one-note trigger pattern that plays it whole.
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -12,18 +11,12 @@
 #include "mfc/Exceptions.h"
 #include "mixer/VGlobal.h"
 #include "model/SampleWaveBuilt.h"
+#include "model/TemporaryFiles.h"
 #include "model/Trk.h"
 #include "model/TrkCurrentPool.h"
 #include "model/TrkMessages.h"
 
 namespace {
-
-std::string TemporaryWave()
-{
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    return ((error ? std::filesystem::path(".") : folder) / "temp.wav").string();
-}
 
 
 constexpr UINT kUnrecognized = 157;
@@ -31,13 +24,23 @@ const char* const kUnrecognizedText = "Unrecognized .wav file format.";
 
 }  // namespace
 
+// A track of no beats (or at no tempo) would have no tempo and a loop of
+// hundreds of millions of ticks: refused before the track changes.
 int CTrk::CreateFromWave(const char* path, WORD beats, BOOL showErrors)
 {
+    if (beats == 0) {
+        ReportWave(showErrors, 0, "A track made from a wav file needs at least one beat.");
+        return -3;
+    }
     return BuildFromWave(path, beats, 0.0f, 0, showErrors);
 }
 
 int CTrk::CreateFromWaveAtTempo(const char* path, float tempo, BOOL showErrors)
 {
+    if (!(tempo > 0.0f) || !std::isfinite(tempo)) {
+        ReportWave(showErrors, 0, "A track made from a wav file needs a tempo above 0.");
+        return -3;
+    }
     return BuildFromWave(path, 0, tempo, 1, showErrors);
 }
 
@@ -101,7 +104,7 @@ int CTrk::BuildFromWave(const char* path, WORD beats, float tempo, BOOL atTempo,
         return -1;
     }
     DeleteSamples();
-    const std::string temporary = TemporaryWave();
+    const std::string temporary = TemporaryFilePath("temp.wav");
     const std::string left = temporary + ".left", right = temporary + ".right";
     int error = 0;
     const bool stereo = channels == 2;

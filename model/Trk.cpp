@@ -84,8 +84,15 @@ void CTrk::SetDefaults()
     SetDeck(0);
 }
 
+void CTrk::ForgetSamples(const CObArray& samples) const
+{
+    if (CSynth* synth = Synth())
+        synth->ForgetSamples(samples);
+}
+
 void CTrk::DeleteSamples()
 {
+    ForgetSamples(m_samples);
     for (int i = 0; i < m_samples.GetSize(); ++i)
         delete static_cast<CSample*>(m_samples[i]);
     m_samples.RemoveAll();
@@ -93,9 +100,7 @@ void CTrk::DeleteSamples()
 
 void CTrk::DeleteContents()
 {
-    // A preview left these samples in the synthesizer's key map.
-    if (CSynth* synth = Synth())
-        synth->ForgetSamples(m_samples);
+    ForgetSamples(m_samples);
     if (m_pPool) {
         // Everything lives in the pool, which goes whole.
         m_samples.RemoveAll();
@@ -187,7 +192,7 @@ void CTrk::MarkLoaded()
     SetLoaded();
 }
 
-static CVGlobal* NewPool(DWORD bytes)
+CVGlobal* NewQuietPool(DWORD bytes)
 {
     CVGlobal* pool = new CVGlobal;
     pool->SetQuiet(1);
@@ -203,7 +208,7 @@ int CTrk::CreateEmpty(DWORD poolBytes)
     DeleteContents();
     CVGlobal* pool = nullptr;
     if (m_ownsPool) {
-        pool = NewPool(poolBytes);
+        pool = NewQuietPool(poolBytes);
         if (!pool)
             return -1;
         ReplacePool(pool);
@@ -283,7 +288,7 @@ CTrk* CTrk::Clone()
     CopySettingsTo(*clone);
     CVGlobal* pool = nullptr;
     if (m_pPool) {
-        pool = NewPool(GetPoolSize(1.0) + 0x6000);
+        pool = NewQuietPool(GetPoolSize(1.0) + 0x6000);
         if (!pool) {
             ShowTrackMessage(133, "Out of Memory while loading track file.");
             delete clone;
@@ -344,7 +349,7 @@ void CTrk::SetLoaded() { if (m_pTrigger) m_pTrigger->GetState().SetLoaded(); }
 void CTrk::ClearLoaded() { if (m_pTrigger) m_pTrigger->GetState().ClearLoaded(); }
 void CTrk::Select() { if (m_pTrigger) m_pTrigger->GetState().SetSelected(); }
 void CTrk::Deselect() { if (m_pTrigger) m_pTrigger->GetState().ClearSelected(); }
-void CTrk::SetLatch() { if (m_pTrigger) m_pTrigger->GetState().SetLatched(); }
+void CTrk::SetLatch() { if (m_pTrigger) m_pTrigger->SetLatchFlag(1); }
 
 WORD CTrk::GetStateWord()
 {

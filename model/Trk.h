@@ -36,6 +36,7 @@ struct TrackEffectSlot {
 // The offline effects install it (they own the effect objects).
 using TrackEffectRenderer = std::function<bool(const TrackEffectSlot& effect, class CTrk& track, float tempo)>;
 void SetTrackEffectRenderer(TrackEffectRenderer renderer);
+const TrackEffectRenderer& GetTrackEffectRenderer();
 // Saves a track at its path (the shell's save-track command); the effect
 // store calls it after rendering a slot into a numbered file.
 using TrackSaver = std::function<void(class CTrk& track)>;
@@ -203,6 +204,7 @@ public:
     void PlayPhrasePart(DWORD tick);
     void SendToSynth(const BYTE* buffer, short length, DWORD tick);
     void SetPreviewFill(LONG blocksPerFill, LONG leadBlocks) { m_previewFill[0] = blocksPerFill; m_previewFill[1] = leadBlocks; }
+    LONG GetPreviewFill(int i) const { return m_previewFill[i & 1]; }
 
     // Parts and samples.
     // Takes over a trigger part and an accompaniment made in the current
@@ -213,6 +215,9 @@ public:
     CTrack* GetAccompaniment() const { return m_pAccompaniment; }
     CDirectionTrack* GetTriggerPart() const { return m_pTrigger; }
     CObArray& GetSamples() { return m_samples; }
+    // Every path that frees samples of this track calls this first: the
+    // synthesizer's key map and voices let go of them.
+    void ForgetSamples(const CObArray& samples) const;
     CSample* GetSample(int i) const;
     int GetSampleCount() const { return m_samples.GetSize(); }
     const CString& GetInformation() const { return m_information; }

@@ -17,3 +17,7 @@ public:
 private:
     CVGlobal* m_previous;
 };
+
+// A new pool of a track with `bytes` reserved that reports no failure of
+// its own (the track does); null when the memory cannot be had.
+CVGlobal* NewQuietPool(DWORD bytes);

@@ -16,3 +16,4 @@ tone stereo22k8.wav 0.5 -r 22050 -c 2 -b 8 -e unsigned
 tone four-seconds.wav 4 -r 44100 -c 1 -b 16 -e signed
 tone stereo44k.wav 1 -r 44100 -c 2 -b 16 -e signed
 tone short3s.wav 3.3 -r 44100 -c 1 -b 16 -e signed
+tone tone1s.aiff 1 -r 44100 -c 1 -b 16 -e signed

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "ScratchTestSupport.h"
+#include "model/Preferences.h"
 #include "mixer/MixerState.h"
 
 namespace scratchtest {
@@ -212,6 +213,37 @@ TEST_F(ScratchBuffersTest, ADefaultSoundFromAFile)
     EXPECT_EQ(C().LoadScratchSound(0, (path + ".missing").c_str(), 120.0f), 0);
     EXPECT_EQ(C().GetBuffer(0, 0, true)[100], 5000);
     std::remove(path.c_str());
+}
+
+// A tempo change re-makes the buffers and loads the preferences' default
+// sounds into the studio's controller again: left into side 0, right into 1.
+TEST_F(ScratchBuffersTest, ATempoChangeReloadsThePreferencesDefaultSounds)
+{
+    const std::string left = ::testing::TempDir() + "scratch-left.wav";
+    const std::string right = ::testing::TempDir() + "scratch-right.wav";
+    ASSERT_EQ(MakeSample(std::vector<SHORT>(20000, 5000))->WriteWav(left.c_str()), 0);
+    ASSERT_EQ(MakeSample(std::vector<SHORT>(20000, -7000))->WriteWav(right.c_str()), 0);
+    CPreferences preferences;
+    preferences.m_leftScratchSample = left.c_str();
+    preferences.m_rightScratchSample = right.c_str();
+    CPreferences* previous = g_pPreferences;
+    g_pPreferences = &preferences;
+
+    g_pfnLoadDefaultScratchSamples = LoadDefaultScratchSamples;  // as start-up connects it
+    ASSERT_EQ(g_ScratchController.AllocateBuffers(120.0f), 0);
+    EXPECT_EQ(g_ScratchController.SetTempo(130.0f), 0);
+    EXPECT_EQ(g_ScratchController.GetBuffer(0, 0, true)[100], 5000);
+    EXPECT_EQ(g_ScratchController.GetBuffer(1, 0, true)[100], -7000);
+    // An empty name leaves that side's sound as it was.
+    preferences.m_rightScratchSample = "";
+    EXPECT_EQ(LoadDefaultScratchSamples(), 0);
+    EXPECT_EQ(g_ScratchController.GetBuffer(1, 0, true)[100], -7000);
+
+    g_ScratchController.SetFactoryDefaults();
+    g_pfnLoadDefaultScratchSamples = nullptr;
+    g_pPreferences = previous;
+    std::remove(left.c_str());
+    std::remove(right.c_str());
 }
 
 TEST_F(ScratchBuffersTest, DumpWritesEachDecksForwardLeftBuffer)

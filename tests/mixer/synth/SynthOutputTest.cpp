@@ -10,6 +10,7 @@
 #include "mixer/EffectChain.h"
 #include "mixer/MixerApi.h"
 #include "mixer/Synth.h"
+#include "model/PerformanceSwitches.h"
 #include "model/Sample.h"
 #include "model/SampleTables.h"
 #include "model/Trk.h"
@@ -40,12 +41,11 @@ protected:
         m_synth.CloseSoundCard();
         MixerClose();
         SetTrackMessageHook(nullptr);
+        g_PerformanceSwitches = PerformanceSwitches();
     }
     void UseOutput(MixerType type)
     {
-        SynthOutputSettings settings;
-        settings.outputType = type;
-        m_synth.SetOutputSettings(settings);
+        g_PerformanceSwitches.outputType = type;
         m_synth.ReopenMixer();
         ASSERT_EQ(MixerError(), MIXER_OK);
         MixerDSPDisable();

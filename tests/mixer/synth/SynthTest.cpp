@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -45,6 +46,16 @@ protected:
         sample->SetPan(64);
         m_samples.Add(sample);
         return sample;
+    }
+
+    // A second-long sample for key 60 on channels 0 and 1, both playing.
+    void PlayKey60OnChannels0And1()
+    {
+        AddSample(0, 60, 60, 44100);
+        AddSample(1, 60, 60, 44100);
+        m_synth.MapSamples(m_samples);
+        m_synth.NoteOn(0, 60, 1.0, 1.0, 0, 0);
+        m_synth.NoteOn(1, 60, 1.0, 1.0, 0, 0);
     }
 
     static bool VoiceOnTrack(MixerVoiceHandle handle, LONG track)
@@ -134,11 +145,7 @@ TEST_F(SynthTest, ForgottenSamplesEndTheirVoicesBeforeTheyAreFreed)
 
 TEST_F(SynthTest, NoteOffWithVelocity0x80LetsTheSampleRing)
 {
-    AddSample(0, 60, 60, 44100);
-    AddSample(1, 60, 60, 44100);
-    m_synth.MapSamples(m_samples);
-    m_synth.NoteOn(0, 60, 1.0, 1.0, 0, 0);
-    m_synth.NoteOn(1, 60, 1.0, 1.0, 0, 0);
+    PlayKey60OnChannels0And1();
     ASSERT_EQ(m_synth.ActiveVoices(), 2);
 
     m_synth.NoteOff(0, 60, 0x80);  // rings to its end
@@ -220,6 +227,95 @@ TEST_F(SynthTest, TablesAndChannelTranspose)
     EXPECT_NEAR(moved, 2 * 640, 2);
 }
 
+// The channel controls of samples recorded at other rates: a voice moves by
+// playback rate / 44,100 samples a frame whatever the base rate (a step cut
+// to 16 bits stood still at 44,101 Hz and crawled at 48,000 Hz).
+TEST_F(SynthTest, ChannelTransposeAndPitchRatioKeepTheBaseRate)
+{
+    struct Case {
+        DWORD baseRate;
+        int semitones;   // SetChannelTranspose, else
+        double ratio;    // SetChannelPitchRatio when non-zero
+        double perFrame;
+    } cases[] = {
+        {22050, 12, 0.0, 1.0},
+        {44100, 0, 0.0, 1.0},
+        {44101, 0, 0.0, 44101.0 / 44100},
+        {48000, 12, 0.0, 96000.0 / 44100},
+        {96000, -12, 0.0, 48000.0 / 44100},
+        {48000, 0, 0.5, 24000.0 / 44100},
+        {96000, 0, 1.0, 96000.0 / 44100},
+    };
+    AddSample(0, 60, 60, 441000);
+    m_synth.MapSamples(m_samples);
+    for (const Case& c : cases) {
+        m_synth.NoteOn(0, 60, 1.0, 1.0, 0, 0);
+        const MixerVoiceHandle handle = m_synth.GetSample(0, 60)->m_slots[0].handle;
+        if (c.ratio != 0.0)
+            m_synth.SetChannelPitchRatio(1, c.ratio, c.baseRate, 0.0);
+        else
+            m_synth.SetChannelTranspose(1, c.semitones, c.baseRate, 0.0);
+        const LONG before = MixerGetSamplePosition(handle, 1);
+        Render(10);
+        const LONG moved = MixerGetSamplePosition(handle, 1) - before;
+        EXPECT_NEAR(moved, c.perFrame * 640, 3) << c.baseRate << " " << c.semitones << " " << c.ratio;
+        m_synth.NoteOff(0, 60, 0);
+        MixerKillSample(0, 0);
+    }
+}
+
+// Channel volume reaches every voice of the track and no other.
+TEST_F(SynthTest, ChannelVolumeLevelsOnlyItsTrack)
+{
+    PlayKey60OnChannels0And1();
+    m_synth.SetChannelVolume(1, 0.0);  // track 1 = channel 0: silent
+    Render(4);
+    const std::vector<SHORT> one = Render(2);
+    m_synth.SetChannelVolume(2, 0.0);
+    Render(4);
+    const std::vector<SHORT> none = Render(2);
+    EXPECT_NE(*std::max_element(one.begin(), one.end()), 0);
+    EXPECT_EQ(*std::max_element(none.begin(), none.end()), 0);
+    EXPECT_EQ(*std::min_element(none.begin(), none.end()), 0);
+}
+
+// Forgotten samples leave the key map and their voices end: the data they
+// read is freed next.
+TEST_F(SynthTest, ForgottenSamplesLeaveTheMapAndStopSounding)
+{
+    AddSample(0, 60, 62, 44100);
+    AddSample(3, 60, 60, 44100);
+    m_synth.MapSamples(m_samples);
+    m_synth.NoteOn(0, 61, 1.0, 1.0, 0, 0);
+    m_synth.NoteOn(3, 60, 1.0, 1.0, 0, 0);
+    ASSERT_EQ(MixerActiveVoices(), 2);
+    CObArray first;
+    first.Add(m_samples[0]);
+    m_synth.ForgetSamples(first);
+    EXPECT_EQ(m_synth.GetSample(0, 61), nullptr);
+    EXPECT_NE(m_synth.GetSample(3, 60), nullptr);
+    EXPECT_EQ(MixerActiveVoices(), 1);
+    EXPECT_EQ(static_cast<CSample*>(m_samples[0])->m_activeVoices, 0);
+    m_synth.NoteOn(0, 61, 1.0, 1.0, 0, 0);  // nothing mapped: nothing plays
+    EXPECT_EQ(MixerActiveVoices(), 1);
+}
+
+// A sample holds handles for six voices; a seventh and eighth still play
+// and read its data, so forgetting it ends them too.
+TEST_F(SynthTest, ForgettingASampleEndsVoicesPastItsSlots)
+{
+    CSample* sample = AddSample(0, 60, 60, 44100);
+    m_synth.MapSamples(m_samples);
+    for (int i = 0; i < 8; ++i)
+        m_synth.NoteOn(0, 60, 1.0, 1.0, 0, 0);
+    ASSERT_EQ(MixerActiveVoices(), 8);
+    ASSERT_EQ(sample->m_activeVoices, CSample::kVoiceSlots);
+    m_synth.ForgetSamples(m_samples);
+    EXPECT_EQ(MixerActiveVoices(), 0);
+    const std::vector<SHORT> after = Render(2);
+    EXPECT_EQ(*std::max_element(after.begin(), after.end()), 0);
+}
+
 TEST_F(SynthTest, MasterLevelIsClamped)
 {
     struct Case {
@@ -231,40 +327,6 @@ TEST_F(SynthTest, MasterLevelIsClamped)
         EXPECT_EQ(m_synth.GetMasterLevel(), c.stored) << c.level;
         EXPECT_EQ(m_synth.GetMasterLevelValue(), c.value) << c.level;
     }
-}
-
-// A beat-synced note starts where the beat is inside the sample and fades
-// in; on a latched deck it starts at the beginning at full level.
-TEST_F(SynthTest, LatchedDeckPlaysFromTheStart)
-{
-    std::vector<SHORT> ramp(44100);
-    for (size_t i = 0; i < ramp.size(); ++i)
-        ramp[i] = static_cast<SHORT>(i % 20000);
-    CSample* sample = new CSample;
-    ASSERT_TRUE(sample->SetPcm16(ramp.data(), static_cast<DWORD>(ramp.size()), 44100));
-    sample->SetKeyRange(60, 60);
-    sample->SetPan(64);
-    sample->m_beatSync = 1;
-    sample->m_loopTicks = 1920;
-    sample->m_tempo = 120.0f;
-    m_samples.Add(sample);
-    m_synth.MapSamples(m_samples);
-
-    m_synth.SetLatchedDeckQuery([](int deck) { return deck == 0; });
-    m_synth.NoteOn(0, 60, 1.0, 1.0, 0, 2000);
-    EXPECT_EQ(sample->m_beatSync, 1);  // restored after the note
-    const std::vector<SHORT> latched = Render(20);
-    m_synth.StopAll();
-    Render(200);
-
-    m_synth.SetLatchedDeckQuery(nullptr);
-    m_synth.NoteOn(0, 60, 1.0, 1.0, 0, 2000);
-    const std::vector<SHORT> synced = Render(20);
-    // The ramp's first values are small; the synced voice reads 3675
-    // samples (7350 bytes) further on, once its fade-in has ended.
-    EXPECT_LT(std::abs(latched[0]), 100);
-    const size_t late = 19 * MIXER_BLOCK_SAMPLES;
-    EXPECT_NEAR(synced[late] - latched[late], 3675, 50);
 }
 
 }  // namespace

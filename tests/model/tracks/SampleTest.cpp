@@ -277,4 +277,80 @@ TEST_F(SampleTest, SeventhVoicePlaysButCannotBeStopped)
     MixerClose();
 }
 
+// A beat-synced note starts at the beat's place in the data; a beat at or
+// past the end starts nothing, also when the offset is far beyond 32 bits
+// (converting it unchecked is undefined, and 32-bit programs started the
+// voice at the beginning).
+TEST_F(SampleTest, BeatSyncOffsetIsRangeCheckedBeforeItIsConverted)
+{
+    MixerClose();
+    MixerOpen(32, 44100);
+    std::vector<SHORT> pcm(44100, 1000);  // one second: 88,200 bytes
+    struct Case {
+        DWORD tick, loopTicks;
+        float tempo;
+        LONG remaining;  // frames left to play; -1: no voice
+    } cases[] = {
+        {0, 1920, 120.0f, 44100},
+        {480, 1920, 120.0f, 22050},          // half a second in
+        {959, 1 << 20, 120.0f, 46},          // 88,108.125 bytes: 88,108
+        {960, 1 << 20, 120.0f, -1},          // exactly the end
+        {1 << 29, 1u << 30, 1.0f, -1},       // 5.9e12 bytes
+        {1000, 1 << 20, 1e-30f, -1},         // no tempo to speak of
+        {4000000000u, 4294967295u, 0.001f, -1},
+    };
+    for (const Case& c : cases) {
+        CSample sample;
+        ASSERT_TRUE(sample.SetPcm16(pcm.data(), 44100, 44100));
+        sample.m_beatSync = 1;
+        sample.m_loopTicks = c.loopTicks;
+        sample.m_tempo = c.tempo;
+        sample.Play(60, c.tick, 1, 1.0, 1.0);
+        EXPECT_EQ(MixerActiveVoices(), c.remaining < 0 ? 0 : 1) << c.tick;
+        if (c.remaining >= 0) {
+            EXPECT_EQ(MixerKillSample(sample.m_slots[0].handle, 0), c.remaining) << c.tick;
+        }
+        MixerKillSample(0, 0);
+    }
+    MixerClose();
+}
+
+// A sample plays at its own speed whatever rate it was recorded at: a tenth
+// of a second of sound lasts 4,410 output frames.
+TEST_F(SampleTest, SamplesOfEveryRateLastAsLongAsTheySound)
+{
+    MixerClose();
+    MixerOpen(32, 44100);
+    for (DWORD rate : {22050u, 44100u, 48000u, 96000u}) {
+        std::vector<SHORT> pcm(rate / 10, 1000);
+        CSample sample;
+        ASSERT_TRUE(sample.SetPcm16(pcm.data(), rate / 10, rate));
+        ASSERT_EQ(sample.m_baseRate, rate);
+        sample.Play(60, 0, 1, 1.0, 1.0);
+        ASSERT_EQ(MixerActiveVoices(), 1);
+        std::vector<SHORT> block(MIXER_BLOCK_SAMPLES);
+        int blocks = 0;
+        while (MixerActiveVoices() != 0 && blocks < 1000) {
+            MixerSynthesizeBlock(block.data());
+            ++blocks;
+        }
+        EXPECT_NEAR(blocks * MIXER_BLOCK_FRAMES, 4410, 2 * MIXER_BLOCK_FRAMES) << rate;
+    }
+    MixerClose();
+}
+
+// Scaling clips at full scale instead of wrapping round.
+TEST_F(SampleTest, ScaleSamplesClips)
+{
+    const std::vector<SHORT> pcm = {20000, -20000, 100, -7, 32767, -32768};
+    CSample sample;
+    ASSERT_TRUE(sample.SetPcm16(pcm.data(), static_cast<DWORD>(pcm.size()), 44100));
+    sample.ScaleSamples(2.0);
+    EXPECT_EQ(Pcm(sample), (std::vector<SHORT>{32767, -32768, 200, -14, 32767, -32768}));
+    sample.ScaleSamples(0.5);
+    EXPECT_EQ(Pcm(sample), (std::vector<SHORT>{16383, -16384, 100, -7, 16383, -16384}));
+    sample.ScaleSamples(1e300);
+    EXPECT_EQ(Pcm(sample), (std::vector<SHORT>{32767, -32768, 32767, -32768, 32767, -32768}));
+}
+
 }  // namespace

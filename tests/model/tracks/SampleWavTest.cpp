@@ -1,4 +1,5 @@
 // Samples from WAV files, the whole-file reader, and samples written as WAV.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -114,17 +115,28 @@ TEST_F(SampleWavTest, FilesLoadAtTheirRateOrConverted)
     }
 }
 
-TEST_F(SampleWavTest, RawAndBadFiles)
+TEST_F(SampleWavTest, OtherSoundFilesAndBadFiles)
 {
-    // No RIFF header: unsigned 8-bit mono at 11,025 Hz, converted.
+    // Other sound files go through the engine: a one-second AIFF tone is
+    // one second of that tone (not eight seconds of its bytes as 8-bit
+    // noise).
+    LoggingSample fromAiff;
+    ASSERT_EQ(fromAiff.LoadWav(Fixture("tone1s.aiff").c_str()), 0);
+    EXPECT_EQ(fromAiff.GetRate(), 44100u);
+    EXPECT_EQ(fromAiff.GetBits(), 16u);
+    EXPECT_NEAR(fromAiff.GetSampleCount(), 44100u, 50u);
+    const SHORT* tone = reinterpret_cast<const SHORT*>(fromAiff.GetData());
+    const SHORT loudest = *std::max_element(tone, tone + fromAiff.GetSampleCount());
+    EXPECT_NEAR(loudest, 16422, 400);  // a sine at -6 dB
+
+    // Bytes the engine cannot read fail; the sample stays empty.
     std::vector<BYTE> raw(11025);
     for (size_t i = 0; i < raw.size(); ++i)
         raw[i] = static_cast<BYTE>(128 + 60 * ((i / 20) % 2 ? 1 : -1));
     WriteBytes(m_dir + "/raw.snd", raw);
     LoggingSample fromRaw;
-    ASSERT_EQ(fromRaw.LoadWav((m_dir + "/raw.snd").c_str()), 0);
-    EXPECT_EQ(fromRaw.GetRate(), 44100u);
-    EXPECT_NEAR(fromRaw.GetSampleCount(), 44100u, 50u);
+    EXPECT_EQ(fromRaw.LoadWav((m_dir + "/raw.snd").c_str()), -3);
+    EXPECT_FALSE(fromRaw.HasData());
 
     LoggingSample missing;
     EXPECT_EQ(missing.LoadWav((m_dir + "/none.wav").c_str()), -2);
@@ -205,10 +217,11 @@ TEST_F(SampleWavTest, TruncatedFilesLoadWhatIsThereOrFail)
         const int result = sample.LoadWav(path.c_str());
         ASSERT_TRUE(result == 0 || result == -3) << cut << ": " << result;
         const size_t dataStart = 58;  // RIFF, LIST, 18-byte fmt and data headers
-        if (cut >= 4)  // shorter cuts are no RIFF file: raw bytes, converted
-            EXPECT_EQ(result == 0, cut >= dataStart) << cut;
-        if (result == 0 && cut >= 4)
+        // Shorter cuts than a RIFF header are no sound file the engine reads.
+        EXPECT_EQ(result == 0, cut >= dataStart) << cut;
+        if (result == 0) {
             EXPECT_EQ(sample.GetDataSize(), cut - dataStart) << cut;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "TrackTestSupport.h"
 #include "mixer/Synth.h"
+#include "model/PerformanceSwitches.h"
 #include "model/Sample.h"
 #include "model/Trk.h"
 #include "tests/support/TestPaths.h"
@@ -233,6 +234,64 @@ TEST_F(TrackEditTest, PreviewNotesReachTheSynthesizer)
     t->GetTriggerPart()->Trigger();
     t->PlayTriggerPart(0);
     EXPECT_EQ(MixerActiveVoices(), 1);
+    MixerClose();
+}
+
+// A split while a preview has the track's samples mapped: the old samples go
+// and so do their keys and voices, so the next note reaches no freed sample.
+TEST_F(TrackEditTest, SplitWhileMappedLeavesNoOldSampleInTheKeyMap)
+{
+    MixerClose();
+    MixerOpen(32, 44100);
+    CSynth synth;
+    auto t = Track({{0, 0x90, 36, 100}, {100, 0x90, 37, 100}, {300, 0x80, 36, 0}, {400, 0x80, 37, 0}},
+                   {{36, 37}});
+    t->SetSynth(&synth);
+    t->BeginPreview(120.0f);
+    CSample* old = t->GetSample(0);
+    ASSERT_EQ(synth.GetSample(0, 36), old);
+    synth.NoteOn(0, 36, 1.0, 1.0, 0, 0);
+    ASSERT_EQ(MixerActiveVoices(), 1);
+    ASSERT_EQ(t->SplitNotesIntoSamples(1920), 0);
+    ASSERT_EQ(t->GetSampleCount(), 2);
+    EXPECT_EQ(MixerActiveVoices(), 0);  // the voice read the freed data
+    for (int key = 0; key < CSynth::kKeys; ++key) {
+        CSample* mapped = synth.GetSample(0, key);
+        EXPECT_TRUE(mapped == nullptr || mapped == t->GetSample(0) || mapped == t->GetSample(1)) << key;
+    }
+    synth.NoteOn(0, 36, 1.0, 1.0, 0, 0);
+    synth.NoteOff(0, 36, 0);
+    MixerClose();
+}
+
+// A preview starts from a clean trigger part: latch and waiting flags off,
+// the reserved word shared with the accompaniment, the fills from the
+// performance settings; the shell then latches the part.
+TEST_F(TrackEditTest, PreviewStartsFromACleanTriggerPart)
+{
+    MixerClose();
+    MixerOpen(32, 44100);
+    CSynth synth;
+    auto t = Track({{0, 0x90, 60, 127}, {960, 0x80, 60, 0x80}}, {{60, 60}});
+    t->SetSynth(&synth);
+    CDirectionTrack* trigger = t->GetTriggerPart();
+    trigger->SetLatchFlag(1);
+    trigger->SetWaiting(1);
+    trigger->SetReserved(0x1234);
+    const PerformanceSwitches saved = g_PerformanceSwitches;
+    g_PerformanceSwitches.fillMin = 6;
+    g_PerformanceSwitches.fillMax = 14;
+    t->BeginPreview(120.0f);
+    g_PerformanceSwitches = saved;
+    EXPECT_FALSE(trigger->GetLatchFlag());
+    EXPECT_FALSE(trigger->IsWaiting());
+    EXPECT_EQ(t->GetAccompaniment()->GetReserved(), 0x1234);
+    EXPECT_EQ(t->GetPreviewFill(0), 6);
+    EXPECT_EQ(t->GetPreviewFill(1), 14);
+    const WORD state = t->GetStateWord();
+    t->SetLatch();
+    EXPECT_TRUE(trigger->GetLatchFlag());
+    EXPECT_EQ(t->GetStateWord(), state);  // the flag, not a state bit
     MixerClose();
 }
 

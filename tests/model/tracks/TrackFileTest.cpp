@@ -376,4 +376,37 @@ TEST_F(TrackFileTest, ReusedTrackReplacesItsContent)
     EXPECT_TRUE(track->IsLoaded());
 }
 
+// A stereo pair read from a file plays on its two sides at once: each side
+// is panned from its own base pan when it is read, not centred until the
+// pan is set again.
+TEST_F(TrackFileTest, StereoPairIsPannedWhenRead)
+{
+    std::vector<SHORT> pcm(300, 500);
+    CTrk* stored = OneNoteTrack(pcm);
+    {
+        CVGlobal* previous = g_pCurrentPool;
+        g_pCurrentPool = stored->GetPool();
+        CSample* right = new CSample;
+        EXPECT_TRUE(right->SetPcm16(pcm.data(), 300, 44100));
+        right->SetKeyRange(127, 127);
+        stored->GetSamples().Add(right);
+        g_pCurrentPool = previous;
+    }
+    std::strcpy(stored->GetSample(0)->m_source, "C:\\tmp\\temp.wav.left");
+    stored->GetSample(0)->m_basePan = 0;
+    stored->GetSample(1)->m_basePan = 198;
+    stored->SetPan(63);
+    const std::vector<BYTE> bytes = Stored([&](CArchive& ar) { stored->Serialize(ar); });
+    CTrk* loaded = nullptr;
+    ASSERT_EQ(Load(bytes, loaded), -1);
+    ASSERT_EQ(loaded->GetSampleCount(), 2);
+    CSample* left = loaded->GetSample(0);
+    CSample* right = loaded->GetSample(1);
+    EXPECT_EQ(left->m_pPartner, right);
+    EXPECT_EQ(left->m_pan, 0);
+    EXPECT_EQ(right->m_pan, 127);
+    EXPECT_EQ(left->m_panLevel, g_PanTable[0]);
+    EXPECT_EQ(right->m_panLevel, g_PanTable[127]);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 // Tracks built from WAV files.
+#include <cmath>
 #include <memory>
 
 #include "TrackTestSupport.h"
@@ -89,7 +90,33 @@ TEST_F(TrackFromWaveTest, AtTempoEndsTheNoteWithTheSample)
     NoteOffAndLoop(*track, noteOff, loop);
     EXPECT_EQ(noteOff, 2880u);  // 4 s at 90 bpm: 6 beats
     EXPECT_EQ(track->GetSample(0)->m_playTicks, 2880u);
-    EXPECT_EQ(track->MakeSamplePattern(), 1);
+    // At a new tempo the rewritten pattern ends the note with the sample
+    // again: 4 s at 120 bpm are 8 beats.
+    track->SetTempo(120.0f);
+    ASSERT_EQ(track->MakeSamplePattern(), 1);
+    NoteOffAndLoop(*track, noteOff, loop);
+    EXPECT_EQ(track->GetSample(0)->m_playTicks, 3840u);
+    EXPECT_EQ(noteOff, 3840u);
+}
+
+// No beats, or no tempo, would give a track of tempo 0 with a loop of
+// hundreds of millions of ticks: refused, and the track keeps what it had.
+TEST_F(TrackFromWaveTest, NoBeatsOrNoTempoIsRefused)
+{
+    std::unique_ptr<CTrk> track(new CTrk);
+    ASSERT_EQ(track->CreateFromWave(Fixture("mono44k.wav").c_str(), 1, 1), 0);
+    const float tempo = track->GetTempo();
+    EXPECT_EQ(track->CreateFromWave(Fixture("four-seconds.wav").c_str(), 0, 1), -3);
+    EXPECT_EQ(m_messages.size(), 1u);
+    for (float bad : {0.0f, -120.0f, NAN, INFINITY})
+        EXPECT_EQ(track->CreateFromWaveAtTempo(Fixture("four-seconds.wav").c_str(), bad, 0), -3) << bad;
+    EXPECT_EQ(m_messages.size(), 1u);  // without show errors: quiet
+    ASSERT_EQ(track->GetSampleCount(), 1);
+    EXPECT_EQ(track->GetSample(0)->GetSampleCount(), 22050u);
+    EXPECT_FLOAT_EQ(track->GetTempo(), tempo);
+    DWORD noteOff, loop;
+    NoteOffAndLoop(*track, noteOff, loop);
+    EXPECT_EQ(noteOff, 479u);
 }
 
 TEST_F(TrackFromWaveTest, RefusedFiles)

@@ -147,9 +147,13 @@ TEST_F(TrkTest, CloneCopiesPartsSamplesAndPairs)
     EXPECT_FLOAT_EQ(c->GetTempo(), 133.0f);
     EXPECT_TRUE(c->IsLoaded());
     TrackEffectSlot back;
-    c->GetEffect(23, back);  // a new track's 23 empty names come first
-    EXPECT_EQ(c->GetEffectType(0), 3);
-    EXPECT_DOUBLE_EQ(c->GetEffectValue(0), 0.25);
+    ASSERT_EQ(c->GetEffect(0, back), 1);
+    EXPECT_EQ(back.type, 3);
+    EXPECT_DOUBLE_EQ(back.values[0], 0.25);
+    // A new track's 23 empty names come first: the name follows them.
+    ASSERT_EQ(c->GetEffectNames().GetSize(), 24);
+    EXPECT_EQ(c->GetEffectNames()[23], CString("Echo"));
+    EXPECT_EQ(c->GetEffectCount(), 1);
     // Deleting the original leaves the clone whole.
     t.reset();
     EXPECT_EQ(c->GetSample(1)->GetSampleCount(), 100u);
@@ -197,6 +201,22 @@ TEST_F(TrkTest, EffectStore)
     EXPECT_DOUBLE_EQ(got.kinds[0], 2.0);
     EXPECT_DOUBLE_EQ(got.values[0], 0.0);
     EXPECT_DOUBLE_EQ(t.GetEffectValue(95), 0.0);
+
+    // Slots 8 to 21 have a type word (a file can set it) but no stored
+    // parameters: they read as the type without parameters, never from
+    // past the value store.
+    for (int i = 0; i < CTrk::kEffectValues; ++i)
+        t.SetEffectValue(i, 7.0);
+    for (int slot : {8, 15, 21}) {
+        t.SetEffectType(slot, 4);
+        ASSERT_EQ(t.GetEffect(slot, got), 1) << slot;
+        EXPECT_EQ(got.type, 4);
+        for (int p = 0; p < 6; ++p) {
+            EXPECT_DOUBLE_EQ(got.values[p], 0.0) << slot;
+            EXPECT_DOUBLE_EQ(got.maximums[p], 0.0) << slot;
+        }
+    }
+    EXPECT_DOUBLE_EQ(t.GetEffectValue(255), 7.0);  // and nothing is cleared
 }
 
 TEST_F(TrkTest, ApplyEffectsRendersAndSavesNumberedFiles)

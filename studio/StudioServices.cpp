@@ -1,0 +1,39 @@
+#include "studio/StudioServices.h"
+
+#include "fxoffline/DSPRenderer.h"
+#include "fxoffline/TrackEffectRendering.h"
+#include "mixer/ScratchController.h"
+#include "mixer/Synth.h"
+#include "model/PerformanceSwitches.h"
+#include "model/Preferences.h"
+#ifdef _WIN32
+#include "render/GraphicDD.h"
+#endif
+
+namespace {
+
+void SetScratchVolume(int volume)
+{
+    g_ScratchController.SetScratchVolume(static_cast<SHORT>(volume));
+}
+
+}  // namespace
+
+void RefillAudioWhileDrawing()
+{
+#ifdef _WIN32
+    if (g_PerformanceSwitches.pumpWhileDrawing && g_pSynth)
+        g_pSynth->Pump();
+#endif
+}
+
+void ConnectStudioServices()
+{
+    g_pfnSetScratchVolume = SetScratchVolume;
+    g_pfnLoadDefaultScratchSamples = LoadDefaultScratchSamples;
+    InstallDSPRenderer();
+    InstallTrackEffectRendering();
+#ifdef _WIN32
+    CGraphicDD::s_pfnRefillAudio = RefillAudioWhileDrawing;
+#endif
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Start-up wiring of the services a lower layer calls up into a higher one,
+// where the lower layer must not know the higher:
+// - the preferences hand their scratch volume to the scratch controller, and
+//   a tempo change of the controller reloads the preferences' default sounds;
+// - the offline effects render through the engine, and tracks render their
+//   stored effect slots through the offline effects;
+// - (Windows) the renderer tops up the audio output before each blit while
+//   the performance switch for pumping while drawing is on.
+// The studio program calls it once at start-up, before it loads its
+// settings; calling it again changes nothing.
+void ConnectStudioServices();
+
+// The renderer's blit-time top-up: pumps the synthesizer's output when the
+// performance switch for pumping while drawing is on and the synthesizer
+// exists.
+void RefillAudioWhileDrawing();

@@ -1,0 +1,120 @@
+// The start-up wiring: every service it connects is set, and each does what
+// the lower layer expects of it.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "RecordBytes.h"
+#include "fxoffline/DSPRenderOps.h"
+#include "mfc/Arrays.h"
+#include "mixer/EffectChain.h"
+#include "mixer/MixerApi.h"
+#include "mixer/ScratchController.h"
+#include "mixer/Synth.h"
+#include "model/PerformanceSwitches.h"
+#include "model/Preferences.h"
+#include "model/Sample.h"
+#include "model/SampleTables.h"
+#include "model/Trk.h"
+#include "studio/StudioServices.h"
+#ifdef _WIN32
+#include <windows.h>
+
+#include "render/GraphicDD.h"
+#endif
+
+namespace {
+
+void DisconnectAll()
+{
+    g_pfnSetScratchVolume = nullptr;
+    g_pfnLoadDefaultScratchSamples = nullptr;
+    SetDSPRendererFactory(nullptr);
+    SetTrackEffectRenderer(nullptr);
+#ifdef _WIN32
+    CGraphicDD::s_pfnRefillAudio = nullptr;
+#endif
+}
+
+TEST(StudioServicesTest, ConnectsEveryService)
+{
+    DisconnectAll();
+    ConnectStudioServices();
+    ConnectStudioServices();  // again: the same connections
+    ASSERT_NE(g_pfnSetScratchVolume, nullptr);
+    EXPECT_EQ(g_pfnLoadDefaultScratchSamples, &LoadDefaultScratchSamples);
+    EXPECT_NE(MakeDSPRenderer(), nullptr);
+    EXPECT_TRUE(GetTrackEffectRenderer());
+#ifdef _WIN32
+    EXPECT_EQ(CGraphicDD::s_pfnRefillAudio, &RefillAudioWhileDrawing);
+#endif
+
+    // The preferences' scratch volume reaches the studio's scratch
+    // controller after a load or store, clamped to 0..127.
+    CPreferences preferences;
+    preferences.m_scratchVolume = 200;
+    record_test::Store([&](CArchive& ar) { preferences.Serialize(ar); });
+    EXPECT_EQ(g_ScratchController.GetScratchVolume(), 127);
+    preferences.m_scratchVolume = 40;
+    record_test::Store([&](CArchive& ar) { preferences.Serialize(ar); });
+    EXPECT_EQ(g_ScratchController.GetScratchVolume(), 40);
+    DisconnectAll();
+}
+
+#ifdef _WIN32
+// The blit-time top-up pumps the output only while the performance switch
+// is on: a short note finishes only when the output is filled.
+TEST(StudioServicesTest, BlitTimeTopUpFollowsThePumpWhileDrawingSwitch)
+{
+    CVGlobal pool;
+    ASSERT_TRUE(pool.ReserveMemoryPool(1 << 20));
+    CVGlobal* previousPool = g_pCurrentPool;
+    g_pCurrentPool = &pool;
+    BuildSampleTables();
+    ConnectStudioServices();
+    HWND window = CreateWindowExA(0, "STATIC", "studio tests", WS_POPUP, 0, 0, 16, 16, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    CSynth synth;
+    synth.SetOutputWindow(window);
+    CSynth* previousSynth = g_pSynth;
+    g_pSynth = &synth;
+    synth.ReopenMixer();
+    ASSERT_EQ(MixerError(), MIXER_OK);
+    MixerDSPDisable();
+    ASSERT_EQ(synth.OpenSoundCard(), 1);
+
+    CObArray samples;
+    CSample* sample = new CSample;
+    std::vector<SHORT> pcm(441, 4000);
+    ASSERT_TRUE(sample->SetPcm16(pcm.data(), static_cast<DWORD>(pcm.size()), 44100));
+    sample->SetKeyRange(60, 60);
+    samples.Add(sample);
+    synth.MapSamples(samples);
+
+    const auto drawFor = [](int blits) {
+        for (int i = 0; i < blits; ++i) {
+            CGraphicDD::s_pfnRefillAudio();
+            Sleep(5);
+        }
+    };
+    g_PerformanceSwitches.pumpWhileDrawing = 0;
+    synth.NoteOn(0, 60, 1.0, 1.0, 0, 0);
+    drawFor(40);
+    EXPECT_EQ(synth.ActiveVoices(), 1);
+    g_PerformanceSwitches.pumpWhileDrawing = 1;
+    drawFor(40);
+    EXPECT_EQ(synth.ActiveVoices(), 0);
+
+    synth.CloseSoundCard();
+    synth.ForgetSamples(samples);
+    delete sample;
+    MixerClose();
+    g_PerformanceSwitches = PerformanceSwitches();
+    g_pSynth = previousSynth;
+    g_pCurrentPool = previousPool;
+    DestroyWindow(window);
+    DisconnectAll();
+}
+#endif
+
+}  // namespace
