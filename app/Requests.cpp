@@ -23,7 +23,13 @@ UINT g_loadMixMessage = 0;
 UINT g_newMixMessage = 0;
 UINT g_optionsMessage = 0;
 
-std::string LongPathOf(const std::string& path) { return GetLongPath(path.c_str()).GetString(); }
+// A path whose long form cannot be had (a missing file) is kept as given, so
+// that its failure to load can still be reported.
+std::string LongPathOf(const std::string& path)
+{
+    const CString longPath = GetLongPath(path.c_str());
+    return longPath.IsEmpty() ? path : std::string(longPath.GetString());
+}
 
 void CopyPath(char (&target)[260], const std::string& text)
 {
@@ -48,7 +54,7 @@ void OpenMix(const char* path)
 {
     if (!NewMixReplacedSong()) return;  // Cancel: the current mix and its changes stay
     ShowRemixRoom();
-    if (g_pSongUI) g_pSongUI->DrawMixName();
+    if (g_pSongUI && g_bGraphicsLoaded) g_pSongUI->DrawMixName();
     if (!LoadMixFile(path)) {
         NewMix(0);
         ShowRemixRoom();

@@ -15,8 +15,8 @@ CMainWnd g_mainWnd;
 void KeepDisplayOn()
 {
     using SetStateFn = DWORD(WINAPI*)(DWORD);
-    const auto set = reinterpret_cast<SetStateFn>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "SetThreadExecutionState")));
+    const auto set =
+        (SetStateFn)(void (*)())::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "SetThreadExecutionState");
     if (set) set(ES_CONTINUOUS | ES_DISPLAY_REQUIRED);
 }
 

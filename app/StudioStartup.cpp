@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "app/AudioOutput.h"
-#include "app/LevelTables.h"
 #include "app/MainWnd.h"
 #include "app/Requests.h"
 #include "app/ShellDocuments.h"
@@ -20,6 +19,7 @@
 #include "mixer/VGlobal.h"
 #include "model/Performance.h"
 #include "model/Preferences.h"
+#include "model/SampleTables.h"
 #include "model/PreferencesDefaults.h"
 #include "model/Song.h"
 #include "model/SongServices.h"
@@ -244,7 +244,7 @@ int FinishStartup()
         MessageBoxById(107);
         return 0;
     }
-    BuildLevelTables();
+    BuildSampleTables();
     return 1;
 }
 

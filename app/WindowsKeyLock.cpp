@@ -27,8 +27,8 @@ bool BindWindowsKeyFunctions()
         if (!path.IsEmpty()) g_library = ::LoadLibraryA(path);
     }
     if (g_library) {
-        g_disable = reinterpret_cast<WindowsKeyFn>(reinterpret_cast<void*>(::GetProcAddress(g_library, "DisableWindowsKey")));
-        g_enable = reinterpret_cast<WindowsKeyFn>(reinterpret_cast<void*>(::GetProcAddress(g_library, "EnableWindowsKey")));
+        g_disable = (WindowsKeyFn)(void (*)())::GetProcAddress(g_library, "DisableWindowsKey");
+        g_enable = (WindowsKeyFn)(void (*)())::GetProcAddress(g_library, "EnableWindowsKey");
     }
     return g_disable && g_enable;
 }

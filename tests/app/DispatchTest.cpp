@@ -52,7 +52,7 @@ TEST_F(RoomDispatch, RoomsGetNothingBeforeTheyAreReadyOrWithoutASongOrGraphics)
 
 TEST_F(RoomDispatch, TheLoadRequestIsTakenBeforeTheRoomsAreReady)
 {
-    g_bRoomsReady = FALSE;
+    g_bRoomsReady = g_bGraphicsLoaded = FALSE;  // still starting: nothing is drawn
     HWND text = CreateWindowExA(0, "STATIC", "C:\\Mixes\\Forwarded.mix", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                 nullptr, nullptr);
     Dispatch(RegisterWindowMessageA(kLoadMixRequest), 0, (LPARAM)text);
@@ -143,6 +143,7 @@ TEST_F(RoomDispatch, AStoppedLoopingMixIsRestartedByAnEnterKey)
 
 TEST_F(RoomDispatch, CommandLineMixIsKeptWhenTheUserCancelsTheSaveQuestion)
 {
+    g_bGraphicsLoaded = FALSE;  // this renderer has no screen to draw on
     m_song->m_modified = 1;
     fakerooms::SetNewMixResult(1, /*keepsSong=*/true);
     strcpy(g_szCmdLineMix, "C:\\Mixes\\Next.mix");
@@ -165,6 +166,7 @@ namespace {
 
 TEST_F(RoomDispatch, ALoadRequestWithoutADocumentOpensNothing)
 {
+    g_bGraphicsLoaded = FALSE;
     HWND text = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     Dispatch(RegisterWindowMessageA(kLoadMixRequest), 0, (LPARAM)text);
     DestroyWindow(text);

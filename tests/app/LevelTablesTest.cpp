@@ -1,7 +1,8 @@
-// The level rule and the tables every volume and pan control reads.
+// The level rule and the tables every volume and pan control reads, as
+// start-up builds them.
 #include <gtest/gtest.h>
 
-#include "app/LevelTables.h"
+#include "model/SampleTables.h"
 
 namespace {
 
@@ -27,18 +28,18 @@ TEST(LevelToMixerGain, NeverPositiveAndNeverRising)
 
 TEST(LevelTables, PanEndsAndCentreAreFixedAndTheSidesMirror)
 {
-    BuildLevelTables();
-    EXPECT_EQ(g_PanGains[0], 32767);
-    EXPECT_EQ(g_PanGains[64], 0);
-    EXPECT_EQ(g_PanGains[127], -32767);
-    for (int i = 1; i < 64; ++i) EXPECT_GT(g_PanGains[i], 0) << i;    // left of centre: positive
-    for (int i = 65; i < 127; ++i) EXPECT_LT(g_PanGains[i], 0) << i;  // right: negative
-    EXPECT_EQ(g_VolumeLevels[0], 0);
-    EXPECT_EQ(g_VolumeLevels[127], 32767);
-    EXPECT_EQ(g_VolumeGains[127], 0);
-    EXPECT_EQ(g_VolumeGains[0], -32768);
-    EXPECT_EQ(g_PanPositions[127], 65535);
-    EXPECT_EQ(g_VolumeGains[64], LevelToMixerGain(g_VolumeLevels[64]));
+    BuildSampleTables();
+    EXPECT_EQ(g_PanTable[0], 32767);
+    EXPECT_EQ(g_PanTable[64], 0);
+    EXPECT_EQ(g_PanTable[127], -32767);
+    for (int i = 1; i < 64; ++i) EXPECT_GT(g_PanTable[i], 0) << i;    // left of centre: positive
+    for (int i = 65; i < 127; ++i) EXPECT_LT(g_PanTable[i], 0) << i;  // right: negative
+    EXPECT_EQ(g_LinearLevelTable[0], 0);
+    EXPECT_EQ(g_LinearLevelTable[127], 32767);
+    EXPECT_EQ(g_LevelTable[127], 0);
+    EXPECT_EQ(g_LevelTable[0], -32768);
+    EXPECT_EQ(g_LinearPanTable[127], 65535);
+    EXPECT_EQ(g_LevelTable[64], LevelToMixerGain(g_LinearLevelTable[64]));
 }
 
 }  // namespace

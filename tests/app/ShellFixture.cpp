@@ -24,15 +24,22 @@ HWND TestWindow()
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "VelmaroShellTest";
     RegisterClassA(&wc);
-    window = CreateWindowA(wc.lpszClassName, "shell test", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, wc.hInstance,
-                           nullptr);
+    window = CreateWindowA(wc.lpszClassName, "shell test", WS_POPUP | WS_VISIBLE, 0, 0, 64, 64, nullptr, nullptr,
+                           wc.hInstance, nullptr);
+    // Let the window reach the screen before the shell shows or raises it.
+    for (DWORD until = GetTickCount() + 300; window && GetTickCount() < until; Sleep(10)) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
     return window;
 }
 
-void ReserveMainPoolOnce()
+// A fresh main pool for each test: start-up tests in the same program free
+// and reserve it again.
+void ReserveMainPool()
 {
-    static bool reserved = g_MainPool.ReserveMemoryPool(4 << 20);
-    ASSERT_TRUE(reserved);
+    g_MainPool.FreeMemoryPool();
+    ASSERT_TRUE(g_MainPool.ReserveMemoryPool(4 << 20));
 }
 
 }  // namespace
@@ -40,7 +47,7 @@ void ReserveMainPoolOnce()
 void ShellFixture::SetUp()
 {
     fakerooms::Reset();
-    ReserveMainPoolOnce();
+    ReserveMainPool();
     g_pCurrentPool = &g_MainPool;
     m_window = TestWindow();
     g_hMainWnd = m_window;

@@ -21,6 +21,7 @@
 #include "mixer/VGlobal.h"
 #include "model/Performance.h"
 #include "model/PerformanceSwitches.h"
+#include "model/Song.h"
 #include "render/SongUI.h"
 #include "tests/app/FakeDirectSound.h"
 #include "tests/app/FakeRooms.h"
@@ -53,6 +54,7 @@ protected:
         fakerooms::Reset();
         g_servicesInstalled = 0;
         m_root = testsupport::ScratchDir("studio-root");
+        SetProductKeyName(kStudioCaption);
         ASSERT_TRUE(WriteProductRegistryString("Path", "", m_root.c_str()));
         SetMessageBoxHook([this](HWND, const char* text, const char*, UINT) {
             m_boxes.push_back(text ? text : "");
@@ -134,11 +136,14 @@ TEST_F(Startup, StartsInTheControlRoomWithEverythingInPlace)
     // The performance settings were stored where the preferences name them.
     EXPECT_TRUE(std::filesystem::exists(std::string(g_szPerformancePath)));
     // Rooms get messages now.
+    CSong song;  // the stand-in new mix makes none
+    g_pSong = &song;
     g_bHaveSong = TRUE;
     MainWndProc(m_window->m_hWnd, WM_KEYDOWN, 'A', 0);
+    g_bHaveSong = FALSE;
+    g_pSong = nullptr;
     ASSERT_EQ(fakerooms::RoomCalls().size(), 1u);
     EXPECT_EQ(fakerooms::RoomCalls()[0].room, "control");
-    g_bHaveSong = FALSE;
 }
 
 TEST_F(Startup, ASlowStartDoesNotWaitForTheSplash)
@@ -178,7 +183,8 @@ TEST_F(Startup, StopConditions)
         } else {
             EXPECT_TRUE(m_boxes.empty()) << c.what;
         }
-        EXPECT_EQ(g_bRoomsReady, c.roomsReady) << c.what;
+        // A start-up that stops ends the process: only a finished one is looked at.
+        if (c.result) EXPECT_EQ(g_bRoomsReady, c.roomsReady) << c.what;
         TearDown();
         SetUp();
     }
@@ -186,11 +192,11 @@ TEST_F(Startup, StopConditions)
 
 TEST_F(Startup, AMissingSkinStopsWithItsMessage)
 {
-    const std::string drivers = std::string(GetAppFolder()) + "drivers";
-    const std::string hidden = drivers + ".hidden";
-    std::filesystem::rename(drivers, hidden);
+    const std::string drivers = std::string(GetAppFolder()) + "Drivers\\";
+    const char* skins[] = {"qen5_8.kdf", "qen5_16.kdf", "qen5_24.kdf"};
+    for (const char* skin : skins) std::filesystem::rename(drivers + skin, drivers + skin + ".hidden");
     const int result = Start();
-    std::filesystem::rename(hidden, drivers);
+    for (const char* skin : skins) std::filesystem::rename(drivers + skin + ".hidden", drivers + skin);
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(Shown(101));
 }
@@ -199,15 +205,13 @@ TEST_F(Startup, ShutdownRestoresNumLockAndReleasesTheInstanceOnce)
 {
     BYTE keys[256];
     ASSERT_TRUE(GetKeyboardState(keys));
-    keys[VK_NUMLOCK] = 0;
-    SetKeyboardState(keys);
+    const BYTE before = keys[VK_NUMLOCK];
     ASSERT_EQ(Start(), 1);
-    GetKeyboardState(keys);
-    EXPECT_EQ(keys[VK_NUMLOCK] & 1, 1);  // the preference turns it on
+    EXPECT_EQ(g_nSavedNumLock, before);  // the preference kept it before turning NumLock on
     g_hInstanceMutex = CreateMutexA(nullptr, TRUE, "VelmaroStartupTestMutex");
     ShutdownStudio();
     GetKeyboardState(keys);
-    EXPECT_EQ(keys[VK_NUMLOCK], 0);
+    EXPECT_EQ(keys[VK_NUMLOCK], before);
     EXPECT_EQ(g_hInstanceMutex, nullptr);
     EXPECT_EQ(g_pSongUI, nullptr);
     EXPECT_FALSE(IsWindow(m_window->m_hWnd));

@@ -23,7 +23,7 @@ protected:
     {
         HMODULE library = GetModuleHandleA("app_fake_windowskey.dll");
         ASSERT_NE(library, nullptr);
-        auto counts = reinterpret_cast<CountsFn>(reinterpret_cast<void*>(GetProcAddress(library, "FakeWindowsKeyCounts")));
+        auto counts = (CountsFn)(void (*)())GetProcAddress(library, "FakeWindowsKeyCounts");
         ASSERT_NE(counts, nullptr);
         counts(disable, enable);
     }
