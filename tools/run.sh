@@ -46,7 +46,8 @@ else
 fi
 [ -z "$had_display" ] && echo "run: no display: the studio runs on a private Xvfb display ($DISPLAY)."
 loader="$(wine_loader_for $bits)"
-"$loader" regsvr32 /s "$(winepath -w "$program/KorvelShell.dll" 2>/dev/null)" </dev/null >/dev/null 2>&1 ||
+# The library's Windows path on Wine's Z: drive (winepath needs the 32-bit loader).
+"$loader" regsvr32 /s "Z:$(printf '%s' "$program/KorvelShell.dll" | tr / '\\')" </dev/null >/dev/null 2>&1 ||
     echo "run: KorvelShell.dll could not be registered: the Windows key stays unlocked."
 # Wine's GDI drawing path: its OpenGL path is slow without a graphics card.
 "$loader" reg add 'HKCU\Software\Wine\AppDefaults\VelmaroLimited.exe\Direct3D' /v renderer /d gdi /f \
