@@ -16,7 +16,9 @@ SHORT LevelToMixerGain(WORD level)
     if (level > 32766)
         return 0;
     const double units = SampleLevelToDbScaled(level, 14.04148754) / 3.0 * 1024.0;
-    const int gain = static_cast<SHORT>(static_cast<int>(units));
+    // Clamped before it is narrowed: levels just above the floor give less
+    // than -32768, which as 16 bits would wrap to a loud positive gain.
+    const int gain = static_cast<int>(units);
     return static_cast<SHORT>(gain < -32768 ? -32768 : gain);
 }
 
@@ -32,4 +34,5 @@ void BuildSampleTables()
     }
     g_PanTable[0] = 32767;
     g_PanTable[64] = 0;
+    g_PanTable[127] = -32767;
 }

@@ -14,3 +14,12 @@ public:
     // Repaints the pad.
     void Paint();
 };
+
+// The pad driven by the joystick or the controller's stick (the idle pass).
+class CXYPadDrive {
+public:
+    static void SetJoystickDrive(CXYPad& pad, int on);
+    static void BeginDrag(CXYPad& pad, int x, int y);
+    static void OnJoystickMove(CXYPad& pad, int x, int y);
+    static void EndDrag(CXYPad& pad);
+};

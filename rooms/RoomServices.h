@@ -1,0 +1,39 @@
+#pragma once
+// What the application shell calls in the rooms and their screens: the
+// rooms' window procedures, the empty mix, and the set-up, repaint and
+// shutdown steps of the Recording, FX and Editing Studios.
+#include <windows.h>
+
+// The window procedure of each room (Remixing Studio and credits screen,
+// Recording Studio, FX Studio, Control Room, Editing Studio).
+int RemixRoomProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+int RecordingRoomProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+int FxRoomProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+int ControlRoomProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+int EditorRoomProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Discards the current song (asking to save changes; Cancel keeps it and
+// returns 1) and makes an empty one, shown in the Remixing Studio when show
+// is set; 0 when the graphics are not loaded or memory fails.
+int NewMix(int show);
+
+// The FX Studio's and the Editing Studio's screens: made once the skin is
+// loaded, their surfaces restored after a loss, entered, and freed at exit.
+void CreateRoomScreens();
+void RestoreRoomScreens();
+void ShowFxRoom();
+void ShowEditorRoom();
+void PrepareEditorRoom();
+void DeleteRoomScreens();
+
+// Recording Studio.
+void StopInputMonitoring();
+void OpenRecorder();
+void ReloadEditedRecording();
+
+// Track preview, timeline, scratch settings, controller scratching.
+void StopTrackPreview();
+void TimelineUpdate();
+void LoadDefaultScratchSettings();
+void JoystickScratch(int ignored, int ring1, int ring2);
+void SelectTrack(int deck);
