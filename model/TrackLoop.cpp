@@ -1,6 +1,10 @@
 // The pattern player: seeking, loop lengths, and copying and cutting patterns.
 #include "model/Track.h"
 
+#include <algorithm>
+
+#include "model/DirectionTrack.h"
+
 #include <vector>
 
 void CTrack::SeekTick(DWORD songTick)
@@ -71,8 +75,12 @@ short CTrack::GetPatternBeats()
 
 DWORD CTrack::GetPoolBytes() const
 {
-    // One stream object and one player besides the stream's buffer.
-    return (m_pattern ? m_pattern->GetBufferSize() : 0) + 236 + 120;
+    // One stream object and one player besides the stream's buffer: at
+    // least the sizes the pool was always given for them, and never less
+    // than these objects take in this build.
+    constexpr DWORD kStreamBytes = std::max<DWORD>(236, sizeof(CMemMidiFile));
+    constexpr DWORD kPlayerBytes = std::max<DWORD>(120, sizeof(CDirectionTrack));
+    return (m_pattern ? m_pattern->GetBufferSize() : 0) + kStreamBytes + kPlayerBytes;
 }
 
 void CTrack::ClearPattern()
