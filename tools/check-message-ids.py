@@ -32,10 +32,10 @@ CALLS = {
     "LoadResText": 1,
 }
 
-# Ids whose texts are being added to the offline effects' table alongside
-# this check. They are reported, not failed, while they are missing; once
-# they are defined the note asks for this list to be emptied.
-PENDING = {238, 599, 600, 601, 602, 603}
+# Ids whose texts are still being added to a string table: reported, not
+# failed, while they are missing; once defined, the note asks for them to be
+# taken off this list.
+PENDING = set()
 
 SOURCE_EXTENSIONS = (".cpp", ".h", ".inc")
 CALL_RE = re.compile(r"\b(" + "|".join(CALLS) + r")\s*\(")
