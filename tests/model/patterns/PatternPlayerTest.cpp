@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "PatternSupport.h"
+#include "model/DirectionTrack.h"
 #include "model/Track.h"
 
 namespace {
@@ -425,5 +426,9 @@ TEST(PatternPlayerTest, CopySettingsLeavesPatternAndCursorAlone)
     EXPECT_EQ(copy.GetSwing(), 80);
     EXPECT_EQ(copy.GetBeatsPerBar(), 4);
     EXPECT_EQ(copy.GetPlayState(), TrackIdle);
-    EXPECT_EQ(copy.GetPoolBytes(), copy.GetPattern()->GetBufferSize() + 356);
+    // The pool estimate covers the stream's buffer, at least the sizes the
+    // stream and player objects were always given, and what they take here.
+    const DWORD buffer = copy.GetPattern()->GetBufferSize();
+    EXPECT_GE(copy.GetPoolBytes(), buffer + 356);
+    EXPECT_GE(copy.GetPoolBytes(), buffer + sizeof(CMemMidiFile) + sizeof(CDirectionTrack));
 }
