@@ -4,11 +4,13 @@
 // Input: the bytes of a .mix file.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "FuzzStudioClasses.h"
 #include "mfc/Afx.h"
 #include "mixer/VGlobal.h"
 #include "model/Song.h"
+#include "tests/support/ArchiveLoad.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool pool = PrepareStudioPool(32 << 20);
@@ -20,15 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         g_SongServices = SongServices();
         g_SongServices.now = [] { return DWORD(1000); };
         std::unique_ptr<CSong> song(new CSong);
-        bool read = true;
-        try {
-            CMemFile file(const_cast<BYTE*>(data), static_cast<UINT>(size));
-            CArchive ar(&file, CArchive::load, 512);
-            song->Serialize(ar);
-        } catch (CException* e) {
-            e->Delete();
-            read = false;
-        }
+        const bool read = testsupport::LoadCause(std::vector<BYTE>(data, data + size),
+                                                 [&](CArchive& ar) { song->Serialize(ar); }) == -1;
         if (read) {
             try {
                 CMemFile out;

@@ -18,6 +18,7 @@
 #include "model/MemMidiFile.h"
 #include "model/Sample.h"
 #include "model/Song.h"
+#include "tests/support/ArchiveLoad.h"
 #include "model/Trk.h"
 
 namespace {
@@ -70,15 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         };
         g_SongServices.loadTrack = [](const CString&) { return StandInTrack(120.0f); };
         std::unique_ptr<CSong> song(new CSong);
-        bool read = true;
-        try {
-            CMemFile file(const_cast<BYTE*>(data), static_cast<UINT>(size));
-            CArchive ar(&file, CArchive::load, 512);
-            song->Serialize(ar);
-        } catch (CException* e) {
-            e->Delete();
-            read = false;
-        }
+        const bool read = testsupport::LoadCause(std::vector<BYTE>(data, data + size),
+                                                 [&](CArchive& ar) { song->Serialize(ar); }) == -1;
         if (read) PlayFuzzSong(*song, 400);
         g_SongServices = SongServices();
     }
