@@ -28,7 +28,7 @@ void CDirectionTrack::SetDefaults()
     m_chordWindow = 120;
     m_phraseGap = 960;
     std::memset(m_reservedWords, 0, sizeof m_reservedWords);
-    m_latch = m_recapture = m_waiting = 0;
+    m_latch = m_recapture = m_waiting = m_noteOffsOwed = 0;
 }
 
 void CDirectionTrack::Trigger()

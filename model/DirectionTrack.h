@@ -100,6 +100,8 @@ private:
     short PartnerAudible(CTrack* partner, Output& out, BOOL heldHandling, BOOL* fitted);
     void AppendRelease(Output& out);
     short StopNow(Output& out, CTrack* partner, CTrack* phrase);
+    void EndTrackedNotes(Output& out, CTrack* partner);
+    void GiveStopVelocity(Output& out, short first) const;
     short NoteModes(DWORD songTick, Output& out, CTrack* partner);
     short FireTrigger(DWORD songTick, Output& out);
     void LatchedPartnerOrOwn(DWORD songTick, Output& out, CTrack* partner);
@@ -133,6 +135,8 @@ private:
     BOOL m_latch = 0;
     BOOL m_recapture = 0;
     BOOL m_waiting = 0;
+    // A stop's note-offs that did not fit its call: they come at the next.
+    BOOL m_noteOffsOwed = 0;
     // The tick of the current GetEvents call before this part's offset.
     DWORD m_partnerTick = 0;
     CKorvelEvent m_state;

@@ -41,6 +41,14 @@ short CDirectionTrack::GetEvents(DWORD songTick, BYTE* buffer, short maxBytes, s
     if (!BeginCall(songTick, outLength, answer))
         return answer;
     Output out{buffer, maxBytes, outLength, 0};
+    // Note-offs a stop still owes come out before anything else, however
+    // the deck was pressed since: a new press sounds at the next call.
+    if (m_noteOffsOwed) {
+        EndTrackedNotes(out, partner);
+        GiveStopVelocity(out, 0);
+        if (out.count != 0)
+            return ResultByCount(out.count);
+    }
     if (m_playState == TrackStopPending)
         return StopNow(out, partner, phrase);
     if (m_directionMode >= 1 && m_directionMode <= 4)
@@ -52,22 +60,36 @@ short CDirectionTrack::GetEvents(DWORD songTick, BYTE* buffer, short maxBytes, s
 
 short CDirectionTrack::StopNow(Output& out, CTrack* partner, CTrack* phrase)
 {
-    out.count = short(out.count + FlushNotes(out.length, out.buffer, out.Capacity()));
+    // The release notes first: the re-attack left room for them and for
+    // the notes both players tracked then, and they are not kept for later.
+    const short first = out.length;
     if (m_held)
         AppendRelease(out);
+    EndTrackedNotes(out, partner);
+    GiveStopVelocity(out, first);
+    m_playState = TrackIdle;
+    if ((m_directionMode == 5 || m_directionMode == 6) && phrase)
+        phrase->SetPlayState(TrackStopPending);
+    return ResultByCount(out.count);
+}
+
+// Note-offs for the notes this part and its partner track; those that do
+// not fit are owed to the next call.
+void CDirectionTrack::EndTrackedNotes(Output& out, CTrack* partner)
+{
+    out.count = short(out.count + FlushNotes(out.length, out.buffer, out.Capacity()));
     const BOOL partnerFlushed = m_partnerMode != 0 && partner;
     if (partnerFlushed)
         out.count = short(out.count + partner->FlushNotes(out.length, out.buffer, out.Capacity()));
-    // Note-offs that did not fit come at the next call: a stop ends every
-    // note it leaves on.
-    const BOOL notesLeft = m_activeNotes != 0 || (partnerFlushed && partner->GetActiveNotes() != 0);
-    m_playState = notesLeft ? TrackStopPending : TrackIdle;
-    if ((m_directionMode == 5 || m_directionMode == 6) && phrase)
-        phrase->SetPlayState(TrackStopPending);
+    m_noteOffsOwed = m_activeNotes != 0 || (partnerFlushed && partner->GetActiveNotes() != 0);
+}
+
+// A stop's note-offs let the samples ring, or end them at velocity 64.
+void CDirectionTrack::GiveStopVelocity(Output& out, short first) const
+{
     const BYTE velocity = m_stopLetsRing == 1 ? kRingingNoteOff : 64;
-    for (short i = 2; i < out.length; i += 3)
+    for (short i = short(first + 2); i < out.length; i += 3)
         out.buffer[i] = velocity;
-    return ResultByCount(out.count);
 }
 
 void CDirectionTrack::AppendRelease(Output& out)
