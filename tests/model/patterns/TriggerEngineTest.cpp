@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
+#include <utility>
 
 #include "PatternSupport.h"
 #include "model/DirectionTrack.h"
@@ -357,6 +359,54 @@ TEST(TriggerEngineTest, StopOfALatchedChordWithItsPartnerEndsEveryNote)
     EXPECT_TRUE(Play(track, 50, &partner).messages.empty());
 }
 
+// The key pressed again before a stop's last note-offs came out: those
+// note-offs come first, and the new press sounds only after every note the
+// stop left on has ended.
+TEST(TriggerEngineTest, PressBeforeTheStopsLastNoteOffsEndsThemFirst)
+{
+    CDirectionTrack track;
+    ArmChordAtZero(track, 2);
+    CTrack partner;
+    ArmPartner(partner, {On(0, 70), On(0, 71), On(0, 72), On(0, 73), On(0, 74), On(0, 75), Off(900, 70)});
+    // What the synthesizer hears sounding, by channel and key.
+    std::set<std::pair<int, int>> sounding;
+    auto hear = [&](const Messages_& messages) {
+        for (const Message& m : messages) {
+            if ((m.status & 0xF0) == 0x90)
+                sounding.insert({m.status & 0x0F, m.key});
+            else if ((m.status & 0xF0) == 0x80)
+                sounding.erase({m.status & 0x0F, m.key});
+        }
+    };
+    Play(track, 0, &partner);  // idle: the chord is recorded silently
+    track.PressKey();
+    hear(Play(track, 10, &partner).messages);
+    track.Latch();
+    partner.Start(0);
+    hear(Play(track, 20, &partner).messages);  // the partner sounds for the latched deck
+    track.Stop();
+    hear(Play(track, 30, &partner).messages);
+    const auto leftOn = sounding;
+    ASSERT_FALSE(leftOn.empty()) << "the fixture no longer leaves note-offs for a later call";
+    track.PressKey();
+    const Messages_ after = Play(track, 40, &partner).messages;
+    const auto firstOn = std::find_if(after.begin(), after.end(), [](const Message& m) { return (m.status & 0xF0) == 0x90; });
+    for (const auto& [channel, key] : leftOn) {
+        const auto off = std::find_if(after.begin(), firstOn, [&](const Message& m) {
+            return m.status == BYTE(0x80 | channel) && m.key == key;
+        });
+        EXPECT_NE(off, firstOn) << "channel " << channel << " key " << key << " is still on when the press sounds";
+    }
+    hear(after);
+    // The press sounds at the next call, and nothing from before the stop
+    // is left on then.
+    const Messages_ chord = Play(track, 50, &partner).messages;
+    EXPECT_FALSE(chord.empty());
+    hear(chord);
+    for (const auto& note : leftOn)
+        EXPECT_EQ(sounding.count(note), 0u) << "channel " << note.first << " key " << note.second << " never ends";
+}
+
 TEST(TriggerEngineTest, PartnerModesDecideWhoSounds)
 {
     struct Case {
@@ -516,6 +566,19 @@ TEST(TriggerEngineTest, PhraseModeCutsPhrasesAtGaps)
     track.Stop();
     Play(track, 2100, nullptr, &phrase);
     EXPECT_EQ(phrase.GetPlayState(), TrackStopPending);
+}
+
+// A phrase is cut ahead of the song, so nothing holds a note-off back
+// behind a swung note-on there: the same key's note-off of another channel
+// read in between must not leave the swung note ending before it starts.
+TEST(TriggerEngineTest, SwungNotesCutIntoAPhraseEndAfterTheyStart)
+{
+    CDirectionTrack track;
+    track.SetSwing(100);
+    Arm(track, 5, 0, {{0, 0x91, 60, 100}, On(240, 60), {260, 0x81, 60, 0}, Off(300, 60)}, 3840);
+    CTrack phrase;
+    Play(track, 0, nullptr, &phrase);
+    EXPECT_EQ(StreamTicks(*phrase.GetPattern()), (std::vector<DWORD>{0, 360, 361, 361}));
 }
 
 TEST(TriggerEngineTest, PhraseCaptureEndsAfterOnePassWithoutAGap)
