@@ -84,7 +84,7 @@ void CTrack::NextEvent()
     m_nextTick = swung + m_loopStart;
     FinishMessage();
     if (IsNoteOn(m_message) && swung > tick) {
-        RememberSwungNoteOn();
+        m_lastSwungNoteOn = m_nextTick;
     } else if (IsNoteOff(m_message)) {
         KeepAfterSwungNoteOn(m_nextTick);
     }
@@ -109,25 +109,10 @@ void CTrack::FinishMessage()
         m_message[2] = kRingingNoteOff;
 }
 
-void CTrack::ForgetSwungNotes()
+void CTrack::KeepAfterSwungNoteOn(DWORD& tick) const
 {
-    m_swungNoteOn.fill(kNoSwungNoteOn);
-}
-
-void CTrack::RememberSwungNoteOn()
-{
-    if (m_message[1] < m_swungNoteOn.size())
-        m_swungNoteOn[m_message[1]] = m_nextTick;
-}
-
-void CTrack::KeepAfterSwungNoteOn(DWORD& tick)
-{
-    if (m_message[1] >= m_swungNoteOn.size())
-        return;
-    DWORD& noteOn = m_swungNoteOn[m_message[1]];
-    if (noteOn != kNoSwungNoteOn && tick <= noteOn)
-        tick = noteOn + 1;
-    noteOn = kNoSwungNoteOn;
+    if (m_lastSwungNoteOn != kNoSwungNoteOn && tick <= m_lastSwungNoteOn)
+        tick = m_lastSwungNoteOn + 1;
 }
 
 BOOL CTrack::BeginCall(DWORD& songTick, short& outLength, short& answer)

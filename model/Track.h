@@ -7,8 +7,6 @@
 // GetEvents answers 0 nothing due, 1 one message, 2 several, -1 the pattern
 // has ended; it writes while the output length is at most maxBytes, so the
 // buffer must hold maxBytes + 3 bytes (125 and a 128-byte buffer).
-#include <array>
-
 #include "mfc/Object.h"
 #include "model/MemMidiFile.h"
 #include "model/TrackPool.h"
@@ -176,13 +174,15 @@ private:
     // TRUE when start + length stays below the ended tick.
     static BOOL EndsBeforeEndedTick(DWORD start, DWORD length);
     void EndPattern();
-    // Song ticks of swung note-ons, one per key, whose note-off has not come
-    // yet, so that swing never moves a note-on past its own note-off, however
-    // many notes sound at once.
+    // The song tick of the last swung note-on read. A note-off read after it
+    // never comes before it: events are read in order, so a swung note's
+    // own note-off always comes later, on any channel, however many notes
+    // sound at once, and whether the events are handed out or cut into a
+    // phrase. Another note's note-off read behind it waits one tick at most
+    // (it could not come out before the swung note-on anyway).
     static constexpr DWORD kNoSwungNoteOn = 0xFFFFFFFF;
-    void ForgetSwungNotes();
-    void RememberSwungNoteOn();
-    void KeepAfterSwungNoteOn(DWORD& tick);
-    std::array<DWORD, 128> m_swungNoteOn{};
+    void ForgetSwungNotes() { m_lastSwungNoteOn = kNoSwungNoteOn; }
+    void KeepAfterSwungNoteOn(DWORD& tick) const;
+    DWORD m_lastSwungNoteOn = kNoSwungNoteOn;
     int BarBeats() const { return m_beatsPerBar > 0 ? m_beatsPerBar : 1; }
 };
