@@ -96,7 +96,7 @@ void CVGlobal::ClearPool()
 
 BOOL CVGlobal::ReserveMemoryPool(DWORD bytes)
 {
-    if (kPoolHeapBlocks)
+    if (m_heapBlockMode)
         return ReserveHeapBlocks(bytes);
     if (m_globalMemoryMode)
         return GAllocMemoryPool(bytes);
@@ -159,7 +159,7 @@ BOOL CVGlobal::ReserveMemoryPool(DWORD bytes)
 
 BOOL CVGlobal::GAllocMemoryPool(DWORD bytes)
 {
-    if (kPoolHeapBlocks)
+    if (m_heapBlockMode)
         return ReserveHeapBlocks(bytes);
     if (m_firstByte)
         return 0;
@@ -189,7 +189,7 @@ void* CVGlobal::VAlloc(DWORD bytes) noexcept
     }
     if (bytes == 0)
         bytes = 1;  // every allocation gets an address of its own
-    if (kPoolHeapBlocks)
+    if (m_heapBlockMode)
         return TakeHeapBlock(bytes);
     size_t best = m_chunks.size();
     for (size_t i = 0; i < m_chunks.size(); ++i) {
@@ -230,7 +230,7 @@ BOOL CVGlobal::VFree(void* address)
         GetPoolSystem().FreeAllocated(address);
         return 1;
     }
-    if (kPoolHeapBlocks)
+    if (m_heapBlockMode)
         return FreeHeapBlock(address);
     for (CPoolChunk& c : m_chunks) {
         if (c.GetFirstByte() == address) {
@@ -243,7 +243,7 @@ BOOL CVGlobal::VFree(void* address)
 
 BOOL CVGlobal::FreeMemoryPool()
 {
-    if (kPoolHeapBlocks) {
+    if (m_heapBlockMode) {
         FreeHeapBlocks();
         delete[] m_firstByte;
         Init(m_driverMode);
@@ -278,12 +278,24 @@ BOOL CVGlobal::FreeMemoryPool()
 
 void CVGlobal::ResetPool()
 {
-    if (kPoolHeapBlocks)
-        FreeHeapBlocks();
     m_chunks.clear();
+    if (m_heapBlockMode) {
+        // No chunk: the blocks are the heap's, and the pool's first byte
+        // is only its identity.
+        FreeHeapBlocks();
+        return;
+    }
     if (m_firstByte)
         SpanOneFreeChunk();
     m_remaining = m_numBytes;
+}
+
+BOOL CVGlobal::UseHeapBlocks(BOOL on)
+{
+    if (m_firstByte)
+        return 0;
+    m_heapBlockMode = on != 0;
+    return 1;
 }
 
 // A pool of heap blocks keeps a byte of its own as its first byte, so that

@@ -38,7 +38,13 @@ public:
     void* VAlloc(DWORD bytes) noexcept;
     BOOL VFree(void* address);
     BOOL FreeMemoryPool();
+    // Frees every block at once; the pool stays reserved.
     void ResetPool();
+    // Every block a heap allocation of its own (the default in a
+    // VELMARO_POOL_HEAP_BLOCKS build); chosen only while nothing is
+    // reserved, else FALSE.
+    BOOL UseHeapBlocks(BOOL on);
+    BOOL UsesHeapBlocks() const { return m_heapBlockMode; }
     void MergeFreeChunks() {}  // free chunks are never merged
     void SetQuiet(BOOL quiet) { m_quiet = quiet; }
     DWORD GetLockablePages() const { return m_lockablePages; }
@@ -88,6 +94,7 @@ private:
     BOOL m_globalMemoryMode = 0;
     DWORD m_systemVersion = 0;
     LONG m_instance = 0;
+    BOOL m_heapBlockMode = kPoolHeapBlocks;
     std::unordered_map<void*, DWORD> m_heapBlocks;  // heap-block mode: each block and its size
 };
 

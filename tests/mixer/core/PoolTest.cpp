@@ -93,6 +93,29 @@ TEST_F(PoolTest, ExhaustionFreeingAndReset)
     EXPECT_NE(empty1, empty2) << "zero-byte requests still get their own address";
 }
 
+// A pool of heap blocks has no chunks at any time: a reset frees every
+// block and leaves the whole size to take again, block by block.
+TEST_F(PoolTest, HeapBlockPoolResetFreesEveryBlockAndDescribesNoChunk)
+{
+    CVGlobal pool;
+    ASSERT_TRUE(pool.UseHeapBlocks(TRUE));
+    ASSERT_TRUE(pool.ReserveMemoryPool(4096));
+    EXPECT_FALSE(pool.UseHeapBlocks(FALSE)) << "the mode is chosen before reserving";
+    void* a = pool.VAlloc(1000);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(pool.VAlloc(3000), nullptr);
+    EXPECT_EQ(pool.VAlloc(200), nullptr) << "held to the reserved size";
+    EXPECT_EQ(pool.GetRemaining(), 96u);
+
+    pool.ResetPool();
+    EXPECT_TRUE(pool.GetChunks().empty());
+    EXPECT_EQ(pool.GetRemaining(), 4096u);
+    EXPECT_FALSE(pool.VFree(a)) << "freed by the reset";
+    EXPECT_NE(pool.VAlloc(4096), nullptr);
+    EXPECT_TRUE(pool.GetChunks().empty());
+    EXPECT_TRUE(pool.FreeMemoryPool());  // LeakSanitizer sees a block left behind
+}
+
 TEST_F(PoolTest, ReserveTwiceAndFree)
 {
     CVGlobal pool;
