@@ -8,6 +8,8 @@
 #                                  build/fuzz/findings/TARGET/. Copy each into
 #                                  tests/fuzz/reproducers/TARGET/ with a name
 #                                  that says what it breaks.
+#                                  FUZZ_RUNS=N ends it after N executions
+#                                  if that comes first.
 #   tools/fuzz.sh smoke [RUNS]     every target for RUNS executions (default
 #                                  2000) over its seeds: the test command's
 #                                  quick check.
@@ -98,7 +100,7 @@ at_length() {
     local corpus="$build/corpus/$t" findings="$build/findings/$t"
     mkdir -p "$corpus" "$findings" "$build/seeds/$t"
     (cd "$findings" && "$build/tests/fuzz/fuzz_$t" "${common_options[@]}" "$(max_len "$t")" \
-        -max_total_time=$((minutes * 60)) -artifact_prefix="$findings/" \
+        -max_total_time=$((minutes * 60)) -runs="${FUZZ_RUNS:--1}" -artifact_prefix="$findings/" \
         "$corpus" "$build/seeds/$t" 2>&1 | tee "$findings/last-run.log" | grep -v '^#\|^ *NEW_FUNC')
     echo "fuzz: $t: $(grep -o 'stat::number_of_executed_units: [0-9]*' "$findings/last-run.log" | grep -o '[0-9]*$') executions;" \
         "findings kept in $findings: $(find "$findings" -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' | wc -l)"
@@ -112,7 +114,7 @@ case "${1:-}" in
         configure_and_build && targets
         ;;
     "" | -h | --help)
-        sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'
         ;;
     *)
         [ $# -eq 2 ] || { echo "usage: tools/fuzz.sh TARGET MINUTES | smoke [RUNS] | list"; exit 2; }

@@ -14,42 +14,38 @@ bash "$root/tools/setup.sh" || exit 1
 jobs=$(nproc)
 status=0
 
-configure_and_build() {  # <dir> [cmake args...]
-    local dir="$1"; shift
+# Configures build/<dir> and builds the targets named (every target when
+# the list is empty).
+configure_and_build() {  # <dir> "<targets>" [cmake args...]
+    local dir="$1" targets="$2"; shift 2
     cmake -S "$root" -B "$root/build/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null &&
-        cmake --build "$root/build/$dir" -j "$jobs"
+        cmake --build "$root/build/$dir" -j "$jobs" ${targets:+--target $targets}
 }
 
 run_ctest() {  # <dir>
     (cd "$root/build/$1" && ctest --output-on-failure -j "$jobs") || status=1
 }
 
-configure_and_build host || exit 1
+configure_and_build host "" || exit 1
 # The mixer's and the scratch controller's two-thread stress tests under
 # ThreadSanitizer: those programs only.
-cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELMARO_SANITIZE=OFF -DVELMARO_TSAN=ON >/dev/null &&
-    cmake --build "$root/build/tsan" --target mixer_stress_tests mixer_scratch_stress_tests -j "$jobs" || exit 1
+configure_and_build tsan "mixer_stress_tests mixer_scratch_stress_tests" -DVELMARO_SANITIZE=OFF -DVELMARO_TSAN=ON ||
+    exit 1
 if can_run_32bit; then
-    configure_and_build win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" -DVELMARO_BUILD_TESTS=ON || exit 1
+    configure_and_build win32 "" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" -DVELMARO_BUILD_TESTS=ON || exit 1
     windir=win32
 else
     # The 32-bit deliverables and libraries are still built; their tests
     # run as 64-bit programs under wine64.
     echo "test: this kernel cannot run 32-bit code; running the Windows tests as 64-bit programs under wine64"
-    configure_and_build win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" -DVELMARO_BUILD_TESTS=OFF || exit 1
-    configure_and_build win64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" || exit 1
+    configure_and_build win32 "" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" -DVELMARO_BUILD_TESTS=OFF || exit 1
+    configure_and_build win64 "" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" || exit 1
     windir=win64
 fi
 
 run_ctest host
 # The fuzz findings again where AddressSanitizer sees inside the pools.
-configure_and_build_targets() {  # <dir> <targets> [cmake args...]
-    local dir="$1" targets="$2"; shift 2
-    cmake -S "$root" -B "$root/build/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null &&
-        cmake --build "$root/build/$dir" -j "$jobs" --target $targets
-}
-if configure_and_build_targets heap fuzz_reproducer_tests -DVELMARO_POOL_HEAP_BLOCKS=ON; then
+if configure_and_build heap fuzz_reproducer_tests -DVELMARO_POOL_HEAP_BLOCKS=ON; then
     (cd "$root/build/heap" && ctest --output-on-failure -R "^fuzz_reproducer_tests$") || status=1
 else
     status=1
