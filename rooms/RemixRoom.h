@@ -4,6 +4,7 @@
 // thread only.
 #include <windows.h>
 
+class CSessionList;
 class CTrk;
 
 // ---- track selection and track operations ----
@@ -32,7 +33,10 @@ int IsTrackKey(UINT virtualKey);
 // ---- transport, tap tempo, scratch input ----
 // Starts the mix from the Remixing Studio on a track key; 1 when it plays.
 int StartPlayback(int key);
+// The record command; the performance it replaces is copied into
+// g_pBackupPerformance when the Editing Studio has set one up for its undo.
 void StartPerformanceRecording();
+extern CSessionList* g_pBackupPerformance;
 void TapTempo();
 // Forgets the taps (a new first tap follows).
 void ResetTapTempo();

@@ -12,7 +12,6 @@
 #include "rooms/RemixRoomState.h"
 #include "util/MessageBoxes.h"
 
-// The performance being replaced by a new take, kept for the Editing Studio's undo.
 CSessionList* g_pBackupPerformance = nullptr;
 
 namespace {

@@ -14,6 +14,7 @@
 #include "rooms/RoomServices.h"
 #include "tests/rooms/PngFile.h"
 #include "tests/rooms/RoomHarness.h"
+#include "tests/support/ScreenCapture.h"
 #include "tests/support/TestPaths.h"
 
 namespace roomtest {
@@ -65,27 +66,13 @@ protected:
     std::vector<DWORD> CaptureSkin()
     {
         Pump();
+        // Wine shows the screen surface's last blit on its next use of it.
         HDC surfaceDc = nullptr;
         if (m_ui->m_pScreen && SUCCEEDED(m_ui->m_pScreen->GetDC(&surfaceDc))) m_ui->m_pScreen->ReleaseDC(surfaceDc);
         Sleep(50);
         Pump();
-        HDC screen = GetDC(nullptr);
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 640, -480, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HDC memory = CreateCompatibleDC(screen);
-        HGDIOBJ old = SelectObject(memory, dib);
         const POINT origin = m_ui->GetOrigin();
-        BitBlt(memory, 0, 0, 640, 480, screen, origin.x, origin.y, SRCCOPY);
-        GdiFlush();
-        std::vector<DWORD> pixels(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + 640 * 480);
-        for (DWORD& p : pixels) p &= 0xFFFFFF;
-        SelectObject(memory, old);
-        DeleteObject(dib);
-        DeleteDC(memory);
-        ReleaseDC(nullptr, screen);
-        return pixels;
+        return testsupport::CaptureScreen(origin.x, origin.y, 640, 480);
     }
 
     CSongUI* m_ui = nullptr;

@@ -86,8 +86,15 @@ TEST_F(TransportTest, HeldPlattersReachTheRunningSong)
 TEST_F(TransportTest, RecordWaitsForTheFirstTrigger)
 {
     LoadTone(0);
+    RecordDeckEvents({{0, 0}, {0, 960}});
+    CSessionList backup;
+    g_pBackupPerformance = &backup;
     g_pSong->m_punchAutomation = 0;
     StartPerformanceRecording();
+    g_pBackupPerformance = nullptr;
+    EXPECT_TRUE(backup.HasContent()) << "the performance it replaces is kept for the Editing Studio's undo";
+    backup.Clear();
+    EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(g_pSong->IsPlaying());
     EXPECT_TRUE(g_pSong->IsWaitingForTrigger());
     EXPECT_TRUE(g_pSong->m_modeBits & kModeRecord);
