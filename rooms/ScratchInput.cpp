@@ -199,7 +199,11 @@ void MouseScratch(HWND, int pressed)
         FollowMouse(tick);
         return;
     }
-    if (g_mouse.waiting) {
+    if (g_mouse.waiting && !IsKeyDown(VK_LBUTTON)) {
+        // The press ended without a drag (or the song stopped under it):
+        // a later move of the free mouse scratches nothing.
+        g_mouse.waiting = 0;
+    } else if (g_mouse.waiting) {
         GrabOnFirstMove(tick);
     } else if (pressed == 1) {
         g_mouse.waiting = 1;

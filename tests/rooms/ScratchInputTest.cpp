@@ -188,6 +188,41 @@ TEST_F(ScratchInputTest, MouseLeftHalfScratchesPlatterB)
     EXPECT_FALSE(g_ScratchController.IsScratching(1));
 }
 
+// A click on a turntable without a drag, and a press the song stopped
+// under: the free mouse moving afterwards must not scratch.
+TEST_F(ScratchInputTest, MouseMovesAfterAClickWithoutADragScratchNothing)
+{
+    Play();
+    Hold(VK_LBUTTON);
+    PlaceCursor(100, 200);
+    MouseScratch(m_window, 1);
+    Release(VK_LBUTTON);
+    MouseScratch(m_window, 0);
+    PlaceCursor(140, 200);
+    MouseScratch(m_window, 0);
+    EXPECT_FALSE(g_ScratchController.IsScratching(0)) << "released without a move";
+
+    Hold(VK_LBUTTON);
+    MouseScratch(m_window, 1);
+    Release(VK_LBUTTON);
+    g_pSong->Stop();
+    MouseScratch(m_window, 0);
+    ASSERT_EQ(StartPlayback(0), 1);
+    PlaceCursor(180, 200);
+    MouseScratch(m_window, 0);
+    EXPECT_FALSE(g_ScratchController.IsScratching(0)) << "pressed before the song stopped";
+
+    // A press that is dragged still scratches.
+    Hold(VK_LBUTTON);
+    MouseScratch(m_window, 1);
+    PlaceCursor(220, 200);
+    MouseScratch(m_window, 0);
+    EXPECT_TRUE(g_ScratchController.IsScratching(0));
+    Release(VK_LBUTTON);
+    MouseScratch(m_window, 0);
+    g_pSong->Stop();
+}
+
 TEST_F(ScratchInputTest, DefaultScratchSettingsComeFromThePreferences)
 {
     LoadDefaultScratchSettings();
