@@ -120,6 +120,10 @@ int NewMix(int show)
             }
             return 1;
         }
+        // The song may be playing (the shell extension asks for a new mix at
+        // any time): the take ends into the performance before the question,
+        // and nothing goes on playing or recording into the song freed next.
+        if (g_pSong->IsPlaying()) g_pSong->Stop();
         if (g_pSong->m_modified && PromptSaveChanges(0) == IDCANCEL) return 1;
         DeleteSong();
     }

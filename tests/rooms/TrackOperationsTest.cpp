@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/StudioGlobals.h"
+#include "mixer/ScratchController.h"
 #include "mixer/VGlobal.h"
 #include "model/Song.h"
 #include "model/Trk.h"
@@ -89,6 +90,22 @@ TEST_F(TrackOperationsTest, NewMixLeavesNothingPointingIntoTheOldSong)
     EXPECT_EQ(CountSelectedTracks(), 1);
     EXPECT_EQ(g_pCurrentTrack, g_pSong->GetDeckTrack(6));
     EXPECT_TRUE(g_bCurrentTrackValid);
+}
+
+// New Mix can come while the mix plays (the shell extension asks for it):
+// the transport stops before the song goes, so nothing keeps recording
+// into the freed song's performance.
+TEST_F(TrackOperationsTest, NewMixStopsAPlayingSongFirst)
+{
+    LoadTone(0);
+    g_pSong->m_punchAutomation = 0;
+    StartPerformanceRecording();
+    g_pSong->TriggerDeck(0);
+    ASSERT_NE(g_ScratchController.GetRecordingList(), nullptr) << "the take records scratches";
+    Shell().promptAnswers.push_back(IDNO);
+    ASSERT_EQ(NewMix(1), 1);
+    EXPECT_EQ(g_ScratchController.GetRecordingList(), nullptr);
+    EXPECT_FALSE(g_pSong->IsPlaying());
 }
 
 TEST_F(TrackOperationsTest, NewMixTakesTheMixFolderAndItsDrive)
