@@ -2,6 +2,8 @@
 // controller and song, with the cursor and the buttons held by the test.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "mixer/ScratchController.h"
 #include "model/SessionList.h"
 #include "model/Song.h"
@@ -110,6 +112,31 @@ TEST_F(ScratchInputTest, RingsRestWhileAPerformanceIsReplayed)
     g_pSong->m_modeBits = kModePlayBack;
     JoystickScratch(0, 10, 0);
     EXPECT_FALSE(g_ScratchController.IsScratching(0));
+}
+
+// Settings from a .scratch file or a recorded event, and rings and a
+// cursor far beyond what a controller and a screen give: the platter the
+// controller plays from stays within its buffer.
+TEST_F(ScratchInputTest, HostileRingsAndCursorKeepThePlatterInItsBuffer)
+{
+    Play();
+    for (LONG pulses : {0x7FFFFFFF, 1, -7}) {
+        SetPulses(pulses);
+        for (int i = 0; i < 4; ++i) JoystickScratch(0, 32767, -32768);
+        for (int side : {0, 1}) EXPECT_LE(std::abs(g_ScratchController.GetDeckState(side).platter), 1.0) << pulses;
+    }
+    ReleaseScratchSide(0);
+    ReleaseScratchSide(1);
+    Hold(VK_LBUTTON);
+    PlaceCursor(100, 200);
+    MouseScratch(m_window, 1);
+    for (int x : {-100000, 1000000, -1000000, 5000000}) {
+        PlaceCursor(x, 5);
+        MouseScratch(m_window, 0);
+        EXPECT_LE(std::abs(g_ScratchController.GetDeckState(0).platter), 1.0) << x;
+    }
+    Release(VK_LBUTTON);
+    MouseScratch(m_window, 0);
 }
 
 struct AllowedRow {

@@ -74,5 +74,23 @@ TEST_F(TapTempoTest, TheSongBoundsWhatTheTapsGive)
     EXPECT_TRUE(taps.Tap(2000, bpm)) << "taps in one millisecond still give a tempo for the song to bound";
 }
 
+// The millisecond counter wraps after 49.7 days; a clock that steps back
+// gives an interval that reads as a long pause.
+TEST(TapHistoryTest, TheCounterWrapsAndAClockSteppingBackStartsAgain)
+{
+    TapHistory taps;
+    double bpm = 0.0;
+    DWORD now = 0xFFFFF800u;
+    EXPECT_FALSE(taps.Tap(now, bpm));
+    for (int tap = 2; tap <= 9; ++tap) {
+        now += 500;
+        EXPECT_EQ(taps.Tap(now, bpm), tap >= 5) << "tap " << tap;
+    }
+    EXPECT_LT(now, 0x1000u) << "the taps crossed the wrap";
+    EXPECT_DOUBLE_EQ(bpm, 120.0);
+    EXPECT_FALSE(taps.Tap(now - 100, bpm));
+    for (int tap = 2; tap <= 4; ++tap) EXPECT_FALSE(taps.Tap(now - 100 + 250 * (tap - 1), bpm)) << "counting again";
+}
+
 }  // namespace
 }  // namespace roomtest

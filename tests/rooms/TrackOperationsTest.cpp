@@ -182,6 +182,31 @@ TEST_F(TrackOperationsTest, PasteRestoresTheWaveValuesOnlyOfATrackMadeFromASound
     EXPECT_EQ(DeckValues(6), (std::array<LONG, 5>{1, 1, 1, 1, 1})) << "a track file keeps the deck's";
 }
 
+TEST_F(TrackOperationsTest, PasteWithoutMemoryPastesNothingAndKeepsTheClipboard)
+{
+    LoadTone(2, "Kept");
+    Select({2});
+    CopyTrack();
+    ASSERT_NE(ClipboardTrack(), nullptr);
+    CVGlobal full;
+    ASSERT_TRUE(full.ReserveMemoryPool(4096));
+    while (full.VAlloc(64)) {
+    }
+    CVGlobal* previous = g_pCurrentPool;
+    g_pCurrentPool = &full;
+    Select({9});
+    boxes.clear();
+    PasteTrack();
+    g_pCurrentPool = previous;
+    EXPECT_TRUE(g_pSong->IsDeckTrackEmpty(9));
+    EXPECT_FALSE(boxes.empty()) << "the pool says it is out of memory";
+    ASSERT_NE(ClipboardTrack(), nullptr);
+    Select({9});
+    PasteTrack();
+    ASSERT_FALSE(g_pSong->IsDeckTrackEmpty(9));
+    EXPECT_EQ(CString(g_pSong->GetDeckTrack(9)->GetTitle()), CString("Kept"));
+}
+
 TEST_F(TrackOperationsTest, PasteWithSeveralSelectedFillsTheLowest)
 {
     LoadTone(1);
