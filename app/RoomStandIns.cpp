@@ -1,17 +1,12 @@
-// Stand-ins for the rooms until they are built: every room takes its
-// messages and does nothing with them (Escape asks to quit), a new mix is an
-// empty song, and the room screens are not made. Linked into the studio
-// program only; the rooms replace this file.
+// Stand-ins for the rooms not built yet and for the shell's commands they
+// call: every room takes its messages and does nothing with them (Escape
+// asks to quit), the room screens are not made, a changed mix is discarded
+// without asking and no track dialog opens. Linked into the studio program
+// only; the rooms and the shell replace this file piece by piece.
 #include "app/MainWnd.h"
-#include "app/StudioGlobals.h"
-#include "mixer/Synth.h"
-#include "mixer/VGlobal.h"
-#include "model/Song.h"
-#include "render/SongUI.h"
-#include "rooms/RemixRoom.h"
 #include "rooms/RoomServices.h"
+#include "rooms/ShellServices.h"
 #include "rooms/XYPad.h"
-#include "util/MessageBoxes.h"
 
 namespace {
 
@@ -21,15 +16,6 @@ int QuietRoom(HWND, UINT message, WPARAM wParam, LPARAM)
     return 0;
 }
 
-void DeleteSong()
-{
-    if (!g_bHaveSong) return;
-    delete g_pSong;
-    g_pSong = nullptr;
-    g_bHaveSong = FALSE;
-    g_SongPool.FreeMemoryPool();
-}
-
 }  // namespace
 
 int RemixRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
@@ -37,36 +23,6 @@ int RecordingRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w
 int FxRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
 int ControlRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
 int EditorRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
-
-int NewMix(int show)
-{
-    if (!g_bGraphicsLoaded) {
-        MessageBoxById(25);
-        return 0;
-    }
-    DeleteSong();
-    if (!g_SongPool.ReserveMemoryPool(g_nSongPoolSize)) {
-        MessageBoxById(26);
-        PostCloseMainWindow();
-        return 0;
-    }
-    CVGlobal* previous = g_pCurrentPool;
-    g_pCurrentPool = &g_SongPool;
-    g_pSong = new CSong;
-    g_pCurrentPool = previous;
-    if (!g_pSong) {
-        g_SongPool.FreeMemoryPool();
-        MessageBoxById(26);
-        PostCloseMainWindow();
-        return 0;
-    }
-    g_pSong->SetSongUI(g_pSongUI);
-    g_pSong->SetSynth(g_pSynth);
-    g_pSong->SetMainWindow(g_pMainWnd, g_hMainWnd);
-    g_bHaveSong = TRUE;
-    if (show && g_pSongUI) g_pSongUI->ShowRemixRoom();
-    return 1;
-}
 
 void CreateRoomScreens() {}
 void RestoreRoomScreens() {}
@@ -79,11 +35,6 @@ void OpenRecorder() {}
 void ReloadEditedRecording() {}
 void StopTrackPreview() {}
 void TimelineUpdate() {}
-void LoadDefaultScratchSettings() {}
-void JoystickScratch(int, int, int) {}
-void SelectTrack(int) {}
-
-int StartPlayback(int) { return 0; }
 
 void CXYPad::SetPlaybackSource(void*) {}
 void CXYPad::SetActive(int) {}
@@ -93,3 +44,12 @@ void CXYPadDrive::SetJoystickDrive(CXYPad&, int) {}
 void CXYPadDrive::BeginDrag(CXYPad&, int, int) {}
 void CXYPadDrive::OnJoystickMove(CXYPad&, int, int) {}
 void CXYPadDrive::EndDrag(CXYPad&) {}
+
+// The shell's track and document commands the Remixing Studio calls.
+CTrk* g_pCurrentTrack = nullptr;
+BOOL g_bCurrentTrackValid = FALSE;
+int g_nMixDrive = 0;
+BOOL g_bOfferSwevFolder = FALSE;
+int PromptSaveChanges(int) { return IDNO; }
+int LoadTrackCommand(int) { return 0; }
+void LoadScratchSettings(const char*) {}

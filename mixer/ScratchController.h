@@ -78,6 +78,9 @@ public:
     // scratching, else at least 1, negative while moving backwards.
     SHORT GetScratchSpeed(SHORT deck) const;
     BOOL IsScratching(int deck) const { return m_decks[DeckIndex(deck)].scratching; }
+    // Whether the deck's next scratch plays its default scratch sound (the
+    // rooms choose it when the track under the deck is not playing).
+    void SetUseDefaultSound(int deck, BOOL use) { m_decks[DeckIndex(deck)].usesDefaultSound = use; }
 
     // ---- setting and gesture events ----
     // Puts setting events of ids 0-8 at the time into the list, then records

@@ -6,6 +6,7 @@
 
 #include <ddraw.h>
 #include "RenderTestSupport.h"
+#include "tests/support/ScreenCapture.h"
 #include "tests/support/TestPaths.h"
 #include "util/Processes.h"
 
@@ -127,23 +128,8 @@ std::vector<DWORD> SongUIScreen::CaptureSkin()
     PumpMessages();
     // The screen surface is the display's: read the screen, where the
     // window (at the screen's top-left) shows it.
-    HDC window = GetDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 640, -480, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(window);
-    HGDIOBJ old = SelectObject(memory, dib);
-    POINT origin = m_ui ? m_ui->GetOrigin() : POINT{0, 0};
-    BitBlt(memory, 0, 0, 640, 480, window, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    std::vector<DWORD> pixels(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + 640 * 480);
-    for (DWORD& p : pixels) p &= 0xFFFFFF;
-    SelectObject(memory, old);
-    DeleteObject(dib);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, window);
-    return pixels;
+    const POINT origin = m_ui ? m_ui->GetOrigin() : POINT{0, 0};
+    return testsupport::CaptureScreen(origin.x, origin.y, 640, 480);
 }
 
 DWORD SongUIScreen::PixelAt(int layoutX, int layoutY) { return CaptureSkin()[layoutY * 640 + layoutX]; }

@@ -1,0 +1,26 @@
+#pragma once
+// The application shell's commands and globals that the rooms call, as the
+// shell will declare them. Until the shell provides one, the studio program
+// links a stand-in and the rooms' tests a recording fake.
+#include <windows.h>
+
+class CTrk;
+
+// The "%s has changed" question for a modified mix (Yes saves it); the
+// answer as a box gives it, IDCANCEL keeps the mix.
+int PromptSaveChanges(int flag);
+// The track-loading dialog; the chosen track goes onto the deck of the
+// current track (mode 0) or into g_pCurrentTrack (non-zero mode). Result 4
+// asks for the Recording Studio.
+int LoadTrackCommand(int mode);
+// Loads a .scratch file into the scratch controller.
+void LoadScratchSettings(const char* path);
+
+// The track the track save commands work on, and whether it is set.
+extern CTrk* g_pCurrentTrack;
+extern BOOL g_bCurrentTrackValid;
+// The drive of the mix folder (1 = A:).
+extern int g_nMixDrive;
+// Set when the SWEV presets could not be loaded for want of their folder:
+// the shell offers a folder choice later.
+extern BOOL g_bOfferSwevFolder;

@@ -1,0 +1,31 @@
+#pragma once
+// Recording fakes of what the rooms call in the application shell and in
+// the rooms built later, with the shell's own declarations; each goes when
+// the shell or that room provides the real one.
+#include <windows.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace roomtest {
+
+struct RoomMessage {
+    std::string room;
+    UINT message;
+    WPARAM wParam;
+};
+
+struct ShellFakes {
+    std::vector<std::string> calls;        // every fake called, in order
+    std::vector<RoomMessage> roomMessages;  // what each room procedure received
+    std::deque<int> promptAnswers;          // PromptSaveChanges answers (IDNO when empty)
+    int loadTrackResult = 0;                // what LoadTrackCommand returns
+    std::vector<std::string> scratchSettingsLoaded;
+    bool Called(const std::string& name) const;
+};
+
+ShellFakes& Shell();
+void ResetShellFakes();
+
+}  // namespace roomtest
