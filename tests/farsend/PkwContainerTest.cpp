@@ -36,9 +36,10 @@ uint32_t ZipCrc32(const std::vector<uint8_t>& data) {
 }
 
 std::vector<uint8_t> Container(const char* magic, uint32_t version, uint32_t check, const std::vector<uint8_t>& packed) {
-    std::vector<uint8_t> out;
-    out.push_back((uint8_t)strlen(magic));
-    out.insert(out.end(), magic, magic + strlen(magic));
+    const size_t length = strlen(magic);
+    std::vector<uint8_t> out(1 + length);
+    out[0] = (uint8_t)length;
+    memcpy(out.data() + 1, magic, length);
     Put32(out, version);
     Put32(out, check);
     out.insert(out.end(), packed.begin(), packed.end());
