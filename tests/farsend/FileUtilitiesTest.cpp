@@ -1,37 +1,15 @@
 #include "farsend/FileUtilities.h"
+#include "TestFiles.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 namespace {
 
-std::string Slashes(std::string path) {
-    for (char& c : path) if (c == '/') c = '\\';
-    return path;
-}
-
-std::vector<char> Bytes(size_t n) {
-    std::vector<char> v(n);
-    for (size_t i = 0; i < n; ++i) v[i] = (char)(i * 7 + i / 251);
-    return v;
-}
-
-void Write(const std::string& path, const std::vector<char>& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
-}
-
-std::vector<char> Read(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<char>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+using namespace farsendtest;
 
 TEST(FileUtilities, FolderOfPath) {
     EXPECT_STREQ(GetFolderOfPath("C:\\file.rm"), "C:\\");
@@ -43,11 +21,10 @@ TEST(FileUtilities, CropFileBelowAtAndAboveTheLimit) {
     const std::string dir = Slashes(testsupport::ScratchDir("crop"));
     for (size_t size : {0u, 1000u, 65000u, 65001u, 200000u}) {
         const std::string path = dir + "\\mxn1A.tmp";
-        const std::vector<char> bytes = Bytes(size);
-        Write(path, bytes);
+        const std::string bytes = Pattern(size);
+        WriteText(path, bytes);
         ASSERT_TRUE(CropFile(path.c_str(), 65000)) << size;
-        std::vector<char> expected(bytes.begin(), bytes.begin() + (long)std::min<size_t>(size, 65000));
-        EXPECT_EQ(Read(path), expected) << size;
+        EXPECT_EQ(ReadText(path), bytes.substr(0, 65000)) << size;
         EXPECT_FALSE(Exists(dir + "\\mxn1A.cropped.rm")) << "the work file is removed";
     }
 }
@@ -55,23 +32,23 @@ TEST(FileUtilities, CropFileBelowAtAndAboveTheLimit) {
 TEST(FileUtilities, CropFileThatFailsLeavesTheOriginal) {
     const std::string dir = Slashes(testsupport::ScratchDir("crop_fail"));
     const std::string path = dir + "\\export.rm";
-    const std::vector<char> bytes = Bytes(70000);
-    Write(path, bytes);
+    const std::string bytes = Pattern(70000);
+    WriteText(path, bytes);
     // A folder where the work file would go: it cannot be created.
     ASSERT_TRUE(CreateDirectoryA((dir + "\\export.cropped.rm").c_str(), nullptr));
     EXPECT_FALSE(CropFile(path.c_str(), 65000));
-    EXPECT_EQ(Read(path), bytes);
+    EXPECT_EQ(ReadText(path), bytes);
     EXPECT_FALSE(CropFile((dir + "\\missing.rm").c_str(), 65000));
 }
 
 TEST(FileUtilities, CopyAndDeleteIgnoreReadOnly) {
     const std::string dir = Slashes(testsupport::ScratchDir("readonly"));
     const std::string source = dir + "\\new.exe", target = dir + "\\old.exe";
-    Write(source, Bytes(300));
-    Write(target, Bytes(10));
+    WriteText(source, Pattern(300));
+    WriteText(target, Pattern(10));
     ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
     EXPECT_TRUE(CopyFileOver(source.c_str(), target.c_str()));
-    EXPECT_EQ(Read(target), Bytes(300));
+    EXPECT_EQ(ReadText(target), Pattern(300));
     ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_TRUE(DeleteFileForce(target.c_str()));
     EXPECT_FALSE(Exists(target));

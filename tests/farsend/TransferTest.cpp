@@ -2,6 +2,7 @@
 // which the test fixture starts on loopback addresses, port 80.
 #include "ImplodeEncoder.h"
 #include "StandIn.h"
+#include "TestFiles.h"
 #include "farsend/HttpDownload.h"
 #include "farsend/HttpFormPost.h"
 #include "farsend/HttpGet.h"
@@ -15,30 +16,12 @@
 #include <windows.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::string Slashes(std::string path) {
-    for (char& c : path) if (c == '/') c = '\\';
-    return path;
-}
-
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-std::string ReadText(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-std::string Pattern(size_t n) {
-    std::string s(n, '\0');
-    for (size_t i = 0; i < n; ++i) s[i] = (char)(i * 31 + 7);
-    return s;
-}
+using namespace farsendtest;
 
 // A progress dialog stand-in that presses Cancel while the worker waits at
 // a chosen step, so that cancel lands exactly there.
@@ -146,7 +129,7 @@ TEST_F(Transfers, StreamedUploadsAreSentWhole) {
     for (size_t size : {0u, 1024u, 1025u, 5000u}) {
         SCOPED_TRACE(size);
         const std::string file = dir + "\\mix.rm", content = Pattern(size);
-        std::ofstream(file, std::ios::binary) << content;
+        WriteText(file, content);
         CHttpStreamPost post(service.UploadHost().c_str(), "upload/upRadio.html");
         post.AddField("email", "me@example.org");
         post.AddField("title", "Two\r\nLines");
@@ -321,7 +304,7 @@ TEST_F(Transfers, CancelBeforeAndAfterTheOpen) {
 TEST_F(Transfers, CancelledStreamedUploadSendsNoReply) {
     g_cancelAt = CancelAt::Opened;
     const std::string file = dir + "\\big.rm";
-    std::ofstream(file, std::ios::binary) << Pattern(100000);
+    WriteText(file, Pattern(100000));
     CHttpStreamPost post(service.UploadHost().c_str(), "upload/upRadio.html");
     post.SetFile(file.c_str(), "mixfile");
     post.Execute();
