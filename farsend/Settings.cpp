@@ -115,3 +115,15 @@ void UnscramblePassword(CString& text) {
     }
     text = CString(UnscrambleTrackInfo(stored));
 }
+
+CString ReadStoredPassword() {
+    CString text = ReadSetting("Korvel Online", "User", "Password", "", kStoredPasswordMaxBytes);
+    UnscramblePassword(text);
+    return text;
+}
+
+BOOL WriteStoredPassword(const CString& password) {
+    CString stored = password;
+    ScramblePassword(stored);
+    return WriteSetting("Korvel Online", "User", "Password", stored);
+}

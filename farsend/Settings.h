@@ -25,3 +25,8 @@ void ScramblePassword(CString& text);
 // password's bytes through the track-information table's inverse, two hex
 // digits each). A stored form that cannot be unprotected gives "".
 void UnscramblePassword(CString& text);
+
+// The last login's password, as the wizards keep it under "Korvel
+// Online\User\Password" in its stored form.
+CString ReadStoredPassword();
+BOOL WriteStoredPassword(const CString& password);

@@ -41,11 +41,15 @@ TEST(Password, EveryByteSurvivesTheStoredForm) {
     ScramblePassword(text);
     EXPECT_NE(text.str(), all);
     EXPECT_EQ(text.str().find_first_not_of("0123456789abcdef"), std::string::npos) << "lower-case hex only";
-    ASSERT_TRUE(WriteSetting(kApp, "User", "Password", text));
-    EXPECT_STREQ(ReadSetting(kApp, "User", "Password", "none"), "none") << "longer than an ordinary setting";
-    CString stored = ReadSetting(kApp, "User", "Password", "", kStoredPasswordMaxBytes);
-    UnscramblePassword(stored);
-    EXPECT_EQ(stored.str(), all);
+    CString back = text;
+    UnscramblePassword(back);
+    EXPECT_EQ(back.str(), all);
+
+    // Through the registry: the stored form is longer than an ordinary
+    // setting may be, and still reads back.
+    ASSERT_TRUE(WriteStoredPassword(CString(all)));
+    EXPECT_STREQ(ReadSetting("Korvel Online", "User", "Password", "none"), "none");
+    EXPECT_EQ(ReadStoredPassword().str(), all);
 
     CString empty;
     ScramblePassword(empty);
