@@ -252,6 +252,7 @@ TEST_F(Transfers, DownloadFailuresLeaveNoFile) {
         {"error page 500", R"({"/Farsend.exe": {"status": 500}})", nullptr, "b.exe", kTransferFailed},
         {"missing file", "{}", nullptr, "c.exe", kTransferFailed},
         {"short body", R"({"/Farsend.exe": {"truncate": 3000}})", nullptr, "d.exe", kTransferFailed},
+        {"stall, then a short body", R"({"/Farsend.exe": {"stall": 1}})", nullptr, "s.exe", kTransferFailed},
         {"host that does not resolve", "{}", "nosuchhost.invalid", "e.exe", kTransferHostNotFound},
         {"unwritable target", "{}", nullptr, "no\\such\\folder\\f.exe", kTransferFailed},
     };
