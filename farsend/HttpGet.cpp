@@ -7,8 +7,8 @@
 #include <string>
 
 void CHttpGet::Execute() {
-    m_done.store(0);
-    m_cancelled.store(0);
+    BeginRun();
+    m_reply.Empty();
     Run();
     Complete();
 }

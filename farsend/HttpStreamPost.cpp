@@ -32,7 +32,10 @@ void CHttpStreamPost::SetFile(const CString& path, const CString& fieldName) {
     m_fileFieldName = fieldName;
 }
 
-void CHttpStreamPost::Execute() { ExecuteOnWorker(); }
+void CHttpStreamPost::Execute() {
+    m_reply.Empty();
+    ExecuteOnWorker();
+}
 
 void CHttpStreamPost::FailWithLastError(const char* step) {
     const DWORD error = GetLastError();

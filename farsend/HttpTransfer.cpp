@@ -83,10 +83,17 @@ UINT CHttpTransfer::ThreadProc(LPVOID transfer) {
     return 0;
 }
 
-void CHttpTransfer::ExecuteOnWorker() {
-    m_progress.reset(CreateTransferProgress());
+void CHttpTransfer::BeginRun() {
+    m_result = kTransferFinished;
+    m_errorText.Empty();
+    m_totalBytes = 0;
     m_done.store(0);
     m_cancelled.store(0);
+}
+
+void CHttpTransfer::ExecuteOnWorker() {
+    BeginRun();
+    m_progress.reset(CreateTransferProgress());
     CWinThread* worker = AfxBeginThread(ThreadProc, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
     if (!worker) {
         Fail("The transfer could not be started");

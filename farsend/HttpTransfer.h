@@ -59,6 +59,8 @@ protected:
         m_errorText = text;
     }
 
+    // Clears what a previous run left: result, error text and flags.
+    void BeginRun();
     // Runs Run on a worker thread while pumping messages, then sets the
     // completion text (see the class comment).
     void ExecuteOnWorker();

@@ -365,3 +365,47 @@ TEST_F(Transfers, QueryFailures) {
 }
 
 }  // namespace
+
+// One transfer object run again: each run reports its own outcome, whatever
+// the run before it ended with.
+TEST_F(Transfers, TransferObjectsRunAgainReportTheirOwnOutcome) {
+    const std::string content = Pattern(9000);
+    service.PutFile("Farsend.exe", content);
+    CHttpDownload download;
+    download.SetHost(service.DownloadHost().c_str());
+    const std::string local = LocalFile(dir, "again.exe");
+    download.SetRequest(local.c_str(), "Nothing.exe");
+    download.Execute();
+    EXPECT_EQ(download.GetResult(), kTransferFailed);
+    download.SetRequest(local.c_str(), "Farsend.exe");
+    download.Execute();
+    EXPECT_EQ(download.GetResult(), kTransferFinished) << download.GetErrorText();
+    EXPECT_STREQ(download.GetErrorText(), kTransferDoneText);
+    EXPECT_TRUE(ReadText(local) == content);
+    g_cancelAt = CancelAt::Opened;
+    download.Execute();
+    EXPECT_EQ(download.GetResult(), kTransferCancelled) << "a finished run before it never makes a cancel a success";
+    EXPECT_FALSE(Exists(local));
+    g_cancelAt = CancelAt::Never;
+
+    const std::string file = dir + "\\again.rm";
+    CHttpStreamPost post(service.UploadHost().c_str(), "upload/upRadio.html");
+    post.SetFile(file.c_str(), "mixfile");
+    post.Execute();
+    EXPECT_EQ(post.GetResult(), kTransferFailed);
+    WriteText(file, Pattern(2000));
+    post.Execute();
+    EXPECT_EQ(post.GetResult(), kTransferFinished) << post.GetErrorText();
+    EXPECT_FALSE(post.GetReply().IsEmpty());
+
+    service.SetFaults(R"({"/upload/isuser.html": {"reset": true}})");
+    CHttpGet get;
+    get.SetHost(service.UploadHost().c_str());
+    get.SetRequest("NULL", "upload/isuser.html?");
+    get.Execute();
+    EXPECT_STREQ(get.GetErrorText(), "ERROR");
+    service.SetFaults("{}");
+    get.Execute();
+    EXPECT_STREQ(get.GetErrorText(), kTransferDoneText);
+    EXPECT_EQ(std::string(get.GetReply()).rfind("MIXresult::ok::", 0), 0u) << (const char*)get.GetReply();
+}
