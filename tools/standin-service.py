@@ -22,8 +22,9 @@ Faults: DIR/faults.json, read at every request, maps a path (without its
 query, one leading slash, e.g. "/upload/isuser.html") to any of
     {"status": 404 | 500, "drop": ["MIXuser::", ...], "delay": seconds,
      "reset": true, "truncate": bytes, "stall": seconds,
-     "oversize": bytes, "reply": "text"}
-"reset" closes the connection with a reset before replying; "truncate"
+     "oversize": bytes, "reply": "text", "reset_after": bytes}
+"reset" closes the connection with a reset before replying; "reset_after"
+resets it once that many bytes of the request body have arrived; "truncate"
 announces the whole body and sends only its first bytes; "stall" sends the
 headers and half the body, then waits; "oversize" pads the reply to that size.
 """
@@ -139,10 +140,15 @@ def make_handler(service, host_name):
             raw_head = (self.requestline + "\r\n").encode("latin-1") + b"".join(
                 ("%s: %s\r\n" % (name, value)).encode("latin-1") for name, value in self.headers.raw_items()) + b"\r\n"
             length = min(int(self.headers.get("Content-Length", "0") or 0), 512 * 1024 * 1024)
-            body = self.rfile.read(length) if length else b""
             target = self.path
             path, _, query = target.partition("?")
             path = "/" + path.lstrip("/")
+            fault = service.faults(path)
+            if fault.get("reset_after") is not None:
+                self.rfile.read(min(length, int(fault["reset_after"])))
+                self.reset()
+                return
+            body = self.rfile.read(length) if length else b""
             fields = []
             for item in query.split("&"):
                 if item:
@@ -154,15 +160,18 @@ def make_handler(service, host_name):
                 else:
                     fields.append("file %s %s %d %s" % (name, filename, len(value), hashlib.sha256(value).hexdigest()))
             service.log(host_name, raw_head, body, fields)
-            self.reply(path, service.faults(path))
+            self.reply(path, fault)
+
+        def reset(self):
+            self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            self.connection.close()
+            self.close_connection = True
 
         def reply(self, path, fault):
             if fault.get("delay"):
                 time.sleep(float(fault["delay"]))
             if fault.get("reset"):
-                self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
-                self.connection.close()
-                self.close_connection = True
+                self.reset()
                 return
             status = int(fault.get("status", 200))
             if status != 200:

@@ -409,3 +409,49 @@ TEST_F(Transfers, TransferObjectsRunAgainReportTheirOwnOutcome) {
     EXPECT_STREQ(get.GetErrorText(), kTransferDoneText);
     EXPECT_EQ(std::string(get.GetReply()).rfind("MIXresult::ok::", 0), 0u) << (const char*)get.GetReply();
 }
+
+// The service drops the connection while the file is on its way: never a
+// success, and no reply.
+TEST_F(Transfers, StreamedUploadResetMidwayFails) {
+    service.SetFaults(R"({"/upload/upRadio.html": {"reset_after": 1000}})");
+    const std::string file = dir + "\\reset.rm";
+    WriteText(file, Pattern(4 << 20));
+    CHttpStreamPost post(service.UploadHost().c_str(), "upload/upRadio.html");
+    post.SetFile(file.c_str(), "mixfile");
+    post.Execute();
+    EXPECT_TRUE(post.GetResult() == kTransferConnectionReset || post.GetResult() == kTransferFailed)
+        << post.GetResult() << " " << (const char*)post.GetErrorText();
+    EXPECT_TRUE(post.GetReply().IsEmpty());
+    printf("upload reset midway: result %d, \"%s\"\n", post.GetResult(), (const char*)post.GetErrorText());
+}
+
+// Two downloads on two threads at once, and one of them over an older,
+// longer file: each gets its own bytes, whole and nothing more.
+TEST_F(Transfers, TwoDownloadsAtOnce) {
+    const std::string a = Pattern(300000), b = Pattern(5000).substr(7);
+    service.PutFile("a.exe", a);
+    service.PutFile("b.exe", b);
+    const std::string localA = LocalFile(dir, "twoA.exe"), localB = LocalFile(dir, "twoB.exe");
+    WriteText(localB, Pattern(20000));
+    struct Job {
+        std::string host, local, remote;
+        int result = -1;
+    } jobs[2] = {{service.DownloadHost(), localA, "a.exe"}, {service.DownloadHost(), localB, "b.exe"}};
+    auto run = [](LPVOID p) -> DWORD {
+        auto* job = static_cast<Job*>(p);
+        CHttpDownload download;
+        download.SetHost(job->host.c_str());
+        download.SetRequest(job->local.c_str(), job->remote.c_str());
+        download.Execute();
+        job->result = download.GetResult();
+        return 0;
+    };
+    HANDLE threads[2];
+    for (int i = 0; i < 2; ++i) threads[i] = CreateThread(nullptr, 0, run, &jobs[i], 0, nullptr);
+    WaitForMultipleObjects(2, threads, TRUE, 60000);
+    for (HANDLE t : threads) CloseHandle(t);
+    EXPECT_EQ(jobs[0].result, kTransferFinished);
+    EXPECT_EQ(jobs[1].result, kTransferFinished);
+    EXPECT_TRUE(ReadText(localA) == a);
+    EXPECT_TRUE(ReadText(localB) == b);
+}
