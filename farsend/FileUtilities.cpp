@@ -83,9 +83,11 @@ BOOL CropFile(const char* path, DWORD maxBytes) {
         e->Delete();
         return FALSE;
     }
-    CopyFileOver(work, path);
+    // A file another program holds open keeps its whole length: that is a
+    // failure too, or the whole file would pass for the cut one.
+    const BOOL replaced = CopyFileOver(work, path);
     DeleteFileForce(work);
-    return TRUE;
+    return replaced;
 }
 
 BOOL SelectEditText(CWnd* dialog, int controlId) {

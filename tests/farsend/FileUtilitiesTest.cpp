@@ -41,6 +41,22 @@ TEST(FileUtilities, CropFileThatFailsLeavesTheOriginal) {
     EXPECT_FALSE(CropFile((dir + "\\missing.rm").c_str(), 65000));
 }
 
+// Another program holds the file open for reading only (a player, the
+// exporter): the shortened copy is made but cannot replace it. The whole
+// file must never pass for the cut one.
+TEST(FileUtilities, CropFileThatCannotReplaceTheOriginalFails) {
+    const std::string dir = Slashes(testsupport::ScratchDir("crop_locked"));
+    const std::string path = dir + "\\preview.rm";
+    const std::string bytes = Pattern(70000);
+    WriteText(path, bytes);
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(CropFile(path.c_str(), 65000));
+    CloseHandle(held);
+    EXPECT_EQ(ReadText(path), bytes);
+    EXPECT_FALSE(Exists(dir + "\\preview.cropped.rm")) << "the work file is removed";
+}
+
 TEST(FileUtilities, CopyAndDeleteIgnoreReadOnly) {
     const std::string dir = Slashes(testsupport::ScratchDir("readonly"));
     const std::string source = dir + "\\new.exe", target = dir + "\\old.exe";
