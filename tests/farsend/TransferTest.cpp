@@ -233,9 +233,32 @@ TEST_F(Transfers, PackedDownloadIsUnpackedOnArrival) {
     broken.SetHost(service.DownloadHost().c_str());
     const std::string brokenLocal = LocalFile(dir, "broken.exe");
     broken.SetRequest(brokenLocal.c_str(), "Broken.pkw");
+    // The packed copy goes to the temporary folder: a broken container leaves
+    // nothing there, and a temporary folder that cannot be written fails the
+    // download without leaving its file.
+    char savedTmp[1024] = {}, savedTemp[1024] = {};
+    GetEnvironmentVariableA("TMP", savedTmp, sizeof savedTmp);
+    GetEnvironmentVariableA("TEMP", savedTemp, sizeof savedTemp);
+    const std::string temp = dir + "\\temp";
+    CreateDirectoryA(temp.c_str(), nullptr);
+    SetEnvironmentVariableA("TMP", temp.c_str());
+    SetEnvironmentVariableA("TEMP", temp.c_str());
     broken.Execute();
     EXPECT_EQ(broken.GetResult(), kTransferFailed);
     EXPECT_FALSE(Exists(brokenLocal));
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((temp + "\\*.tmp").c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "left in the temporary folder: " << found.cFileName;
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+
+    const std::string missingTemp = dir + "\\no-such-temp";
+    SetEnvironmentVariableA("TMP", missingTemp.c_str());
+    SetEnvironmentVariableA("TEMP", missingTemp.c_str());
+    good.Execute();
+    SetEnvironmentVariableA("TMP", savedTmp[0] ? savedTmp : nullptr);
+    SetEnvironmentVariableA("TEMP", savedTemp[0] ? savedTemp : nullptr);
+    EXPECT_EQ(good.GetResult(), kTransferFailed) << good.GetErrorText();
+    EXPECT_FALSE(Exists(local));
 }
 
 TEST_F(Transfers, DownloadFailuresLeaveNoFile) {
