@@ -25,7 +25,7 @@ using namespace farsendtest;
 
 // A progress dialog stand-in that presses Cancel while the worker waits at
 // a chosen step, so that cancel lands exactly there.
-enum class CancelAt { Never, Connecting, Opened };
+enum class CancelAt { Never, Connecting, Opened, Closing };
 CancelAt g_cancelAt = CancelAt::Never;
 
 class FakeProgress : public CTransferProgress {
@@ -39,7 +39,9 @@ public:
     void SetCaption(const char* text) override {
         if (g_cancelAt == CancelAt::Connecting && strncmp(text, "Connecting to", 13) == 0) Block();
     }
-    void SetStatus(const char*) override {}
+    void SetStatus(const char* text) override {
+        if (g_cancelAt == CancelAt::Closing && strncmp(text, "Closing connection", 18) == 0) Block();
+    }
     void SetRange(DWORD) override {
         if (g_cancelAt == CancelAt::Opened) Block();
     }
@@ -477,4 +479,18 @@ TEST_F(Transfers, TwoDownloadsAtOnce) {
     EXPECT_EQ(jobs[1].result, kTransferFinished);
     EXPECT_TRUE(ReadText(localA) == a);
     EXPECT_TRUE(ReadText(localB) == b);
+}
+
+// Cancel pressed when every byte is in: the outcome is one or the other,
+// never a success without its file nor a cancel that leaves the file.
+TEST_F(Transfers, CancelAsTheDownloadEnds) {
+    service.PutFile("Farsend.exe", Pattern(9000));
+    g_cancelAt = CancelAt::Closing;
+    CHttpDownload download;
+    download.SetHost(service.DownloadHost().c_str());
+    const std::string local = LocalFile(dir, "late.exe");
+    download.SetRequest(local.c_str(), "Farsend.exe");
+    download.Execute();
+    EXPECT_EQ(download.GetResult(), kTransferCancelled);
+    EXPECT_FALSE(Exists(local));
 }
