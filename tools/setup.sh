@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(cmake ninja-build g++ g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64
           xvfb xauth x11-apps imagemagick googletest libbenchmark-dev sox soundstretch rubberband-cli
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev python3 dynamite)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,0 +1,11 @@
+#pragma once
+// A small encoder of the imploded format for the decoder's fixtures: greedy
+// longest matches within the dictionary, both literal modes. Written from
+// the format's description, apart from the decoder.
+#include <cstdint>
+#include <vector>
+
+// literalMode 0 (plain literals) or 1 (coded literals); dictionaryBits 4, 5
+// or 6. maxMatch 0 writes literals only.
+std::vector<uint8_t> ImplodeForTest(const std::vector<uint8_t>& data, int literalMode, int dictionaryBits,
+                                    unsigned maxMatch = 518);
