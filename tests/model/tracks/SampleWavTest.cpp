@@ -3,6 +3,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "TrackTestSupport.h"
 #include "model/Sample.h"
@@ -250,6 +255,51 @@ TEST_F(SampleWavTest, WriteWavRoundTripsAtTheRealRate)
     EXPECT_EQ(sample.WriteWav((m_dir + "/no-such-folder/x.wav").c_str()), -1);
     ASSERT_FALSE(m_texts.empty());
     EXPECT_EQ(m_texts.back(), "Wav File Error: Cannot create output file!");
+}
+
+// Each failing step of a WAV write shows its own string-table entry, and the
+// file that was there before stays as it was.
+TEST_F(SampleWavTest, WriteWavFailuresShowTheirStep)
+{
+    LoggingSample sample;
+    ASSERT_EQ(sample.LoadWav(Fixture("mono44k.wav").c_str()), 0);
+    const std::string kept = m_dir + "/kept.wav";
+    {
+        std::ofstream(kept, std::ios::binary) << "previous";
+    }
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string partTarget;  // the ".part" file is a link to this device (host only)
+        UINT message;
+        const char* text;
+    };
+    std::vector<Case> cases = {
+        {"folder missing", m_dir + "/no-such-folder/x.wav", "", 144, "Wav File Error: Cannot create output file!"},
+        {"target is a folder", m_dir, "", 155, "Wav File Error: Cannot Ascend out of the wave RIFF chunk!"},
+    };
+#ifndef _WIN32
+    // A full disk: the PCM cannot be written; a short file fails only when
+    // its buffer is flushed at close.
+    if (std::FILE* full = std::fopen("/dev/full", "wb")) {
+        std::fclose(full);
+        cases.push_back({"disk full", kept, "/dev/full", 151, "Wav File Error: Trouble writing wave data."});
+    }
+#endif
+    for (const Case& c : cases) {
+        m_messages.clear();
+        m_texts.clear();
+#ifndef _WIN32
+        if (!c.partTarget.empty())
+            ASSERT_EQ(symlink(c.partTarget.c_str(), (c.path + ".part").c_str()), 0) << c.what;
+#endif
+        EXPECT_EQ(sample.WriteWav(c.path.c_str()), -1) << c.what;
+        ASSERT_EQ(m_messages.size(), 1u) << c.what;
+        EXPECT_EQ(m_messages[0], c.message) << c.what;
+        EXPECT_EQ(m_texts[0], c.text) << c.what;
+        EXPECT_FALSE(std::ifstream(c.path + ".part").good()) << c.what;
+    }
+    EXPECT_EQ(ReadBytes(kept), std::vector<BYTE>({'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
 }
 
 }  // namespace
