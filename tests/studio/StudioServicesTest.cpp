@@ -85,6 +85,7 @@ TEST(StudioServicesTest, TrackMessagesShowInTheStudiosBoxes)
         int suspended;
     };
     std::vector<Box> boxes;
+    const int suspendedBefore = g_USBController.suspended;
     SetMessageBoxHook([&](HWND owner, const char* text, const char* caption, UINT type) {
         boxes.push_back({owner, text, caption, type, g_USBController.suspended});
         return IDOK;
@@ -106,9 +107,9 @@ TEST(StudioServicesTest, TrackMessagesShowInTheStudiosBoxes)
         EXPECT_EQ(boxes[i].caption, g_szAppCaption);
         EXPECT_EQ(boxes[i].owner, g_hMainWnd);
         EXPECT_EQ(boxes[i].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
-        EXPECT_EQ(boxes[i].suspended, 1);
+        EXPECT_EQ(boxes[i].suspended, suspendedBefore + 1);
     }
-    EXPECT_EQ(g_USBController.suspended, 0);
+    EXPECT_EQ(g_USBController.suspended, suspendedBefore);
 }
 
 // The blit-time top-up pumps the output only while the performance switch
