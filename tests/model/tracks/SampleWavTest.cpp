@@ -230,6 +230,32 @@ TEST_F(SampleWavTest, TruncatedFilesLoadWhatIsThereOrFail)
     }
 }
 
+// A WAV file's rate is the sample's base rate as it is: one a stored track
+// could not name again (nor the pitch arithmetic hold) is refused.
+TEST_F(SampleWavTest, RatesAboveTheHighestStoredRateAreRefused)
+{
+    const std::vector<BYTE> data(2000, 0x11);
+    struct Case {
+        DWORD rate;
+        int result;
+    } cases[] = {
+        {kHighestSampleRate, 0},
+        {kHighestSampleRate + 1, -3},
+        {4000000000u, -3},
+        {0xFFFFFFFFu, -3},
+    };
+    for (const Case& c : cases) {
+        const std::string path = m_dir + "/fast.wav";
+        WriteBytes(path, Wave(c.rate, 1, 16, data));
+        LoggingSample sample;
+        EXPECT_EQ(sample.LoadWav(path.c_str()), c.result) << c.rate;
+        EXPECT_EQ(sample.HasData() != 0, c.result == 0) << c.rate;
+        if (c.result == 0) {
+            EXPECT_EQ(sample.m_baseRate, c.rate);
+        }
+    }
+}
+
 TEST_F(SampleWavTest, WriteWavRoundTripsAtTheRealRate)
 {
     LoggingSample sample;
