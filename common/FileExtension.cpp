@@ -16,3 +16,10 @@ int HasExtension(const char* path, const char* ext) {
     }
     return 1;
 }
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower((unsigned char)text[i]) != std::tolower((unsigned char)prefix[i])) return false;
+    return true;
+}

@@ -1,5 +1,7 @@
 #include "common/TrackInfoBlock.h"
 
+#include "common/FileExtension.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -42,13 +44,6 @@ int HexValue(char c) {
 }
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (Upper(text[i]) != Upper(prefix[i])) return false;
-    return true;
-}
 
 std::array<unsigned char, 256> InverseTable() {
     std::array<unsigned char, 256> inverse{};

@@ -1,29 +1,18 @@
 #include "fxoffline/EffectText.h"
 
+#include "util/TableText.h"
+
 #ifdef _WIN32
 #include "util/MessageBoxes.h"
 #include "util/ResStrings.h"
 #endif
 
 namespace {
-struct BuiltInText {
-    UINT id;
-    const char* text;
-};
-
 const BuiltInText kBuiltInTexts[] = {
 #define EFFECT_STRING(id, text) {id, text},
 #include "fxoffline/EffectStringList.inc"
 #undef EFFECT_STRING
 };
-
-const char* BuiltIn(UINT id)
-{
-    for (const BuiltInText& entry : kBuiltInTexts)
-        if (entry.id == id)
-            return entry.text;
-    return "";
-}
 
 EffectMessageHook& Hook()
 {
@@ -39,7 +28,7 @@ CString EffectText(UINT id)
     if (!text.IsEmpty())
         return text;
 #endif
-    return CString(BuiltIn(id));
+    return CString(FindBuiltInText(kBuiltInTexts, id));
 }
 
 void SetEffectMessageHook(EffectMessageHook hook) { Hook() = std::move(hook); }

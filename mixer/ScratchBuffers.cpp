@@ -15,7 +15,6 @@
 namespace {
 
 constexpr UINT kCannotInitBuffers = 1026;
-const char* const kCannotInitBuffersText = "Can't init scratch buffers.";
 
 SHORT* NewBuffer(size_t bytes)
 {
@@ -98,7 +97,7 @@ SHORT CScratchController::AllocateBuffers(float bpm)
     }
     if (!ok) {
         ReleaseBuffers();
-        ShowTrackMessage(kCannotInitBuffers, kCannotInitBuffersText);
+        ShowTrackMessage(kCannotInitBuffers);
         return -1;
     }
     m_ready = 1;

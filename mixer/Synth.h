@@ -18,7 +18,7 @@ class CSample;
 class CObArray;
 
 class CSynth : public CObject {
-    DECLARE_DYNAMIC(CSynth)
+    DECLARE_SERIAL(CSynth)
 public:
     static constexpr int kChannels = 16;
     static constexpr int kKeys = 128;
@@ -46,6 +46,12 @@ public:
     void SetMasterLevel(float level);
     float GetMasterLevel() const { return m_masterLevel; }
     LONG GetMasterLevelValue() const { return m_masterLevelValue; }
+
+    // The processor clock in MHz, measured when the synthesizer is made
+    // (the normalised clock of the CPU detection); 0 when it cannot be
+    // measured.
+    DWORD GetProcessorClock() const { return m_processorClock; }
+    static DWORD MeasureProcessorClock();
 
     // Effects.
     BOOL DSPEnabled();

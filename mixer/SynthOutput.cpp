@@ -35,7 +35,7 @@ void CSynth::ReopenMixer()
     ResetLoadStats();
     MixerOpen(Settings().maxVoices, Settings().highSampleRate ? 44100 : 22050);
     if (MixerError() > 256)
-        ShowTrackMessage(437, "Trouble initializing Mixer.");
+        ShowTrackMessage(437);
     if (Settings().useMmx)
         MixerEnableMMX();
     else
@@ -151,9 +151,7 @@ void CSynth::PumpFull()
 void CSynth::ReportMixerError(LONG code)
 {
     if (code == MIXER_DS_SETUP_FAILED)
-        ShowTrackMessage(726,
-                         "Trouble initializing DirectSound.\nPlease make sure no other DirectSound applications "
-                         "are running.  Or re-boot your computer and try again.\");\n");
+        ShowTrackMessage(726);
     else
-        ShowTrackMessageArg(391, "Trouble filling Mixer. %d", static_cast<int>(code));
+        ShowTrackMessageArg(391, static_cast<int>(code));
 }

@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "mixer/Synth.h"
+#ifdef _WIN32
+#include "util/CpuDetect.h"
+#endif
 
-IMPLEMENT_DYNAMIC(CSynth, CObject)
+IMPLEMENT_SERIAL(CSynth, CObject, 9)
 
 CSynth* g_pSynth = nullptr;
 
@@ -23,6 +26,16 @@ CSynth::CSynth()
     }
     m_up[0] = m_down[0] = 1.0f;
     m_fillLog.reserve(kFillLogSize);
+    m_processorClock = MeasureProcessorClock();
+}
+
+DWORD CSynth::MeasureProcessorClock()
+{
+#ifdef _WIN32
+    return GetCpuMHz();
+#else
+    return 0;  // the clock measurement needs the Windows performance counter
+#endif
 }
 
 void CSynth::SetMasterLevel(float level)

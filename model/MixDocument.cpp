@@ -189,10 +189,10 @@ void CSong::SerializeDeck(CArchive& ar, int deck, WORD version)
         const bool empty = IsDeckTrackEmpty(deck);
         CDirectionTrack* direction = track->GetTriggerPart();
         ar << (empty ? CString() : track->GetFileName()) << (empty ? CString() : track->GetPathName());
-        ar << track->GetTranspose() << track->m_loadOptions[0] << track->m_loadOptions[1];
-        ar << (m_saveTrackEffects ? track->m_loadOptions[2] : 1.0) << (m_saveTrackEffects ? track->m_loadOptions[3] : 1.0);
-        for (int flag : track->m_loadFlags)
-            ar << flag;
+        ar << track->GetTranspose() << track->GetLoadOption(0) << track->GetLoadOption(1);
+        ar << (m_saveTrackEffects ? track->GetLoadOption(2) : 1.0) << (m_saveTrackEffects ? track->GetLoadOption(3) : 1.0);
+        for (int i = 0; i < CTrk::kLoadOptions; ++i)
+            ar << track->GetLoadFlag(i);
         ar << track->GetPan() << track->GetLevel() << track->GetSwing() << static_cast<DWORD>(track->GetTimeOffset());
         ar << (direction ? direction->GetStopLetsRing() : 1) << (direction ? direction->GetLoopLength() : DWORD(0));
         SerializeDeckEffects(ar, track, version, 0);
@@ -238,8 +238,10 @@ void CSong::SerializeDeck(CArchive& ar, int deck, WORD version)
         }
     }
     if (track) {
-        std::memcpy(track->m_loadOptions, r.options, sizeof r.options);
-        std::memcpy(track->m_loadFlags, r.flags, sizeof r.flags);
+        for (int i = 0; i < CTrk::kLoadOptions; ++i) {
+            track->SetLoadOption(i, r.options[i]);
+            track->SetLoadFlag(i, r.flags[i]);
+        }
         track->SetVolume(r.level);
         track->SetPan(r.pan);
         track->SetTranspose(r.transpose);

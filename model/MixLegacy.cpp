@@ -176,11 +176,9 @@ CTrk* BuildTrack(CSong& song, CDirectionTrack* direction, CTrack* pattern, const
         if (CSample* owned = owners.Take(sample))
             track->GetSamples().Add(owned);
     if (CSample* first = track->GetSample(0)) {
-        track->m_sampleBits = static_cast<WORD>(first->GetBits());
-        track->m_sampleRate = static_cast<WORD>(first->GetRate());
+        track->SetSampleFormat(static_cast<WORD>(first->GetBits()), static_cast<WORD>(first->GetRate()));
     } else {
-        track->m_sampleBits = 16;
-        track->m_sampleRate = 44100;
+        track->SetSampleFormat(16, 44100);
     }
     track->MarkLoaded();
     return track;

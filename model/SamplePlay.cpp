@@ -53,14 +53,16 @@ void CSample::Play(BYTE key, DWORD tick, LONG track, double velocity, double cha
 
     const MixerVoiceHandle handle = MixerPlaySample(&voice, track);
     MixerVoiceHandle partnerHandle = 0;
-    const bool pair = m_stereo && m_pPartner && m_pPartner->m_pPcm;
+    // A beat past a shorter partner's data starts the left voice alone: a
+    // right voice there would read past the partner's block.
+    const bool pair = m_stereo && m_pPartner && m_pPartner->m_pPcm && offset < m_pPartner->GetDataSize();
     if (pair) {
         MixerPlayDescriptor right = voice;
         right.data = m_pPartner->m_pPcm + offset;
         // Never past the partner's own data.
         const LONG partnerEnd = static_cast<LONG>(m_pPartner->GetDataSize() / 2) - static_cast<LONG>(offset / 2);
         if (partnerEnd < right.end)
-            right.end = right.loopEnd = partnerEnd < 0 ? 0 : partnerEnd;
+            right.end = right.loopEnd = partnerEnd;
         right.pan = m_pPartner->m_panLevel;
         partnerHandle = MixerPlaySample(&right, track);
     }

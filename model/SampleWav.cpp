@@ -60,6 +60,22 @@ AudioError ConvertToWave44(const char* path, const char* destination)
     return ConvertObject(AudioObjectOpenRead(path), destination);
 }
 
+// The messages of a failed WAV write, one per step.
+constexpr UINT kWavCannotCreateFile = 144;
+constexpr UINT kWavCannotCreateFormatChunk = 145;
+constexpr UINT kWavCannotWriteFormat = 146;
+constexpr UINT kWavCannotCreateDataChunk = 148;
+constexpr UINT kWavUnableToWrite = 149;
+constexpr UINT kWavTroubleWritingData = 151;
+constexpr UINT kWavCannotCloseDataChunk = 154;
+constexpr UINT kWavCannotCloseRiffChunk = 155;
+
+struct WaveWriteStep {
+    const void* data;
+    size_t bytes;
+    UINT failure;
+};
+
 void Put16(BYTE* p, WORD v) { std::memcpy(p, &v, 2); }
 void Put32(BYTE* p, DWORD v) { std::memcpy(p, &v, 4); }
 
@@ -197,24 +213,39 @@ int CSample::WriteWav(const char* path) const
     Put32(header + 42, bytes);
 
     // Written beside the target and moved over it only when complete, so a
-    // failed write leaves the previous file as it was.
+    // failed write leaves the previous file as it was. Each step that fails
+    // shows its own entry and stops.
     const std::string part = std::string(path) + ".part";
     std::FILE* file = std::fopen(part.c_str(), "wb");
     if (!file) {
-        ShowTrackMessage(0, "Wav File Error: Cannot create output file!");
+        ShowTrackMessage(kWavCannotCreateFile);
         return -1;
     }
     const BYTE pad = 0;
-    bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
-    ok = ok && (bytes == 0 || std::fwrite(m_pPcm, 1, bytes, file) == bytes);
-    ok = ok && ((bytes & 1) == 0 || std::fwrite(&pad, 1, 1, file) == 1);
-    ok = (std::fclose(file) == 0) && ok;
+    const WaveWriteStep steps[] = {
+        {header, 20, kWavCannotCreateFormatChunk},   // "RIFF", its size, "WAVE", "fmt " and its size
+        {header + 20, 18, kWavCannotWriteFormat},    // the format bytes
+        {header + 38, 8, kWavCannotCreateDataChunk}, // "data" and its size
+        {m_pPcm, bytes, kWavTroubleWritingData},
+        {&pad, bytes & 1, kWavCannotCloseDataChunk}, // the pad byte that ends an odd data chunk
+    };
+    UINT failure = 0;
+    for (const WaveWriteStep& step : steps)
+        if (step.bytes && std::fwrite(step.data, 1, step.bytes, file) != step.bytes) {
+            failure = step.failure;
+            break;
+        }
+    if (std::fclose(file) != 0 && failure == 0)
+        failure = kWavUnableToWrite;
     std::error_code error;
-    if (ok)
+    if (failure == 0) {
         std::filesystem::rename(part, path, error);
-    if (!ok || error) {
+        if (error)
+            failure = kWavCannotCloseRiffChunk;
+    }
+    if (failure != 0) {
         std::remove(part.c_str());
-        ShowTrackMessage(0, "Wav File Error: Unable to write data into file!");
+        ShowTrackMessage(failure);
         return -1;
     }
     return 0;

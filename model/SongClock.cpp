@@ -88,7 +88,7 @@ void CSong::SetTempo(float bpm)
         for (int d = 0; d < kDecks; ++d) {
             CTrk* track = m_decks[d];
             if (track && track->IsMadeFromWave() && m_baseTempo > 0.0f)
-                m_synth->SetChannelPitchRatio(d + 1, bpm / m_baseTempo, m_currentTrack->m_sampleRate, 0);
+                m_synth->SetChannelPitchRatio(d + 1, bpm / m_baseTempo, m_currentTrack->GetSampleRate(), 0);
         }
     }
     if (g_pDSPPresets)

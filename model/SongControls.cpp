@@ -95,7 +95,7 @@ void CSong::SetTranspose(int semitones, BOOL draw, int deck)
     if (m_midiOutputMode == 3)
         WriteRenderMessage(0xE0, 0, static_cast<BYTE>(semitones + 64), m_currentTick);
     else if (g_bRealTimePitchChanges && m_synth)
-        m_synth->SetChannelTranspose(deck + 1, semitones, m_currentTrack->m_sampleRate, 0);
+        m_synth->SetChannelTranspose(deck + 1, semitones, m_currentTrack->GetSampleRate(), 0);
 }
 
 void CSong::AssignableControlUp(int step)

@@ -133,7 +133,7 @@ void CSong::HandleDeckInput(int deck, int kind, DWORD tick)
         if (track->IsLatched()) {
             track->Stop();
         } else {
-            if (track->IsMadeFromWave() && track->m_loadFlags[0])
+            if (track->IsMadeFromWave() && track->GetLoadFlag(0))
                 track->Resume();
             else
                 track->Trigger();

@@ -217,7 +217,7 @@ void CSong::PlayNoteOn(const BYTE* message, int, int deck, DWORD tick, CTrk* tra
     const double volume = track ? track->GetVolume() / 100.0 : 1.0;
     m_synth->NoteOn(deck, key, velocity / 127.0, volume, detune, tick);
     if (track && track->IsMadeFromWave() && m_tempo != m_baseTempo && g_bTempoChangesWavePitch && m_baseTempo > 0)
-        m_synth->SetChannelPitchRatio(deck + 1, m_tempo / m_baseTempo, track->m_sampleRate, 0);
+        m_synth->SetChannelPitchRatio(deck + 1, m_tempo / m_baseTempo, track->GetSampleRate(), 0);
 }
 
 void CSong::PlayMidiBytes(const BYTE* bytes, int count, DWORD tick, CTrk* track)

@@ -85,7 +85,7 @@ void CSong::RecallSnapshot(const SongSnapshot& s, BOOL startClock, int first, in
         if ((v[d] & DeckPlaying) && (v[d] & DeckLatched)) {
             const BOOL keyHeld = track->IsKeyHeld();
             track->Stop();
-            if (track->IsMadeFromWave() && track->m_loadFlags[0])
+            if (track->IsMadeFromWave() && track->GetLoadFlag(0))
                 track->Resume();
             else
                 track->Trigger();

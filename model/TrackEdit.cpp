@@ -15,7 +15,7 @@ bool IsNoteOff(const BYTE* m) { return (m[0] & 0xF0) == 0x80; }
 
 void ShowTooManySamples()
 {
-    ShowTrackMessage(243, "More than 127 samples were contained in this track.\nReduce the Loop Length and try again.");
+    ShowTrackMessage(243);
 }
 
 // The sample that plays a key on a channel: the first in the list whose
@@ -177,8 +177,6 @@ int CTrk::SplitNotesIntoSamples(DWORD endTick)
         endTick = m_pTrigger->GetLoopLength();
     if (m_madeFromWave || (m_split && m_splitEndTick == endTick))
         return 0;
-    const DWORD triggerBytes = EstimateSplitBytes(m_pTrigger, endTick);
-    const DWORD accompanimentBytes = EstimateSplitBytes(m_pAccompaniment, endTick);
     const int triggerNotes = m_pTrigger->GetPattern()->CountNoteOns(endTick);
     const int notes = triggerNotes + (m_pAccompaniment->HasEvents() ? m_pAccompaniment->GetPattern()->CountNoteOns(endTick) : 0);
     if (notes > 128) {
@@ -190,54 +188,75 @@ int CTrk::SplitNotesIntoSamples(DWORD endTick)
 
     CVGlobal* pool = nullptr;
     if (m_pPool) {
-        const double wanted = (static_cast<double>(triggerBytes) + accompanimentBytes) * 1.1 + 0x6000;
-        pool = wanted > 0xFFFFFFF0 ? nullptr : NewQuietPool(static_cast<DWORD>(wanted));
+        pool = NewSplitPool(endTick);
         if (!pool) {
-            ShowTrackMessage(68, "You are probably Out of Memory!");
+            ShowTrackMessage(68);
             return 0;
         }
     }
-    auto abandon = [&](CTrack* a, CTrack* b, CObArray& made) {
-        CTrkCurrentPool use(pool);
-        for (int i = 0; i < made.GetSize(); ++i)
-            delete static_cast<CSample*>(made[i]);
-        delete a;
-        delete b;
-        if (pool) {
-            pool->FreeMemoryPool();
-            delete pool;
-        }
-        return -1;
-    };
-
     CObArray made;
     CDirectionTrack* trigger = nullptr;
     CTrack* accompaniment = nullptr;
-    {
-        CTrkCurrentPool use(pool);
-        trigger = new CDirectionTrack;
-        accompaniment = new CTrack;
-        if (!trigger || !accompaniment)
-            return abandon(trigger, accompaniment, made);
-        CMemMidiFile* pattern = BuildSplitPattern(m_pTrigger->GetPattern(), endTick, made, 0);
-        if (!pattern)
-            return abandon(trigger, accompaniment, made);
-        trigger->CopySettings(*m_pTrigger);
-        trigger->SetPattern(pattern);
-        trigger->SetLoopLengthFromPattern();
-        if (m_pAccompaniment->HasEvents()) {
-            CMemMidiFile* other = BuildSplitPattern(m_pAccompaniment->GetPattern(), endTick, made, triggerNotes);
-            if (!other)
-                return abandon(trigger, accompaniment, made);
-            accompaniment->CopySettings(*m_pAccompaniment);
-            accompaniment->SetPattern(other);
-            accompaniment->SetLoopLengthFromPattern();
-        }
+    if (!BuildSplitParts(pool, endTick, triggerNotes, made, trigger, accompaniment)) {
+        AbandonSplit(pool, trigger, accompaniment, made);
+        return -1;
     }
     InstallSplit(trigger, accompaniment, made, pool);
     m_split = 1;
     m_splitEndTick = endTick;
     return 0;
+}
+
+// A pool for the split parts and samples: their estimate with a tenth to
+// spare; none when that cannot be had.
+CVGlobal* CTrk::NewSplitPool(DWORD endTick)
+{
+    const double wanted =
+        (static_cast<double>(EstimateSplitBytes(m_pTrigger, endTick)) + EstimateSplitBytes(m_pAccompaniment, endTick)) *
+            1.1 +
+        0x6000;
+    return wanted > 0xFFFFFFF0 ? nullptr : NewQuietPool(static_cast<DWORD>(wanted));
+}
+
+// The new trigger and accompaniment parts, each note of the old ones a
+// sample of its own (made); false when a part or a pattern cannot be made.
+bool CTrk::BuildSplitParts(CVGlobal* pool, DWORD endTick, int triggerNotes, CObArray& made,
+                           CDirectionTrack*& trigger, CTrack*& accompaniment)
+{
+    CTrkCurrentPool use(pool);
+    trigger = new CDirectionTrack;
+    accompaniment = new CTrack;
+    if (!trigger || !accompaniment)
+        return false;
+    CMemMidiFile* pattern = BuildSplitPattern(m_pTrigger->GetPattern(), endTick, made, 0);
+    if (!pattern)
+        return false;
+    trigger->CopySettings(*m_pTrigger);
+    trigger->SetPattern(pattern);
+    trigger->SetLoopLengthFromPattern();
+    if (!m_pAccompaniment->HasEvents())
+        return true;
+    CMemMidiFile* other = BuildSplitPattern(m_pAccompaniment->GetPattern(), endTick, made, triggerNotes);
+    if (!other)
+        return false;
+    accompaniment->CopySettings(*m_pAccompaniment);
+    accompaniment->SetPattern(other);
+    accompaniment->SetLoopLengthFromPattern();
+    return true;
+}
+
+// Undoes a split that could not be finished; the track is left as it was.
+void CTrk::AbandonSplit(CVGlobal* pool, CTrack* trigger, CTrack* accompaniment, CObArray& made)
+{
+    CTrkCurrentPool use(pool);
+    for (int i = 0; i < made.GetSize(); ++i)
+        delete static_cast<CSample*>(made[i]);
+    delete trigger;
+    delete accompaniment;
+    if (pool) {
+        pool->FreeMemoryPool();
+        delete pool;
+    }
 }
 
 // Replaces the parts and the samples with the split ones; the old ones go,

@@ -18,9 +18,18 @@
 
 namespace {
 
-
 constexpr UINT kUnrecognized = 157;
-const char* const kUnrecognizedText = "Unrecognized .wav file format.";
+constexpr UINT kStereoFileError = 844;
+constexpr UINT kTooBigForMemory = 845;
+constexpr UINT kStereoNotOpened = 846;
+constexpr UINT kMonoNotOpened = 847;
+constexpr UINT kUnsupportedRate = 5076;
+constexpr UINT kNoBeats = 5077;
+constexpr UINT kNoTempo = 5078;
+
+// Room in a pool for the sample headers and the converter's rounding
+// besides the PCM.
+constexpr DWORD kWaveSlack = 0x10000;
 
 }  // namespace
 
@@ -29,36 +38,60 @@ const char* const kUnrecognizedText = "Unrecognized .wav file format.";
 int CTrk::CreateFromWave(const char* path, WORD beats, BOOL showErrors)
 {
     if (beats == 0) {
-        ReportWave(showErrors, 0, "A track made from a wav file needs at least one beat.");
+        ReportWave(showErrors, kNoBeats);
         return -3;
     }
-    return BuildFromWave(path, beats, 0.0f, 0, showErrors);
+    return BuildFromWave(path, {beats, 0.0f, 0, showErrors});
 }
 
 int CTrk::CreateFromWaveAtTempo(const char* path, float tempo, BOOL showErrors)
 {
     if (!(tempo > 0.0f) || !std::isfinite(tempo)) {
-        ReportWave(showErrors, 0, "A track made from a wav file needs a tempo above 0.");
+        ReportWave(showErrors, kNoTempo);
         return -3;
     }
-    return BuildFromWave(path, 0, tempo, 1, showErrors);
+    return BuildFromWave(path, {0, tempo, 1, showErrors});
 }
 
-void CTrk::ReportWave(BOOL showErrors, UINT id, const char* text)
+void CTrk::ReportWave(BOOL showErrors, UINT id)
 {
     if (showErrors)
-        ShowTrackMessage(id, text);
+        ShowTrackMessage(id);
 }
 
-int CTrk::BuildFromWave(const char* path, WORD beats, float tempo, BOOL atTempo, BOOL showErrors)
+int CTrk::BuildFromWave(const char* path, const WaveRequest& request)
+{
+    DWORD bytes = 0;
+    bool stereo = false;
+    int result = ProbeWaveFile(path, request.showErrors, &bytes, &stereo);
+    if (result == 0)
+        result = MakeWavePool(bytes, request.showErrors);
+    CTrkCurrentPool useTrackPool(m_ownsPool ? m_pPool : nullptr);
+    if (result == 0)
+        result = LoadWaveSamples(path, stereo, bytes, request);
+    if (result == 0)
+        result = InstallWavePattern(request);
+    if (result != 0)
+        return result;
+    m_madeFromWave = 1;
+    SetPathName(path);
+    SetDeck(m_deck);
+    SetBeatSync(1, m_tempo);
+    m_pTrigger->SetStopLetsRing(0);
+    return 0;
+}
+
+// Opens the file through the engine for its length, rate and channels; the
+// bytes its PCM takes at 44,100 Hz 16-bit.
+int CTrk::ProbeWaveFile(const char* path, BOOL showErrors, DWORD* bytes, bool* stereo)
 {
     AudioObject* in = AudioObjectOpenRead(path);
     if (!in || AudioObjectGetError(in) != 0) {
         m_importLog += CString(path) + " not found.\n";
-        if (!in)
-            ReportWave(showErrors, 0, m_importLog.GetString());
-        else
-            ReportWave(showErrors, kUnrecognized, kUnrecognizedText);
+        if (!in && showErrors)
+            ShowTrackText(m_importLog.GetString());
+        else if (in)
+            ReportWave(showErrors, kUnrecognized);
         if (in)
             AudioObjectClose(in);
         return -2;
@@ -68,71 +101,83 @@ int CTrk::BuildFromWave(const char* path, WORD beats, float tempo, BOOL atTempo,
     const int channels = AudioObjectGetChannels(in);
     AudioObjectClose(in);
     if (rate > 44100.0f) {
-        ShowTrackMessage(5076, "Unsupported Sample Rate (we only support 22050 or 44100 samples per second).");
+        ShowTrackMessage(kUnsupportedRate);
         return -2;
     }
     const double total = seconds * 44100.0 * 2.0 * (channels > 1 ? channels : 1);
     if (!(total >= 2.0) || total > 0x7FFFFFF0 - 0x20000 || (channels != 1 && channels != 2)) {
-        ReportWave(showErrors, kUnrecognized, kUnrecognizedText);
+        ReportWave(showErrors, kUnrecognized);
         return -2;
     }
-    const DWORD bytes = static_cast<DWORD>(total);
-    // Room for the sample headers and the converter's rounding besides the PCM.
-    const DWORD slack = 0x10000;
+    *bytes = static_cast<DWORD>(total);
+    *stereo = channels == 2;
+    return 0;
+}
 
+// Empties the track and, when it keeps its own pool, gives it a fresh one
+// with room for the file.
+int CTrk::MakeWavePool(DWORD bytes, BOOL showErrors)
+{
     DeleteContents();
-    CVGlobal* pool = nullptr;
-    if (m_ownsPool) {
-        std::unique_ptr<CVGlobal> fresh(new CVGlobal);
-        fresh->SetQuiet(1);
-        if (!fresh->ReserveMemoryPool(4096) || fresh->GetLockablePages() < bytes / 4096 + 1 + 1024 ||
-            !fresh->FreeMemoryPool() || !fresh->ReserveMemoryPool(bytes + slack)) {
-            ReportWave(showErrors, 845, "This wav file is too big to fit in your available RAM.");
-            return -1;
-        }
-        pool = fresh.release();
-        ReplacePool(pool);
+    if (!m_ownsPool)
+        return 0;
+    std::unique_ptr<CVGlobal> fresh(new CVGlobal);
+    fresh->SetQuiet(1);
+    if (!fresh->ReserveMemoryPool(4096) || fresh->GetLockablePages() < bytes / 4096 + 1 + 1024 ||
+        !fresh->FreeMemoryPool() || !fresh->ReserveMemoryPool(bytes + kWaveSlack)) {
+        ReportWave(showErrors, kTooBigForMemory);
+        return -1;
     }
-    CTrkCurrentPool useTrackPool(pool);
+    ReplacePool(fresh.release());
+    return 0;
+}
 
+// Loads the file (its two sides for a stereo file) through a scratch pool
+// and keeps clones of the samples in the track's pool.
+int CTrk::LoadWaveSamples(const char* path, bool stereo, DWORD bytes, const WaveRequest& request)
+{
     CVGlobal scratch;
     scratch.SetQuiet(1);
     // A reserved pool: a movable (GAlloc) pool is not given back by
     // FreeMemoryPool outside global-memory mode.
-    if (!scratch.ReserveMemoryPool(bytes + slack)) {
-        ReportWave(showErrors, 845, "This wav file is too big to fit in your available RAM.");
+    if (!scratch.ReserveMemoryPool(bytes + kWaveSlack)) {
+        ReportWave(request.showErrors, kTooBigForMemory);
         return -1;
     }
     DeleteSamples();
-    const std::string temporary = TemporaryFilePath("temp.wav");
-    const std::string left = temporary + ".left", right = temporary + ".right";
     int error = 0;
-    const bool stereo = channels == 2;
     if (stereo) {
+        const std::string temporary = TemporaryFilePath("temp.wav");
+        const std::string left = temporary + ".left", right = temporary + ".right";
         if (SplitStereoFile(path, left.c_str(), right.c_str()) != 0) {
-            ShowTrackMessage(kUnrecognized, kUnrecognizedText);
+            ShowTrackMessage(kUnrecognized);
             scratch.FreeMemoryPool();
             return -2;
         }
-        const bool ok = AddWaveSample(left.c_str(), scratch, 60, 0, 1, beats, tempo, atTempo, &error) &&
-                        AddWaveSample(right.c_str(), scratch, 127, 198, 1, beats, tempo, atTempo, &error);
+        const WaveSide leftSide{60, 0}, rightSide{127, 198};
+        error = AddWaveSample(left.c_str(), scratch, request, &leftSide);
+        if (error == 0)
+            error = AddWaveSample(right.c_str(), scratch, request, &rightSide);
         std::remove(left.c_str());
         std::remove(right.c_str());
-        if (!ok) {
-            ReportWave(showErrors, 846, "Trouble opening stereo wav file.");
-            scratch.FreeMemoryPool();
-            return error;
+        if (error == 0) {
+            GetSample(0)->m_stereo = 1;
+            GetSample(0)->m_pPartner = GetSample(1);
+        } else {
+            ReportWave(request.showErrors, kStereoNotOpened);
         }
-        GetSample(0)->m_stereo = 1;
-        GetSample(0)->m_pPartner = GetSample(1);
-    } else if (!AddWaveSample(path, scratch, 0, 0, 0, beats, tempo, atTempo, &error)) {
-        ReportWave(showErrors, 847, "Trouble opening mono wav file.");
-        scratch.FreeMemoryPool();
-        return error;
+    } else {
+        error = AddWaveSample(path, scratch, request, nullptr);
+        if (error != 0)
+            ReportWave(request.showErrors, kMonoNotOpened);
     }
     scratch.FreeMemoryPool();
+    return error;
+}
 
-    // The trigger part plays key 60 for the beats (or the sample's length).
+// The trigger part plays key 60 for the beats (or the sample's length).
+int CTrk::InstallWavePattern(const WaveRequest& request)
+{
     try {
         InstallEmptyParts();
     } catch (CException* e) {
@@ -143,46 +188,42 @@ int CTrk::BuildFromWave(const char* path, WORD beats, float tempo, BOOL atTempo,
     pattern->Reset(0, 1, TICKS_PER_BEAT);
     const BYTE on[3] = {0x90, 60, 127}, off[3] = {0x80, 60, 127};
     pattern->WriteEvent(0, on);
-    const DWORD end = atTempo ? GetSample(0)->m_playTicks : static_cast<DWORD>(beats) * 480 - 1;
+    const DWORD end =
+        request.atTempo ? GetSample(0)->m_playTicks : static_cast<DWORD>(request.beats) * 480 - 1;
     pattern->WriteEvent(end, off);
     pattern->FinishTrack();
     m_pTrigger->SetLoopLengthFromPattern();
     FinishNewTrack();
-    m_madeFromWave = 1;
-    SetPathName(path);
-    SetDeck(m_deck);
-    SetBeatSync(1, m_tempo);
-    m_pTrigger->SetStopLetsRing(0);
     return 0;
 }
 
 // Loads one file into a scratch sample, sets the track's tempo from it and
-// keeps a clone in the track's pool.
-BOOL CTrk::AddWaveSample(const char* file, CVGlobal& scratch, BYTE key, BYTE basePan, BOOL useKeys, WORD beats,
-                         float tempo, BOOL atTempo, int* error)
+// keeps a clone in the track's pool (on the side's key and pan, when given).
+int CTrk::AddWaveSample(const char* file, CVGlobal& scratch, const WaveRequest& request, const WaveSide* side)
 {
     CWaveSample* loaded;
+    int error;
     {
         CTrkCurrentPool useScratch(&scratch);
         loaded = new CWaveSample;
-        if (!loaded) {
-            *error = -1;
-            return 0;
-        }
-        *error = loaded->LoadWav(file);
+        if (!loaded)
+            return -1;
+        error = loaded->LoadWav(file);
     }
     m_importLog += loaded->GetImportLog();
     const double duration = loaded->GetDuration();
-    if (*error == 0 && !(duration > 0.0))
-        *error = -3;
-    if (*error != 0) {
+    if (error == 0 && !(duration > 0.0))
+        error = -3;
+    if (error != 0) {
         CTrkCurrentPool useScratch(&scratch);
         delete loaded;
-        return 0;
+        return error;
     }
     // The first sample sets the tempo: given, or the beats over its length.
     if (m_samples.GetSize() == 0)
-        m_tempo = m_buildTempo = atTempo ? tempo : static_cast<float>(std::floor(beats * 60.0 / duration + 0.5));
+        m_tempo = m_buildTempo = request.atTempo
+                                     ? request.tempo
+                                     : static_cast<float>(std::floor(request.beats * 60.0 / duration + 0.5));
     loaded->SetTempo(m_tempo, 480, 1);
     loaded->m_marker = CSample::kMarker;
     CSample* clone = loaded->Clone(nullptr, 0, 0);
@@ -190,16 +231,14 @@ BOOL CTrk::AddWaveSample(const char* file, CVGlobal& scratch, BYTE key, BYTE bas
         CTrkCurrentPool useScratch(&scratch);
         delete loaded;
     }
-    if (!clone) {
-        *error = -1;
-        return 0;
-    }
-    if (useKeys) {
-        clone->SetKeyRange(key, key);
-        clone->m_basePan = basePan;
+    if (!clone)
+        return -1;
+    if (side) {
+        clone->SetKeyRange(side->key, side->key);
+        clone->m_basePan = side->basePan;
     }
     m_samples.Add(clone);
-    return 1;
+    return 0;
 }
 
 int CTrk::SplitStereoFile(const char* input, const char* left, const char* right)
@@ -207,12 +246,12 @@ int CTrk::SplitStereoFile(const char* input, const char* left, const char* right
     const char* const paths[3] = {input, left, right};
     for (int i = 0; i < 3; ++i)
         if (!paths[i]) {
-            ShowTrackMessageArg(844, "Stereo Wav file error %d", i + 1);
+            ShowTrackMessageArg(kStereoFileError, i + 1);
             return 6;
         }
     AudioObject* in = AudioObjectOpenRead(input);
     if (!in || AudioObjectGetError(in) != 0) {
-        ShowTrackMessageArg(844, "Stereo Wav file error %d", in ? 5 : 4);
+        ShowTrackMessageArg(kStereoFileError, in ? 5 : 4);
         if (in)
             AudioObjectClose(in);
         return 6;
@@ -224,7 +263,7 @@ int CTrk::SplitStereoFile(const char* input, const char* left, const char* right
     for (int side = 0; side < 2; ++side) {
         out[side] = AudioObjectCreateFile(&format, side == 0 ? left : right, kind);
         if (!out[side] || AudioObjectGetError(out[side]) != 0) {
-            ShowTrackMessageArg(844, "Stereo Wav file error %d", (out[side] ? 7 : 6) + 2 * side);
+            ShowTrackMessageArg(kStereoFileError, (out[side] ? 7 : 6) + 2 * side);
             for (AudioObject* o : out)
                 if (o)
                     AudioObjectClose(o);

@@ -1,31 +1,15 @@
 #include "model/TrackInfo.h"
 
-#include <cctype>
 #include <filesystem>
 #include <string>
 
+#include "common/FileExtension.h"
 #include "common/TrackInfoBlock.h"
 
 namespace {
 
 std::string Std(const CString& s) { return std::string(s.GetString(), s.GetLength()); }
 CString Str(const std::string& s) { return CString(s.data(), static_cast<int>(s.size())); }
-
-bool HasExtensionOf(const CString& path, const char* ext)
-{
-    std::string e = std::filesystem::path(Std(path)).extension().string();
-    for (char& c : e)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return e == std::string(".") + ext;
-}
-
-bool StartsWithNoCase(const std::string& text, const char* prefix)
-{
-    for (size_t i = 0; prefix[i]; ++i)
-        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
-    return true;
-}
 
 }  // namespace
 
@@ -50,7 +34,7 @@ void CTrackInfo::ShowResource(int id)
 int CTrackInfo::IsWaveFile() const
 {
     std::error_code error;
-    return std::filesystem::is_regular_file(Std(path), error) && HasExtensionOf(path, "wav");
+    return std::filesystem::is_regular_file(Std(path), error) && HasExtension(path.GetString(), "wav");
 }
 
 int CTrackInfo::IsFolder() const
@@ -61,7 +45,7 @@ int CTrackInfo::IsFolder() const
 
 int CTrackInfo::Load(const Cancelled& cancelled)
 {
-    if (!HasExtensionOf(path, "trk")) {
+    if (!HasExtension(path.GetString(), "trk")) {
         if (IsWaveFile())
             ShowResource(kPictureWave);
         else if (IsFolder())

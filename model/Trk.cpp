@@ -290,7 +290,7 @@ CTrk* CTrk::Clone()
     if (m_pPool) {
         pool = NewQuietPool(GetPoolSize(1.0) + 0x6000);
         if (!pool) {
-            ShowTrackMessage(133, "Out of Memory while loading track file.");
+            ShowTrackMessage(133);
             delete clone;
             return nullptr;
         }
@@ -317,7 +317,7 @@ CTrk* CTrk::Clone()
     for (int i = 0; i < m_samples.GetSize(); ++i) {
         CSample* copy = GetSample(i) ? GetSample(i)->Clone(nullptr, 0, 0) : nullptr;
         if (!copy) {
-            ShowTrackMessage(238, "A Korvel Internal Error has occurred.");
+            ShowTrackMessage(238);
             continue;
         }
         clone->m_samples.Add(copy);

@@ -227,6 +227,25 @@ public:
     BOOL IsMadeFromWave() const { return m_madeFromWave; }
     double GetVelocityFactor() const { return m_velocityFactor; }
 
+    // Load options (option 3: pitch factor, option 4: time factor), 0-based.
+    static constexpr int kLoadOptions = 4;
+    double GetLoadOption(int i) const { return m_loadOptions[i]; }
+    void SetLoadOption(int i, double value) { m_loadOptions[i] = value; }
+    // Load flags: 1 beat sync, 2 stored only, 3 auto pitch, 4 auto time (0-based).
+    int GetLoadFlag(int i) const { return m_loadFlags[i]; }
+    void SetLoadFlag(int i, int value) { m_loadFlags[i] = value; }
+    // The sample format the track was built at.
+    WORD GetSampleRate() const { return m_sampleRate; }
+    WORD GetSampleBits() const { return m_sampleBits; }
+    void SetSampleFormat(WORD bits, WORD rate)
+    {
+        m_sampleBits = bits;
+        m_sampleRate = rate;
+    }
+    WORD GetKey() const { return m_key; }
+    void SetKey(WORD key) { m_key = key; }
+
+private:
     // Load options (option 3: pitch factor, option 4: time factor).
     double m_loadOptions[4] = {0.0, 1.0, 1.0, 1.0};
     int m_loadFlags[4] = {0, 0, 1, 0};  // flag 1 beat sync, 2 stored only, 3 auto pitch, 4 auto time
@@ -241,7 +260,6 @@ public:
     WORD m_informationPresent = 2;
     BOOL m_effectsApplied = 0;
 
-private:
     void SerializeRecord(CArchive& ar, CObArray& samples);
     void SerializeHeader(CArchive& ar);
     void SerializeSamples(CArchive& ar, CObArray& samples);
@@ -252,10 +270,29 @@ private:
     void InstallEmptyParts();
     void FinishNewTrack();
     void DeleteSamples();
-    int BuildFromWave(const char* path, WORD beats, float tempo, BOOL atTempo, BOOL showErrors);
-    BOOL AddWaveSample(const char* file, class CVGlobal& scratch, BYTE keyOverride, BYTE basePan, BOOL useKeys,
-                       WORD beats, float tempo, BOOL atTempo, int* error);
-    void ReportWave(BOOL showErrors, UINT id, const char* text);
+    // A track from a sound file: the beats it lasts, or the tempo it plays at.
+    struct WaveRequest {
+        WORD beats;
+        float tempo;
+        BOOL atTempo;
+        BOOL showErrors;
+    };
+    // The keys and base pan a side of a stereo file plays on.
+    struct WaveSide {
+        BYTE key;
+        BYTE basePan;
+    };
+    int BuildFromWave(const char* path, const WaveRequest& request);
+    int ProbeWaveFile(const char* path, BOOL showErrors, DWORD* bytes, bool* stereo);
+    int MakeWavePool(DWORD bytes, BOOL showErrors);
+    int LoadWaveSamples(const char* path, bool stereo, DWORD bytes, const WaveRequest& request);
+    int AddWaveSample(const char* file, class CVGlobal& scratch, const WaveRequest& request, const WaveSide* side);
+    int InstallWavePattern(const WaveRequest& request);
+    void ReportWave(BOOL showErrors, UINT id);
+    CVGlobal* NewSplitPool(DWORD endTick);
+    bool BuildSplitParts(CVGlobal* pool, DWORD endTick, int triggerNotes, CObArray& made, CDirectionTrack*& trigger,
+                         CTrack*& accompaniment);
+    static void AbandonSplit(CVGlobal* pool, CTrack* trigger, CTrack* accompaniment, CObArray& made);
     void InstallSplit(CDirectionTrack* trigger, CTrack* accompaniment, CObArray& samples, CVGlobal* pool);
 
     CVGlobal* m_pPool = nullptr;

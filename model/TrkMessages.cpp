@@ -1,35 +1,60 @@
 #include "model/TrkMessages.h"
 
-#include <cstdio>
+#include "util/TableText.h"
 
 #ifdef _WIN32
 #include "mfc/BoxSeam.h"
 #endif
 
 namespace {
+
+const BuiltInText kBuiltInTexts[] = {
+#define TRACK_STRING(id, text) {id, text},
+#define TRACK_SHARED(id, text) {id, text},
+#include "model/TrackStringList.inc"
+#undef TRACK_SHARED
+#undef TRACK_STRING
+};
+
 TrackMessageHook& Hook()
 {
     static TrackMessageHook hook;
     return hook;
 }
-}  // namespace
 
-void SetTrackMessageHook(TrackMessageHook hook) { Hook() = std::move(hook); }
+TrackTextSource g_textSource = nullptr;
 
-void ShowTrackMessage(UINT id, const char* text)
+void Show(UINT id, const std::string& text)
 {
     if (Hook()) {
         Hook()(id, text);
         return;
     }
 #ifdef _WIN32
-    ShowMessageBox(nullptr, text, "VelmaroLimited", MB_OK | MB_ICONINFORMATION);
+    ShowMessageBox(nullptr, text.c_str(), "VelmaroLimited", MB_OK | MB_ICONINFORMATION);
 #endif
 }
 
-void ShowTrackMessageArg(UINT id, const char* format, int value)
+}  // namespace
+
+void SetTrackMessageHook(TrackMessageHook hook) { Hook() = std::move(hook); }
+bool HasTrackMessageHook() { return static_cast<bool>(Hook()); }
+
+void SetTrackTextSource(TrackTextSource source) { g_textSource = source; }
+TrackTextSource GetTrackTextSource() { return g_textSource; }
+
+std::string TrackText(UINT id)
 {
-    char text[512];
-    std::snprintf(text, sizeof text, format, value);
-    ShowTrackMessage(id, text);
+    if (g_textSource) {
+        std::string text = g_textSource(id);
+        if (!text.empty())
+            return text;
+    }
+    return FindBuiltInText(kBuiltInTexts, id);
 }
+
+void ShowTrackMessage(UINT id) { Show(id, TrackText(id)); }
+
+void ShowTrackMessageArg(UINT id, int value) { Show(id, FormatWithInt(TrackText(id).c_str(), value)); }
+
+void ShowTrackText(const char* text) { Show(0, text ? text : ""); }

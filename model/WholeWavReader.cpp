@@ -33,7 +33,9 @@ WaveChunks FindChunks(const BYTE* file, DWORD length)
             found.channels = Le16(chunk + 10);
             found.rate = Le32(chunk + 12);
             found.bits = Le16(chunk + 22);
-            found.haveFormat = found.channels >= 1 && found.rate >= 1 && found.bits >= 1;
+            // A rate above the highest a stored sample may name is damage.
+            found.haveFormat = found.channels >= 1 && found.rate >= 1 && found.rate <= kHighestSampleRate &&
+                               found.bits >= 1;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             found.dataOffset = body;
             found.dataBytes = size < available ? size : available;

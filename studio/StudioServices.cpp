@@ -6,8 +6,11 @@
 #include "mixer/Synth.h"
 #include "model/PerformanceSwitches.h"
 #include "model/Preferences.h"
+#include "model/TrkMessages.h"
 #ifdef _WIN32
 #include "render/GraphicDD.h"
+#include "util/MessageBoxes.h"
+#include "util/ResStrings.h"
 #endif
 
 namespace {
@@ -18,6 +21,18 @@ void SetScratchVolume(int volume)
 }
 
 }  // namespace
+
+#ifdef _WIN32
+void ShowTrackMessageBox(UINT, const std::string& text)
+{
+    MessageBoxText(text.c_str());
+}
+
+std::string StudioTableText(UINT id)
+{
+    return LoadResString(id).GetString();
+}
+#endif
 
 void RefillAudioWhileDrawing()
 {
@@ -35,5 +50,7 @@ void ConnectStudioServices()
     InstallTrackEffectRendering();
 #ifdef _WIN32
     CGraphicDD::s_pfnRefillAudio = RefillAudioWhileDrawing;
+    SetTrackTextSource(StudioTableText);
+    SetTrackMessageHook(ShowTrackMessageBox);
 #endif
 }

@@ -1,4 +1,8 @@
 #pragma once
+#include <string>
+
+#include "mfc/WinTypes.h"
+
 // Start-up wiring of the services a lower layer calls up into a higher one,
 // where the lower layer must not know the higher:
 // - the preferences hand their scratch volume to the scratch controller, and
@@ -6,7 +10,10 @@
 // - the offline effects render through the engine, and tracks render their
 //   stored effect slots through the offline effects;
 // - (Windows) the renderer tops up the audio output before each blit while
-//   the performance switch for pumping while drawing is on.
+//   the performance switch for pumping while drawing is on;
+// - (Windows) the track model's and the synthesizer's messages take their
+//   texts from the studio's string table and show in the studio's boxes
+//   (application caption, controller messages suspended).
 // The studio program calls it once at start-up, before it loads its
 // settings; calling it again changes nothing.
 void ConnectStudioServices();
@@ -15,3 +22,9 @@ void ConnectStudioServices();
 // performance switch for pumping while drawing is on and the synthesizer
 // exists.
 void RefillAudioWhileDrawing();
+
+#ifdef _WIN32
+// The track messages' box and text source.
+void ShowTrackMessageBox(UINT id, const std::string& text);
+std::string StudioTableText(UINT id);
+#endif

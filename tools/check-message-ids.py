@@ -3,11 +3,13 @@
 
 Lists the ids passed to the calls that show or load a string-table text
 (MessageBoxById, MessageBoxByIdArg, AskYesNoById, ShowEffectMessage,
-EffectText, LoadResString, LoadResText) in the studio's sources, resolves
-named ids through the constants and #defines of the sources, and checks each
-against the STRINGTABLE entries of the studio's resource scripts (with the
-.inc files they include). An id computed at run time (a parameter, a sum) is
-not checked; a call whose id is a literal or a named constant is.
+EffectText, LoadResString, LoadResText, and the track model's
+ShowTrackMessage, ShowTrackMessageArg, TrackText and ReportWave) in the
+studio's sources, resolves named ids through the constants and #defines of
+the sources, and checks each against the STRINGTABLE entries of the studio's
+resource script and the scripts and .inc files it includes. An id computed
+at run time (a parameter, a sum) is not checked; a call whose id is a
+literal or a named constant is.
 
 usage: check-message-ids.py <source root> [--list]
 Exit status 1 when an id is missing.
@@ -30,6 +32,10 @@ CALLS = {
     "EffectText": 0,
     "LoadResString": 0,
     "LoadResText": 1,
+    "ShowTrackMessage": 0,
+    "ShowTrackMessageArg": 0,
+    "TrackText": 0,
+    "ReportWave": 1,
 }
 
 # Ids whose texts are still being added to a string table: reported, not
@@ -121,12 +127,9 @@ def shown_ids(root, global_constants, ambiguous):
                         yield path, line, choice, global_constants[choice]
 
 
-def resource_scripts(root):
-    for folder in STUDIO_FOLDERS:
-        for base, _, names in os.walk(os.path.join(root, folder)):
-            for name in sorted(names):
-                if name.endswith(".rc"):
-                    yield os.path.join(base, name)
+# The studio's one resource script; the libraries' scripts count only where
+# it includes them.
+STUDIO_SCRIPT = os.path.join("app", "VelmaroLimited.rc")
 
 
 def table_ids(root, path, constants, seen=None):
@@ -147,7 +150,7 @@ def table_ids(root, path, constants, seen=None):
             in_table = False
             continue
         include = INCLUDE_RE.match(line)
-        if include and in_table:
+        if include and (in_table or include.group(1).endswith(".rc")):
             ids |= table_ids(root, os.path.join(root, include.group(1)), constants, seen)
             continue
         if not in_table:
@@ -175,9 +178,7 @@ def main(argv):
             if name in global_constants and global_constants[name] != value:
                 ambiguous.add(name)
             global_constants[name] = value
-    defined = set()
-    for script in resource_scripts(root):
-        defined |= table_ids(root, script, global_constants)
+    defined = table_ids(root, os.path.join(root, STUDIO_SCRIPT), global_constants)
 
     missing, pending_seen, checked = [], set(), 0
     for path, line, name, value in shown_ids(root, global_constants, ambiguous):

@@ -2,11 +2,9 @@
 
 #include "app/MainWindow.h"
 #include "mfc/BoxSeam.h"
+#include "util/TableText.h"
 #include "util/ResStrings.h"
 #include "util/USBController.h"
-
-#include <cstdio>
-#include <cstring>
 
 WORD g_MessageMask = 0xFFFF;
 
@@ -15,20 +13,6 @@ namespace {
 HWND g_progressWindow = nullptr;
 bool g_progressRegistered = false;
 int g_progressTarget = 0;
-
-// True when format holds exactly one conversion and it takes an int.
-bool IsSingleIntFormat(const char* format) {
-    int conversions = 0;
-    for (const char* p = format; *p; ++p) {
-        if (*p != '%') continue;
-        ++p;
-        if (*p == '%') continue;
-        p += std::strspn(p, "-+ #0123456789.");
-        if (!*p || !std::strchr("dicouxX", *p)) return false;
-        ++conversions;
-    }
-    return conversions == 1;
-}
 
 }  // namespace
 
@@ -46,13 +30,8 @@ void MessageBoxById(UINT id) {
 void MessageBoxByIdArg(UINT id, int value) {
     char format[kResTextSize];
     LoadResText(format, id);
-    char text[kResTextSize];
     // A table entry that is not a one-number format is shown as it stands.
-    if (IsSingleIntFormat(format))
-        std::snprintf(text, sizeof(text), format, value);
-    else
-        std::snprintf(text, sizeof(text), "%s", format);
-    StudioMessageBox(g_hMainWnd, text, MB_OK | MB_ICONINFORMATION);
+    StudioMessageBox(g_hMainWnd, FormatWithInt(format, value).c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 int MessageBoxText(const char* text) { return MessageBoxFiltered(g_hMainWnd, 1, text); }

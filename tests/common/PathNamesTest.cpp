@@ -68,6 +68,19 @@ TEST(PathNames, ExtensionTest) {
     EXPECT_EQ(HasExtension(nullptr, "wav"), 0);
 }
 
+TEST(PathNames, PrefixTest) {
+    struct Case {
+        const char* text;
+        const char* prefix;
+        bool result;
+    };
+    const Case cases[] = {
+        {"http://a", "http://", true}, {"HTTP://a", "http://", true}, {"http://a", "HTTP://", true},
+        {"http:/", "http://", false},  {"", "", true},                {"ftp://a", "http://", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StartsWithNoCase(c.text, c.prefix), c.result) << c.text << " " << c.prefix;
+}
+
 TEST(PathNames, BaseNamesAndParentFolders) {
     char out[260];
     struct Case {

@@ -16,11 +16,17 @@
 #include "model/Sample.h"
 #include "model/SampleTables.h"
 #include "model/Trk.h"
+#include "model/TrkMessages.h"
 #include "studio/StudioServices.h"
 #ifdef _WIN32
 #include <windows.h>
 
+#include <string>
+
+#include "app/MainWindow.h"
+#include "mfc/BoxSeam.h"
 #include "render/GraphicDD.h"
+#include "util/USBController.h"
 #endif
 
 namespace {
@@ -31,6 +37,8 @@ void DisconnectAll()
     g_pfnLoadDefaultScratchSamples = nullptr;
     SetDSPRendererFactory(nullptr);
     SetTrackEffectRenderer(nullptr);
+    SetTrackMessageHook(nullptr);
+    SetTrackTextSource(nullptr);
 #ifdef _WIN32
     CGraphicDD::s_pfnRefillAudio = nullptr;
 #endif
@@ -47,6 +55,8 @@ TEST(StudioServicesTest, ConnectsEveryService)
     EXPECT_TRUE(GetTrackEffectRenderer());
 #ifdef _WIN32
     EXPECT_EQ(CGraphicDD::s_pfnRefillAudio, &RefillAudioWhileDrawing);
+    EXPECT_EQ(GetTrackTextSource(), &StudioTableText);
+    EXPECT_TRUE(HasTrackMessageHook());
 #endif
 
     // The preferences' scratch volume reaches the studio's scratch
@@ -62,6 +72,46 @@ TEST(StudioServicesTest, ConnectsEveryService)
 }
 
 #ifdef _WIN32
+// Once connected, the track model's messages take their texts from the
+// studio's string table (this program links the model's) and show in the
+// studio's information box: over the main window, under the application
+// caption, with the controller's messages suspended while it is open.
+TEST(StudioServicesTest, TrackMessagesShowInTheStudiosBoxes)
+{
+    struct Box {
+        HWND owner;
+        std::string text, caption;
+        UINT type;
+        int suspended;
+    };
+    std::vector<Box> boxes;
+    const int suspendedBefore = g_USBController.suspended;
+    SetMessageBoxHook([&](HWND owner, const char* text, const char* caption, UINT type) {
+        boxes.push_back({owner, text, caption, type, g_USBController.suspended});
+        return IDOK;
+    });
+    DisconnectAll();
+    ConnectStudioServices();
+    EXPECT_EQ(StudioTableText(846), "Trouble opening stereo wav file.");
+    EXPECT_EQ(StudioTableText(31999), "");  // not in the table
+    ShowTrackMessage(846);
+    ShowTrackMessageArg(391, 7);
+    ShowTrackText("in hand");
+    ClearBoxHooks();
+    DisconnectAll();
+
+    ASSERT_EQ(boxes.size(), 3u);
+    const char* const texts[] = {"Trouble opening stereo wav file.", "Trouble filling Mixer. 7", "in hand"};
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i].text, texts[i]);
+        EXPECT_EQ(boxes[i].caption, g_szAppCaption);
+        EXPECT_EQ(boxes[i].owner, g_hMainWnd);
+        EXPECT_EQ(boxes[i].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+        EXPECT_EQ(boxes[i].suspended, suspendedBefore + 1);
+    }
+    EXPECT_EQ(g_USBController.suspended, suspendedBefore);
+}
+
 // The blit-time top-up pumps the output only while the performance switch
 // is on: a short note finishes only when the output is filled.
 TEST(StudioServicesTest, BlitTimeTopUpFollowsThePumpWhileDrawingSwitch)

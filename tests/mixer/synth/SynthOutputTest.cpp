@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mixer/EffectChain.h"
 #include "mixer/MixerApi.h"
+#include "mixer/MixerState.h"
 #include "mixer/Synth.h"
 #include "model/PerformanceSwitches.h"
 #include "model/Sample.h"
@@ -97,15 +100,43 @@ TEST_F(SynthOutputTest, ErrorTexts)
     EXPECT_EQ(m_texts[1], "Trouble filling Mixer. 300");
 }
 
-TEST_F(SynthOutputTest, WaveOutModeLeavesThePumpsIdle)
+// Every fill call of the mixer sets its error word (to 0 when it fills), so
+// a marker left in that word shows whether a pump reached the mixer. The
+// DirectSound pumps call it; in wave-out mode the output fills itself from
+// its own callback and the pumps leave the mixer alone.
+TEST_F(SynthOutputTest, PumpsCallTheMixerExceptInWaveOutMode)
 {
-    UseOutput(MIXER_TYPE_WAVEOUT);
-    ASSERT_EQ(m_synth.OpenSoundCard(), 1);
-    EXPECT_TRUE(m_synth.IsWaveMode());
-    EXPECT_FALSE(m_synth.IsTimedPump());
-    EXPECT_EQ(m_synth.Fill(8, 8), 0);
-    m_synth.Pump();
-    m_synth.PumpFull();
+    constexpr LONG kMarker = 77;  // no error the mixer sets itself
+    struct Case {
+        MixerType type;
+        bool pumpsCallTheMixer;
+    };
+    for (const Case& c : {Case{MIXER_TYPE_DIRECTSOUND, true}, Case{MIXER_TYPE_WAVEOUT, false}}) {
+        UseOutput(c.type);
+        ASSERT_EQ(m_synth.OpenSoundCard(), 1) << c.type;
+        EXPECT_EQ(m_synth.IsWaveMode(), c.type == MIXER_TYPE_WAVEOUT);
+        EXPECT_FALSE(m_synth.IsTimedPump());
+        const std::pair<const char*, std::function<void()>> pumps[] = {
+            {"Pump", [this] { m_synth.Pump(); }},
+            {"PumpFull", [this] { m_synth.PumpFull(); }},
+            {"Fill", [this] { m_synth.Fill(8, 8); }},
+        };
+        for (const auto& pump : pumps) {
+            MixerSetError(kMarker);
+            pump.second();
+            if (c.pumpsCallTheMixer)
+                EXPECT_EQ(MixerError(), MIXER_OK) << pump.first;
+            else
+                EXPECT_EQ(MixerError(), kMarker) << pump.first;
+        }
+        EXPECT_TRUE(m_synth.IsCardOpen());
+        m_synth.CloseSoundCard();
+        // A closed card is not pumped either.
+        MixerSetError(kMarker);
+        m_synth.Pump();
+        m_synth.PumpFull();
+        EXPECT_EQ(MixerError(), kMarker);
+    }
     EXPECT_TRUE(m_ids.empty());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "mfc/Arrays.h"
@@ -9,6 +10,9 @@
 #include "mixer/Synth.h"
 #include "model/Sample.h"
 #include "model/SampleTables.h"
+#ifdef _WIN32
+#include "util/CpuDetect.h"
+#endif
 
 namespace {
 
@@ -327,6 +331,31 @@ TEST_F(SynthTest, MasterLevelIsClamped)
         EXPECT_EQ(m_synth.GetMasterLevel(), c.stored) << c.level;
         EXPECT_EQ(m_synth.GetMasterLevelValue(), c.value) << c.level;
     }
+}
+
+// The synthesizer is a serializable class of schema 9 that the archive
+// layer can make, and it keeps the processor clock measured when it is
+// made: the CPU detection's normalised clock (0 where that cannot be had:
+// another vendor's processor, or the host build without the Windows
+// performance counter).
+TEST(SynthClassTest, OffersSchema9AndKeepsTheProcessorClock)
+{
+    EXPECT_EQ(RUNTIME_CLASS(CSynth)->m_wSchema, 9u);
+    std::unique_ptr<CObject> made(RUNTIME_CLASS(CSynth)->CreateObject());
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CSynth)));
+
+    CSynth synth;
+#ifdef _WIN32
+    const DWORD detected = GetCpuMHz();
+    if (detected == 0)
+        EXPECT_EQ(synth.GetProcessorClock(), 0u);
+    else  // two measurements a moment apart agree within a tenth
+        EXPECT_NEAR(static_cast<double>(synth.GetProcessorClock()), detected, detected / 10.0);
+#else
+    EXPECT_EQ(synth.GetProcessorClock(), 0u);
+#endif
+    EXPECT_EQ(CSynth::MeasureProcessorClock() == 0, synth.GetProcessorClock() == 0);
 }
 
 }  // namespace

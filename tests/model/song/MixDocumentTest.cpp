@@ -163,7 +163,7 @@ TEST_F(MixDocumentTest, MixWithoutTrackEffectsKeepsTheReattackWindow)
     CTrk* a = LoadOn(0);
     a->GetTriggerPart()->SetReattackWindow(240);
     a->SetEffectValue(3, 5.5);
-    a->m_loadOptions[2] = 1.5;
+    a->SetLoadOption(2, 1.5);
     m_song->m_saveTrackEffects = 0;
     const std::vector<BYTE> bytes = Stored([&](CArchive& ar) { m_song->Serialize(ar); });
     CSong reread;
@@ -171,7 +171,7 @@ TEST_F(MixDocumentTest, MixWithoutTrackEffectsKeepsTheReattackWindow)
     CTrk* ra = reread.GetDeckTrack(0);
     EXPECT_EQ(ra->GetTriggerPart()->GetReattackWindow(), 240u);
     EXPECT_EQ(ra->GetEffectValue(3), 0.0);
-    EXPECT_EQ(ra->m_loadOptions[2], 1.0);
+    EXPECT_EQ(ra->GetLoadOption(2), 1.0);
 }
 
 TEST_F(MixDocumentTest, MissingAndUnloadableTracksLeaveTheDeckEmpty)

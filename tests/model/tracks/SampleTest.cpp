@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "TrackTestSupport.h"
+#include "mixer/MixerState.h"
 #include "model/Sample.h"
 #include "tests/support/TestPaths.h"
 
@@ -310,6 +311,43 @@ TEST_F(SampleTest, BeatSyncOffsetIsRangeCheckedBeforeItIsConverted)
         if (c.remaining >= 0) {
             EXPECT_EQ(MixerKillSample(sample.m_slots[0].handle, 0), c.remaining) << c.tick;
         }
+        MixerKillSample(0, 0);
+    }
+    MixerClose();
+}
+
+// A stereo pair whose right half is shorter than its left (a .trk may carry
+// one): a beat past the right half's data starts the left voice alone. A
+// right voice there would read past the partner's block, and no kill by the
+// data it reads (the step before either sample is freed) would find it.
+TEST_F(SampleTest, BeatPastAShortPartnerStartsNoRightVoice)
+{
+    MixerClose();
+    MixerOpen(32, 44100);
+    std::vector<SHORT> pcm(44100, 1000);
+    struct Case {
+        DWORD tick;
+        LONG voices;
+    } cases[] = {
+        {0, 2},
+        {90, 2},   // 0.094 s: inside the right half's tenth of a second
+        {480, 1},  // half a second: past it
+        {959, 1},
+    };
+    for (const Case& c : cases) {
+        CSample left, right;
+        ASSERT_TRUE(left.SetPcm16(pcm.data(), 44100, 44100));
+        ASSERT_TRUE(right.SetPcm16(pcm.data(), 4410, 44100));
+        left.m_stereo = 1;
+        left.m_pPartner = &right;
+        left.m_beatSync = 1;
+        left.m_loopTicks = 1920;
+        left.m_tempo = 120.0f;
+        left.Play(60, c.tick, 1, 1.0, 1.0);
+        EXPECT_EQ(MixerActiveVoices(), c.voices) << c.tick;
+        for (const CSample* s : {&left, &right})
+            MixerKillVoicesReading(s->GetData(), s->GetData() + s->GetDataSize());
+        EXPECT_EQ(MixerActiveVoices(), 0) << c.tick;
         MixerKillSample(0, 0);
     }
     MixerClose();

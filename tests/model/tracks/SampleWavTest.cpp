@@ -3,6 +3,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "TrackTestSupport.h"
 #include "model/Sample.h"
@@ -225,6 +230,32 @@ TEST_F(SampleWavTest, TruncatedFilesLoadWhatIsThereOrFail)
     }
 }
 
+// A WAV file's rate is the sample's base rate as it is: one a stored track
+// could not name again (nor the pitch arithmetic hold) is refused.
+TEST_F(SampleWavTest, RatesAboveTheHighestStoredRateAreRefused)
+{
+    const std::vector<BYTE> data(2000, 0x11);
+    struct Case {
+        DWORD rate;
+        int result;
+    } cases[] = {
+        {kHighestSampleRate, 0},
+        {kHighestSampleRate + 1, -3},
+        {4000000000u, -3},
+        {0xFFFFFFFFu, -3},
+    };
+    for (const Case& c : cases) {
+        const std::string path = m_dir + "/fast.wav";
+        WriteBytes(path, Wave(c.rate, 1, 16, data));
+        LoggingSample sample;
+        EXPECT_EQ(sample.LoadWav(path.c_str()), c.result) << c.rate;
+        EXPECT_EQ(sample.HasData() != 0, c.result == 0) << c.rate;
+        if (c.result == 0) {
+            EXPECT_EQ(sample.m_baseRate, c.rate);
+        }
+    }
+}
+
 TEST_F(SampleWavTest, WriteWavRoundTripsAtTheRealRate)
 {
     LoggingSample sample;
@@ -250,6 +281,51 @@ TEST_F(SampleWavTest, WriteWavRoundTripsAtTheRealRate)
     EXPECT_EQ(sample.WriteWav((m_dir + "/no-such-folder/x.wav").c_str()), -1);
     ASSERT_FALSE(m_texts.empty());
     EXPECT_EQ(m_texts.back(), "Wav File Error: Cannot create output file!");
+}
+
+// Each failing step of a WAV write shows its own string-table entry, and the
+// file that was there before stays as it was.
+TEST_F(SampleWavTest, WriteWavFailuresShowTheirStep)
+{
+    LoggingSample sample;
+    ASSERT_EQ(sample.LoadWav(Fixture("mono44k.wav").c_str()), 0);
+    const std::string kept = m_dir + "/kept.wav";
+    {
+        std::ofstream(kept, std::ios::binary) << "previous";
+    }
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string partTarget;  // the ".part" file is a link to this device (host only)
+        UINT message;
+        const char* text;
+    };
+    std::vector<Case> cases = {
+        {"folder missing", m_dir + "/no-such-folder/x.wav", "", 144, "Wav File Error: Cannot create output file!"},
+        {"target is a folder", m_dir, "", 155, "Wav File Error: Cannot Ascend out of the wave RIFF chunk!"},
+    };
+#ifndef _WIN32
+    // A full disk: the PCM cannot be written; a short file fails only when
+    // its buffer is flushed at close.
+    if (std::FILE* full = std::fopen("/dev/full", "wb")) {
+        std::fclose(full);
+        cases.push_back({"disk full", kept, "/dev/full", 151, "Wav File Error: Trouble writing wave data."});
+    }
+#endif
+    for (const Case& c : cases) {
+        m_messages.clear();
+        m_texts.clear();
+#ifndef _WIN32
+        if (!c.partTarget.empty())
+            ASSERT_EQ(symlink(c.partTarget.c_str(), (c.path + ".part").c_str()), 0) << c.what;
+#endif
+        EXPECT_EQ(sample.WriteWav(c.path.c_str()), -1) << c.what;
+        ASSERT_EQ(m_messages.size(), 1u) << c.what;
+        EXPECT_EQ(m_messages[0], c.message) << c.what;
+        EXPECT_EQ(m_texts[0], c.text) << c.what;
+        EXPECT_FALSE(std::ifstream(c.path + ".part").good()) << c.what;
+    }
+    EXPECT_EQ(ReadBytes(kept), std::vector<BYTE>({'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
 }
 
 }  // namespace

@@ -170,9 +170,9 @@ TEST_F(TrackFileTest, EveryVersionFromFourToTenLoads)
         pcm[i] = static_cast<SHORT>(i * 13);
     CTrk* source = OneNoteTrack(pcm);
     source->SetTempo(97.0f);
-    source->m_sampleRate = 22050;
-    source->m_key = 3;
-    source->m_loadFlags[2] = 7;  // flag 3
+    source->SetSampleFormat(source->GetSampleBits(), 22050);
+    source->SetKey(3);
+    source->SetLoadFlag(2, 7);  // flag 3
     source->SetAutoPanStep(12);
     const std::string block = ScrambleTrackInfo("T=Title~V=604");
     source->SetInformation(block.c_str());
@@ -190,10 +190,10 @@ TEST_F(TrackFileTest, EveryVersionFromFourToTenLoads)
         ASSERT_EQ(Load(Assemble(pieces, version), track), -1) << version;
         EXPECT_EQ(track->GetFileVersion(), version);
         EXPECT_FLOAT_EQ(track->GetTempo(), 97.0f);
-        EXPECT_EQ(track->m_sampleRate, version >= 5 ? 22050 : 44100) << version;
-        EXPECT_EQ(track->m_loadFlags[2], version >= 6 ? 7 : 0) << version;  // key 3: flag 3 = 0 before 6
-        EXPECT_EQ(track->m_loadFlags[3], version >= 6 ? 0 : 1) << version;
-        EXPECT_EQ(track->m_loadFlags[0], 0);
+        EXPECT_EQ(track->GetSampleRate(), version >= 5 ? 22050 : 44100) << version;
+        EXPECT_EQ(track->GetLoadFlag(2), version >= 6 ? 7 : 0) << version;  // key 3: flag 3 = 0 before 6
+        EXPECT_EQ(track->GetLoadFlag(3), version >= 6 ? 0 : 1) << version;
+        EXPECT_EQ(track->GetLoadFlag(0), 0);
         EXPECT_EQ(track->GetAutoPanStep(), version >= 7 ? 12 : 0) << version;
         const bool hasInfo = version >= 8;
         EXPECT_EQ(std::string(track->GetInformation().GetString()), hasInfo ? block : "") << version;

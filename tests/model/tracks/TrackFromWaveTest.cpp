@@ -5,6 +5,7 @@
 #include "TrackTestSupport.h"
 #include "model/Sample.h"
 #include "model/Trk.h"
+#include "tests/support/RefusingPoolSystem.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -134,6 +135,46 @@ TEST_F(TrackFromWaveTest, RefusedFiles)
     EXPECT_EQ(CTrk::SplitStereoFile(missing.c_str(), nullptr, "x"), 6);
     EXPECT_EQ(m_messages.back(), 844u);
     EXPECT_EQ(m_texts.back(), "Stereo Wav file error 2");
+}
+
+// A file whose memory cannot be had, or whose sides cannot be loaded, is
+// refused with its own entry, shown only with show errors.
+TEST_F(TrackFromWaveTest, MemoryAndLoadFailuresShowTheirMessage)
+{
+    const std::string unwritable = testsupport::ScratchDir("from-wave") + "/no-such-folder/convert.wav";
+    struct Case {
+        const char* file;
+        bool refuseMemory;
+        int result;
+        UINT message;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"mono44k.wav", true, -1, 845, "This wav file is too big to fit in your available RAM."},
+        // The split sides of an 8-bit 22,050 Hz file need the converter,
+        // whose file cannot be written.
+        {"stereo22k8.wav", false, -3, 846, "Trouble opening stereo wav file."},
+        {"tone1s.aiff", false, -3, 847, "Trouble opening mono wav file."},
+    };
+    CSample::SetConversionPath(unwritable.c_str());
+    for (const Case& c : cases)
+        for (BOOL showErrors : {1, 0}) {
+            m_messages.clear();
+            m_texts.clear();
+            testsupport::RefusingPoolSystem system;
+            std::unique_ptr<CTrk> track(new CTrk);
+            system.refuse = c.refuseMemory;
+            EXPECT_EQ(track->CreateFromWave(Fixture(c.file).c_str(), 4, showErrors), c.result) << c.file;
+            system.refuse = false;
+            if (!showErrors) {
+                EXPECT_TRUE(m_messages.empty()) << c.file;
+                continue;
+            }
+            ASSERT_EQ(m_messages.size(), 1u) << c.file;
+            EXPECT_EQ(m_messages[0], c.message) << c.file;
+            EXPECT_EQ(m_texts[0], c.text) << c.file;
+        }
+    CSample::SetConversionPath(nullptr);
 }
 
 }  // namespace
