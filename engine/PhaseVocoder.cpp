@@ -126,21 +126,34 @@ void PhaseDeviations(const double* amplitude, const double* phase, double* previ
 void Analyse(Vocoder& v, long long nI) {
     const int N = v.N, NO = v.NO, fourM = 4 * v.M;
     double* spectrum = v.anaSpectrum;
-    for (int i = 0; i < N + 2; ++i) spectrum[i] = 0.0;
     int s = static_cast<int>(Mod(nI - v.Mf, N));
     int r = static_cast<int>(Mod(nI - v.Mf, fourM));
-    // In runs that neither ring wraps inside, in the order of j.
+    // In runs that neither ring wraps inside, in the order of j. The first
+    // lap round the frame sets each point to 0 + w x (the sum keeps the sign
+    // of a zero as adding into a cleared frame did), later laps add to it.
+    int set = 0;
     for (int j = -v.Mf; j <= v.Mf;) {
-        const int run = std::min({v.Mf - j + 1, N - s, fourM - r});
+        const int firstLap = set < N;
+        const int run = std::min({v.Mf - j + 1, N - s, fourM - r, firstLap ? N - set : N});
         const double* w = v.anaWindow + j;
         const double* in = v.input + r;
         double* out = spectrum + s;
-        for (int k = 0; k < run; ++k) out[k] += w[k] * in[k];
+        if (firstLap) {
+            for (int k = 0; k < run; ++k) out[k] = 0.0 + w[k] * in[k];
+            set += run;
+        } else {
+            for (int k = 0; k < run; ++k) out[k] += w[k] * in[k];
+        }
         j += run;
         s += run;
         r += run;
         if (s == N) s = 0;
         if (r == fourM) r = 0;
+    }
+    // Points of a window shorter than the frame that it never reached.
+    for (; set < N; ++set) {
+        spectrum[s] = 0.0;
+        if (++s == N) s = 0;
     }
     FftForwardReal(spectrum, v.anaPlan);
 
@@ -191,7 +204,14 @@ void Synthesise(Vocoder& v, long long nO) {
         psi -= kTwoPi * fasttrig::RoundNearest(psi / kTwoPi);  // keep the accumulated phase small
         v.synPhase[i] = psi;
     }
-    for (int i = 1; i < NO / 2; ++i) fasttrig::SinCos(v.synPhase[i], &sine[i], &cosine[i]);
+    int i = 1;
+    for (; i + 1 < NO / 2; i += 2) {
+        __m128d sin2, cos2;
+        fasttrig::SinCosPair(_mm_loadu_pd(v.synPhase + i), &sin2, &cos2);
+        _mm_storeu_pd(sine + i, sin2);
+        _mm_storeu_pd(cosine + i, cos2);
+    }
+    for (; i < NO / 2; ++i) fasttrig::SinCos(v.synPhase[i], &sine[i], &cosine[i]);
     for (int i = 1; i < NO / 2; ++i) {
         const double a = syn[i];
         syn[i] = a * cosine[i];

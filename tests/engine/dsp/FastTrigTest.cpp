@@ -60,4 +60,29 @@ TEST(FastTrig, Atan2PairEqualsTheScalarBitForBit) {
     }
 }
 
+// The two-lane sincos must give the scalar one's numbers exactly, in every
+// quadrant (negative ones included), at the quadrant edges and a little
+// beyond pi, in either lane.
+TEST(FastTrig, SinCosPairEqualsTheScalarBitForBit) {
+    std::vector<double> xs;
+    for (int i = -100000; i <= 100000; ++i) xs.push_back(3.3 * i / 100000.0);
+    for (int q = -2; q <= 2; ++q) {
+        for (double d : {-1e-12, 0.0, 1e-12}) xs.push_back(q * fasttrig::kHalfPi / 2 + d);
+    }
+    xs.push_back(-0.0);
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+        double s[2], c[2];
+        __m128d sp, cp;
+        fasttrig::SinCosPair(_mm_loadu_pd(&xs[i]), &sp, &cp);
+        _mm_storeu_pd(s, sp);
+        _mm_storeu_pd(c, cp);
+        for (int lane = 0; lane < 2; ++lane) {
+            double es, ec;
+            fasttrig::SinCos(xs[i + lane], &es, &ec);
+            ASSERT_EQ(std::memcmp(&s[lane], &es, sizeof(double)), 0) << xs[i + lane] << ": " << s[lane] << " vs " << es;
+            ASSERT_EQ(std::memcmp(&c[lane], &ec, sizeof(double)), 0) << xs[i + lane] << ": " << c[lane] << " vs " << ec;
+        }
+    }
+}
+
 }  // namespace
