@@ -32,7 +32,7 @@ struct Vocoder {
     double *input, *output;                // rings of 4M and 4L
     double *anaSpectrum, *prevPhase;       // N + 2, N/2 + 1
     double *synSpectrum, *synPhase;        // NO + 2, NO/2 + 1 (phase kept in radians)
-    double *binA, *binB;                   // per-bin scratch, max(N, NO)/2 + 1 each
+    double* binScratch;                    // phases, then deviations: max(N, NO)/2 + 1
     FftPlan *anaPlan, *synPlan;
     int32_t* inBlock;                      // raw samples of one read
     SampleBlockWriter* out;                // samples waiting to be written
@@ -47,8 +47,7 @@ void Release(Vocoder& v) {
     AudioFree(v.prevPhase);
     AudioFree(v.synSpectrum);
     AudioFree(v.synPhase);
-    AudioFree(v.binA);
-    AudioFree(v.binB);
+    AudioFree(v.binScratch);
     AudioFree(v.inBlock);
     AudioFree(v.out);
     FftDestroy(v.anaPlan);
@@ -64,8 +63,7 @@ AudioError Allocate(Vocoder& v, AudioObject* dst) {
     if (status == AudioOk) status = PvAllocSpectrum(&v.anaSpectrum, &v.prevPhase, &v.anaPlan, v.N);
     if (status == AudioOk) status = PvAllocSpectrum(&v.synSpectrum, &v.synPhase, &v.synPlan, v.NO);
     const int bins = (v.N > v.NO ? v.N : v.NO) / 2 + 1;
-    if (status == AudioOk) status = PvAllocDoubles(&v.binA, bins);
-    if (status == AudioOk) status = PvAllocDoubles(&v.binB, bins);
+    if (status == AudioOk) status = PvAllocDoubles(&v.binScratch, bins);
     if (status != AudioOk) return status;
     v.inBlock = static_cast<int32_t*>(AudioMalloc(sizeof(int32_t) * (v.D > v.Mf ? v.D : v.Mf + 1)));
     v.out = SampleBlockWriterNew(dst);
@@ -78,21 +76,37 @@ AudioError PutSample(Vocoder& v, double value) {
     return SampleBlockPut(*v.out, static_cast<int32_t>(value * 2147483647.0));
 }
 
+// The two lanes of a swapped: loads and stores of bins counted down.
+inline __m128d Swap(__m128d a) { return _mm_shuffle_pd(a, a, 1); }
+
 // Bins 1..count: amplitude and phase from the real parts spectrum[i] and
-// the imaginary parts phase[i] (which the phases replace), two bins at a
-// time; each bin's numbers are those of the scalar expressions in the tail.
-void AmplitudesAndPhases(const double* spectrum, double* amplitude, double* phase, int count) {
+// the imaginary parts spectrum[n - i], two bins at a time; each bin's
+// numbers are those of the scalar expressions in the tail.
+void AmplitudesAndPhases(const double* spectrum, int n, double* amplitude, double* phase, int count) {
     int i = 1;
     for (; i + 1 <= count; i += 2) {
-        const __m128d re = _mm_loadu_pd(spectrum + i), im = _mm_loadu_pd(phase + i);
+        const __m128d re = _mm_loadu_pd(spectrum + i), im = Swap(_mm_loadu_pd(spectrum + n - i - 1));
         _mm_storeu_pd(amplitude + i, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(re, re), _mm_mul_pd(im, im))));
         _mm_storeu_pd(phase + i, fasttrig::Atan2Pair(im, re));
     }
     for (; i <= count; ++i) {
-        const double re = spectrum[i], im = phase[i];
+        const double re = spectrum[i], im = spectrum[n - i];
         amplitude[i] = std::sqrt(re * re + im * im);
         phase[i] = fasttrig::Atan2(im, re);
     }
+}
+
+// Bins 1..top: the frequency of each, hopFactor x its phase deviation off
+// its centre, stored backwards from frequency[-1].
+void Frequencies(const double* deviation, double* frequency, int top, double hopFactor, double binWidth) {
+    int i = 1;
+    for (; i + 1 <= top; i += 2) {
+        const __m128d index = _mm_set_pd(i + 1, i);
+        const __m128d f = _mm_add_pd(_mm_mul_pd(_mm_set1_pd(hopFactor), _mm_loadu_pd(deviation + i)),
+                                     _mm_mul_pd(index, _mm_set1_pd(binWidth)));
+        _mm_storeu_pd(frequency - i - 1, Swap(f));
+    }
+    for (; i <= top; ++i) frequency[-i] = hopFactor * deviation[i] + i * binWidth;
 }
 
 // Bins 0..last: each phase's step since the last frame, wrapped into
@@ -161,14 +175,13 @@ void Analyse(Vocoder& v, long long nI) {
     const int last = N / 2 < NO / 2 ? N / 2 : NO / 2;
     const double hopFactor = (v.rate / v.D) / kTwoPi;
     const double binWidth = v.rate / N;
-    // Amplitudes and phases first, in a loop of their own that vectorises.
-    double* amplitude = v.binA;
-    double* phase = v.binB;
+    // Amplitudes straight into the synthesis spectrum (the frequencies go
+    // above NO/2, out of their way), phases into scratch.
+    double* amplitude = syn;
+    double* phase = v.binScratch;
     // Bins 0 and N/2 have no imaginary part.
     const int inner = last < N / 2 ? last : N / 2 - 1;
-    // The imaginary parts in bin order first (they are stored backwards).
-    for (int i = 1; i <= inner; ++i) phase[i] = spectrum[N - i];
-    AmplitudesAndPhases(spectrum, amplitude, phase, inner);
+    AmplitudesAndPhases(spectrum, N, amplitude, phase, inner);
     for (int i : {0, N / 2}) {
         if (i > last) continue;
         amplitude[i] = std::sqrt(spectrum[i] * spectrum[i]);
@@ -176,12 +189,10 @@ void Analyse(Vocoder& v, long long nI) {
     }
     // A silent bin keeps its last phase and has no deviation.
     double* previous = v.prevPhase;
-    double* deviation = v.binB;  // takes over from the phases, bin by bin
+    double* deviation = v.binScratch;  // takes over from the phases, bin by bin
     PhaseDeviations(amplitude, phase, previous, deviation, last);
-    for (int i = 0; i <= last; ++i) syn[i] = amplitude[i];
     const int top = last < NO / 2 - 1 ? last : NO / 2 - 1;
-    double* frequency = syn + NO;
-    for (int i = 1; i <= top; ++i) frequency[-i] = hopFactor * deviation[i] + i * binWidth;
+    Frequencies(deviation, syn + NO, top, hopFactor, binWidth);
     for (int i = N / 2 + 1; i <= NO / 2; ++i) {
         syn[i] = 0.0;
         if (i != NO / 2) syn[NO - i] = 0.0;
@@ -195,33 +206,48 @@ void Synthesise(Vocoder& v, long long nO) {
     double* syn = v.synSpectrum;
     const double binWidth = v.rate / v.N;
     const double radiansPerHz = kTwoPi / (v.rate / v.I);
-    // Phases advanced by each bin's deviation, then their sines and cosines
-    // in a loop of their own that vectorises.
-    double* sine = v.binA;
-    double* cosine = v.binB;
-    for (int i = 1; i < NO / 2; ++i) {
-        double psi = v.synPhase[i] + (syn[NO - i] - i * binWidth) * radiansPerHz;
-        psi -= kTwoPi * fasttrig::RoundNearest(psi / kTwoPi);  // keep the accumulated phase small
-        v.synPhase[i] = psi;
-    }
+    // Each bin's phase advanced by its deviation, the amplitude turned to it
+    // and divided by P where the pitch changes: two bins at a time, each
+    // bin's numbers those of the scalar expressions in the tail.
+    const bool divide = v.P != 1.0;
+    const __m128d twoPi = _mm_set1_pd(kTwoPi), round = _mm_set1_pd(6755399441055744.0);
     int i = 1;
     for (; i + 1 < NO / 2; i += 2) {
-        __m128d sin2, cos2;
-        fasttrig::SinCosPair(_mm_loadu_pd(v.synPhase + i), &sin2, &cos2);
-        _mm_storeu_pd(sine + i, sin2);
-        _mm_storeu_pd(cosine + i, cos2);
+        const __m128d index = _mm_set_pd(i + 1, i);
+        const __m128d frequency = Swap(_mm_loadu_pd(syn + NO - i - 1));
+        __m128d psi = _mm_add_pd(_mm_loadu_pd(v.synPhase + i),
+                                 _mm_mul_pd(_mm_sub_pd(frequency, _mm_mul_pd(index, _mm_set1_pd(binWidth))),
+                                            _mm_set1_pd(radiansPerHz)));
+        const __m128d turns = _mm_sub_pd(_mm_add_pd(_mm_div_pd(psi, twoPi), round), round);
+        psi = _mm_sub_pd(psi, _mm_mul_pd(twoPi, turns));  // keep the accumulated phase small
+        _mm_storeu_pd(v.synPhase + i, psi);
+        __m128d sine, cosine;
+        fasttrig::SinCosPair(psi, &sine, &cosine);
+        const __m128d a = _mm_loadu_pd(syn + i);
+        __m128d re = _mm_mul_pd(a, cosine), im = _mm_mul_pd(a, sine);
+        if (divide) {
+            re = _mm_div_pd(re, _mm_set1_pd(v.P));
+            im = _mm_div_pd(im, _mm_set1_pd(v.P));
+        }
+        _mm_storeu_pd(syn + i, re);
+        _mm_storeu_pd(syn + NO - i - 1, Swap(im));
     }
-    for (; i < NO / 2; ++i) fasttrig::SinCos(v.synPhase[i], &sine[i], &cosine[i]);
-    for (int i = 1; i < NO / 2; ++i) {
+    for (; i < NO / 2; ++i) {
+        double psi = v.synPhase[i] + (syn[NO - i] - i * binWidth) * radiansPerHz;
+        psi -= kTwoPi * fasttrig::RoundNearest(psi / kTwoPi);
+        v.synPhase[i] = psi;
+        double sine, cosine;
+        fasttrig::SinCos(psi, &sine, &cosine);
         const double a = syn[i];
-        syn[i] = a * cosine[i];
-        syn[NO - i] = a * sine[i];
+        syn[i] = divide ? a * cosine / v.P : a * cosine;
+        syn[NO - i] = divide ? a * sine / v.P : a * sine;
     }
     // Bins 0 and NO/2 keep phase 0: a x cos 0.
     v.synPhase[0] = 0.0;
     v.synPhase[NO / 2] = 0.0;
-    if (v.P != 1.0) {
-        for (int i = 0; i < NO + 2; ++i) syn[i] /= v.P;
+    if (divide) {
+        syn[0] /= v.P;
+        syn[NO / 2] /= v.P;
     }
     FftInverseReal(syn, v.synPlan);
 
