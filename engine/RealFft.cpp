@@ -435,7 +435,24 @@ void GeneralForward(double* x, const FftPlan* plan, bool reference) {
     double first, last;
     bin(0, 0, 0, first, unused);
     bin(h, 0, 0, last, unused);
-    for (int k = 1; k < h; ++k) bin(k, k, h - k, x[k], x[n - k]);
+    // Two bins at a time, the scalar expressions' operations in their order.
+    const __m128d half = _mm_set1_pd(0.5), minusHalf = _mm_set1_pd(-0.5), sign = _mm_set1_pd(-0.0);
+    int k = 1;
+    for (; k + 1 < h; k += 2) {
+        const __m128d a0 = _mm_loadu_pd(z + 2 * k), a1 = _mm_loadu_pd(z + 2 * k + 2);
+        const __m128d b0 = _mm_loadu_pd(z + 2 * (h - k)), b1 = _mm_loadu_pd(z + 2 * (h - k - 1));
+        const __m128d t0 = _mm_loadu_pd(plan->twiddles + 2 * k), t1 = _mm_loadu_pd(plan->twiddles + 2 * k + 2);
+        const __m128d zr = _mm_unpacklo_pd(a0, a1), zi = _mm_unpackhi_pd(a0, a1);
+        const __m128d cr = _mm_unpacklo_pd(b0, b1), ci = _mm_xor_pd(_mm_unpackhi_pd(b0, b1), sign);
+        const __m128d c = _mm_unpacklo_pd(t0, t1), si = _mm_unpackhi_pd(t0, t1);
+        const __m128d er = _mm_mul_pd(half, _mm_add_pd(zr, cr)), ei = _mm_mul_pd(half, _mm_add_pd(zi, ci));
+        const __m128d orr = _mm_mul_pd(half, _mm_sub_pd(zi, ci)), oi = _mm_mul_pd(minusHalf, _mm_sub_pd(zr, cr));
+        const __m128d xr = _mm_add_pd(_mm_add_pd(er, _mm_mul_pd(c, orr)), _mm_mul_pd(si, oi));
+        const __m128d xi = _mm_sub_pd(_mm_add_pd(ei, _mm_mul_pd(c, oi)), _mm_mul_pd(si, orr));
+        _mm_storeu_pd(x + k, xr);
+        _mm_storeu_pd(x + n - k - 1, _mm_shuffle_pd(xi, xi, 1));
+    }
+    for (; k < h; ++k) bin(k, k, h - k, x[k], x[n - k]);
     x[0] = first;
     x[h] = last;
 }
@@ -456,7 +473,24 @@ void GeneralInverse(double* x, const FftPlan* plan, bool reference) {
         spectrum[2 * k + 1] = -(ei + orr);
     };
     pair(0, x[0], 0.0, x[h], 0.0);
-    for (int k = 1; k < h; ++k) pair(k, x[k], x[n - k], x[h - k], -x[n - (h - k)]);
+    // Two bins at a time, the scalar expressions' operations in their order.
+    const __m128d half = _mm_set1_pd(0.5), sign = _mm_set1_pd(-0.0);
+    int k = 1;
+    for (; k + 1 < h; k += 2) {
+        const __m128d ar = _mm_loadu_pd(x + k), ai = _mm_loadu_pd(x + n - k - 1);
+        const __m128d br = _mm_loadu_pd(x + h - k - 1), bi = _mm_xor_pd(_mm_loadu_pd(x + h + k), sign);
+        const __m128d t0 = _mm_loadu_pd(plan->twiddles + 2 * k), t1 = _mm_loadu_pd(plan->twiddles + 2 * k + 2);
+        const __m128d air = _mm_shuffle_pd(ai, ai, 1), brr = _mm_shuffle_pd(br, br, 1);
+        const __m128d c = _mm_unpacklo_pd(t0, t1), si = _mm_unpackhi_pd(t0, t1);
+        const __m128d er = _mm_mul_pd(half, _mm_add_pd(ar, brr)), ei = _mm_mul_pd(half, _mm_add_pd(air, bi));
+        const __m128d dr = _mm_mul_pd(half, _mm_sub_pd(ar, brr)), di = _mm_mul_pd(half, _mm_sub_pd(air, bi));
+        const __m128d orr = _mm_sub_pd(_mm_mul_pd(dr, c), _mm_mul_pd(di, si));
+        const __m128d oi = _mm_add_pd(_mm_mul_pd(dr, si), _mm_mul_pd(di, c));
+        const __m128d re = _mm_sub_pd(er, oi), im = _mm_xor_pd(_mm_add_pd(ei, orr), sign);
+        _mm_storeu_pd(spectrum + 2 * k, _mm_unpacklo_pd(re, im));
+        _mm_storeu_pd(spectrum + 2 * k + 2, _mm_unpackhi_pd(re, im));
+    }
+    for (; k < h; ++k) pair(k, x[k], x[n - k], x[h - k], -x[n - (h - k)]);
     HalfDft(spectrum, x, p, reference);
     if (reference) {
         for (int k = 0; k < n; ++k) x[k] = (k & 1 ? -x[k] : x[k]) / h;
