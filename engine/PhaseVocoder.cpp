@@ -210,6 +210,9 @@ void Synthesise(Vocoder& v, long long nO) {
     // and divided by P where the pitch changes: two bins at a time, each
     // bin's numbers those of the scalar expressions in the tail.
     const bool divide = v.P != 1.0;
+    // Multiplications by the reciprocals: within a unit in the last place of
+    // the quotients, and no divisions in the loop.
+    const double perP = 1.0 / v.P, perTurn = 1.0 / kTwoPi;
     const __m128d twoPi = _mm_set1_pd(kTwoPi), round = _mm_set1_pd(6755399441055744.0);
     int i = 1;
     for (; i + 1 < NO / 2; i += 2) {
@@ -218,7 +221,7 @@ void Synthesise(Vocoder& v, long long nO) {
         __m128d psi = _mm_add_pd(_mm_loadu_pd(v.synPhase + i),
                                  _mm_mul_pd(_mm_sub_pd(frequency, _mm_mul_pd(index, _mm_set1_pd(binWidth))),
                                             _mm_set1_pd(radiansPerHz)));
-        const __m128d turns = _mm_sub_pd(_mm_add_pd(_mm_div_pd(psi, twoPi), round), round);
+        const __m128d turns = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(psi, _mm_set1_pd(perTurn)), round), round);
         psi = _mm_sub_pd(psi, _mm_mul_pd(twoPi, turns));  // keep the accumulated phase small
         _mm_storeu_pd(v.synPhase + i, psi);
         __m128d sine, cosine;
@@ -226,28 +229,28 @@ void Synthesise(Vocoder& v, long long nO) {
         const __m128d a = _mm_loadu_pd(syn + i);
         __m128d re = _mm_mul_pd(a, cosine), im = _mm_mul_pd(a, sine);
         if (divide) {
-            re = _mm_div_pd(re, _mm_set1_pd(v.P));
-            im = _mm_div_pd(im, _mm_set1_pd(v.P));
+            re = _mm_mul_pd(re, _mm_set1_pd(perP));
+            im = _mm_mul_pd(im, _mm_set1_pd(perP));
         }
         _mm_storeu_pd(syn + i, re);
         _mm_storeu_pd(syn + NO - i - 1, Swap(im));
     }
     for (; i < NO / 2; ++i) {
         double psi = v.synPhase[i] + (syn[NO - i] - i * binWidth) * radiansPerHz;
-        psi -= kTwoPi * fasttrig::RoundNearest(psi / kTwoPi);
+        psi -= kTwoPi * fasttrig::RoundNearest(psi * perTurn);
         v.synPhase[i] = psi;
         double sine, cosine;
         fasttrig::SinCos(psi, &sine, &cosine);
         const double a = syn[i];
-        syn[i] = divide ? a * cosine / v.P : a * cosine;
-        syn[NO - i] = divide ? a * sine / v.P : a * sine;
+        syn[i] = divide ? a * cosine * perP : a * cosine;
+        syn[NO - i] = divide ? a * sine * perP : a * sine;
     }
     // Bins 0 and NO/2 keep phase 0: a x cos 0.
     v.synPhase[0] = 0.0;
     v.synPhase[NO / 2] = 0.0;
     if (divide) {
-        syn[0] /= v.P;
-        syn[NO / 2] /= v.P;
+        syn[0] *= perP;
+        syn[NO / 2] *= perP;
     }
     FftInverseReal(syn, v.synPlan);
 
@@ -429,8 +432,10 @@ AudioError ReadBlock(Vocoder& v, Run& run, AudioObject* src) {
     if (status != AudioOk) return status;
     run.Dd = got;
     run.samplesRead += got;
+    int at = static_cast<int>(Mod(run.inTime, fourM));
     for (int k = 0; k < blockLength; ++k) {
-        v.input[Mod(run.inTime + k, fourM)] = k < got ? v.inBlock[k] / 2147483647.0 : 0.0;
+        v.input[at] = k < got ? v.inBlock[k] / 2147483647.0 : 0.0;
+        if (++at == fourM) at = 0;
     }
     run.inTime += blockLength;
     return AudioOk;
