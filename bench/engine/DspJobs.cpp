@@ -110,13 +110,24 @@ AudioError Vocoder(const char* in, const char* out, double pitch, double time, i
     // cleared again while the job runs.
     const int frames = AudioObjectGetFrames(src.object);
     const int outFrames = static_cast<int>(frames * time * 1.1) + 65536;
-    std::vector<std::unique_ptr<int32_t[]>> storage;  // 16-bit values, two to an element
+    // The engine's blocks: huge pages where the system has them, one fault
+    // per 2 MB rather than per 4 KB on first touch.
+    struct Free {
+        void operator()(int32_t* p) const { AudioFree(p); }
+    };
+    auto block = [](int values) {  // 16-bit values, two to an element
+        return std::unique_ptr<int32_t[], Free>(static_cast<int32_t*>(AudioMalloc(sizeof(int32_t) * (values / 2 + 1))));
+    };
+    std::vector<std::unique_ptr<int32_t[], Free>> storage;
+    for (int c = 0; c < channels; ++c) {
+        storage.push_back(block(frames));
+        storage.push_back(block(outFrames));
+        if (!storage[2 * c] || !storage[2 * c + 1]) return Report(AudioOutOfMemory);
+    }
     std::vector<Object*> halves, shifted;
     for (int c = 0; c < channels; ++c) {
-        storage.push_back(std::make_unique_for_overwrite<int32_t[]>(frames / 2 + 1));
-        halves.push_back(new Object(MemoryObject(src.object, 1, storage.back().get(), frames)));
-        storage.push_back(std::make_unique_for_overwrite<int32_t[]>(outFrames / 2 + 1));
-        shifted.push_back(new Object(MemoryObject(src.object, 1, storage.back().get(), outFrames)));
+        halves.push_back(new Object(MemoryObject(src.object, 1, storage[2 * c].get(), frames)));
+        shifted.push_back(new Object(MemoryObject(src.object, 1, storage[2 * c + 1].get(), outFrames)));
     }
     AudioError status = AudioOk;
     if (channels == 2) {
