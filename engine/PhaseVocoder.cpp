@@ -14,6 +14,7 @@
 #include "common/MathConstants.h"
 #include "engine/FastTrig.h"
 #include "engine/FastTrigPair.h"
+#include "engine/FastTrigQuad.h"
 #include "engine/SampleBlockWriter.h"
 
 namespace {
@@ -28,6 +29,7 @@ inline long long Mod(long long a, long long n) {
 struct Vocoder {
     int N, M, L, D, I, NO, IO, Mf, Lf;
     double P, T, rate;
+    bool precise;                          // double-precision phases throughout (the reference)
     double *anaWindow, *anaBase, *synWindow, *synBase;
     double *input, *output;                // rings of 4M and 4L
     double *anaSpectrum, *prevPhase;       // N + 2, N/2 + 1
@@ -80,10 +82,24 @@ AudioError PutSample(Vocoder& v, double value) {
 inline __m128d Swap(__m128d a) { return _mm_shuffle_pd(a, a, 1); }
 
 // Bins 1..count: amplitude and phase from the real parts spectrum[i] and
-// the imaginary parts spectrum[n - i], two bins at a time; each bin's
-// numbers are those of the scalar expressions in the tail.
-void AmplitudesAndPhases(const double* spectrum, int n, double* amplitude, double* phase, int count) {
+// the imaginary parts spectrum[n - i]. Unless precise, four bins at a time
+// with the phases to float precision; then two at a time, each bin's
+// numbers those of the scalar expressions in the tail.
+void AmplitudesAndPhases(const double* spectrum, int n, double* amplitude, double* phase, int count, bool precise) {
     int i = 1;
+    if (!precise) {
+        // Four bins at a time with a float atan2.
+        for (; i + 3 <= count; i += 4) {
+            const __m128d re0 = _mm_loadu_pd(spectrum + i), re1 = _mm_loadu_pd(spectrum + i + 2);
+            const __m128d im0 = Swap(_mm_loadu_pd(spectrum + n - i - 1));
+            const __m128d im1 = Swap(_mm_loadu_pd(spectrum + n - i - 3));
+            _mm_storeu_pd(amplitude + i, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(re0, re0), _mm_mul_pd(im0, im0))));
+            _mm_storeu_pd(amplitude + i + 2, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(re1, re1), _mm_mul_pd(im1, im1))));
+            const __m128 p = fasttrig::Atan2Quad(fasttrig::ToQuad(im0, im1), fasttrig::ToQuad(re0, re1));
+            _mm_storeu_pd(phase + i, fasttrig::LowPair(p));
+            _mm_storeu_pd(phase + i + 2, fasttrig::HighPair(p));
+        }
+    }
     for (; i + 1 <= count; i += 2) {
         const __m128d re = _mm_loadu_pd(spectrum + i), im = Swap(_mm_loadu_pd(spectrum + n - i - 1));
         _mm_storeu_pd(amplitude + i, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(re, re), _mm_mul_pd(im, im))));
@@ -181,7 +197,7 @@ void Analyse(Vocoder& v, long long nI) {
     double* phase = v.binScratch;
     // Bins 0 and N/2 have no imaginary part.
     const int inner = last < N / 2 ? last : N / 2 - 1;
-    AmplitudesAndPhases(spectrum, N, amplitude, phase, inner);
+    AmplitudesAndPhases(spectrum, N, amplitude, phase, inner, v.precise);
     for (int i : {0, N / 2}) {
         if (i > last) continue;
         amplitude[i] = std::sqrt(spectrum[i] * spectrum[i]);
@@ -214,8 +230,8 @@ void Synthesise(Vocoder& v, long long nO) {
     // the quotients, and no divisions in the loop.
     const double perP = 1.0 / v.P, perTurn = 1.0 / kTwoPi;
     const __m128d twoPi = _mm_set1_pd(kTwoPi), round = _mm_set1_pd(6755399441055744.0);
-    int i = 1;
-    for (; i + 1 < NO / 2; i += 2) {
+    // Bins i and i + 1: the advanced phases, kept.
+    auto advance = [&](int i) {
         const __m128d index = _mm_set_pd(i + 1, i);
         const __m128d frequency = Swap(_mm_loadu_pd(syn + NO - i - 1));
         __m128d psi = _mm_add_pd(_mm_loadu_pd(v.synPhase + i),
@@ -224,8 +240,10 @@ void Synthesise(Vocoder& v, long long nO) {
         const __m128d turns = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(psi, _mm_set1_pd(perTurn)), round), round);
         psi = _mm_sub_pd(psi, _mm_mul_pd(twoPi, turns));  // keep the accumulated phase small
         _mm_storeu_pd(v.synPhase + i, psi);
-        __m128d sine, cosine;
-        fasttrig::SinCosPair(psi, &sine, &cosine);
+        return psi;
+    };
+    // Bins i and i + 1: the amplitudes turned to their phases.
+    auto turn = [&](int i, __m128d sine, __m128d cosine) {
         const __m128d a = _mm_loadu_pd(syn + i);
         __m128d re = _mm_mul_pd(a, cosine), im = _mm_mul_pd(a, sine);
         if (divide) {
@@ -234,6 +252,22 @@ void Synthesise(Vocoder& v, long long nO) {
         }
         _mm_storeu_pd(syn + i, re);
         _mm_storeu_pd(syn + NO - i - 1, Swap(im));
+    };
+    int i = 1;
+    if (!v.precise) {
+        // Four bins at a time with float sines and cosines.
+        for (; i + 3 < NO / 2; i += 4) {
+            const __m128d low = advance(i), high = advance(i + 2);
+            __m128 sine, cosine;
+            fasttrig::SinCosQuad(fasttrig::ToQuad(low, high), &sine, &cosine);
+            turn(i, fasttrig::LowPair(sine), fasttrig::LowPair(cosine));
+            turn(i + 2, fasttrig::HighPair(sine), fasttrig::HighPair(cosine));
+        }
+    }
+    for (; i + 1 < NO / 2; i += 2) {
+        __m128d sine, cosine;
+        fasttrig::SinCosPair(advance(i), &sine, &cosine);
+        turn(i, sine, cosine);
     }
     for (; i < NO / 2; ++i) {
         double psi = v.synPhase[i] + (syn[NO - i] - i * binWidth) * radiansPerHz;
@@ -482,11 +516,14 @@ void PlanNextFrame(Vocoder& v, Run& run) {
 
 }  // namespace
 
-AudioError PhaseVocoder(PhaseVocoderParams params) {
+namespace {
+
+AudioError Vocode(PhaseVocoderParams params, bool precise) {
     AudioObject* src = params.source;
     AudioObject* dst = params.destination;
     if (!src || !dst || !src->format) return AudioCallerError;
     Vocoder v = {};
+    v.precise = precise;
     if (Configure(params, v) != AudioOk) return AudioCallerError;
 
     AudioError status = Allocate(v, dst);
@@ -511,3 +548,9 @@ AudioError PhaseVocoder(PhaseVocoderParams params) {
     AudioObjectFinishWrite(dst);
     return status;
 }
+
+}  // namespace
+
+AudioError PhaseVocoder(PhaseVocoderParams params) { return Vocode(params, false); }
+
+AudioError PhaseVocoderReference(PhaseVocoderParams params) { return Vocode(params, true); }
