@@ -75,6 +75,27 @@ inline void Butterfly<4>(Cx* a) {
     a[3] = _mm_sub_pd(t1, t3);
 }
 
+// Radix 8 as a radix-2 step (the differences turned by e^(-i pi j / 4))
+// followed by two radix-4 butterflies, whose outputs interleave.
+template <>
+inline void Butterfly<8>(Cx* a) {
+    const double half = 0.70710678118654752440;  // sqrt(1/2)
+    Cx u[4], v[4];
+    for (int j = 0; j < 4; ++j) {
+        u[j] = _mm_add_pd(a[j], a[j + 4]);
+        v[j] = _mm_sub_pd(a[j], a[j + 4]);
+    }
+    v[1] = Scale(_mm_add_pd(v[1], MinusI(v[1])), half);  // (1 - i) / sqrt 2
+    v[2] = MinusI(v[2]);
+    v[3] = Scale(_mm_sub_pd(MinusI(v[3]), v[3]), half);  // (-1 - i) / sqrt 2
+    Butterfly<4>(u);
+    Butterfly<4>(v);
+    for (int k = 0; k < 4; ++k) {
+        a[2 * k] = u[k];
+        a[2 * k + 1] = v[k];
+    }
+}
+
 template <>
 inline void Butterfly<5>(Cx* a) {
     const double c1 = 0.30901699437494742410, c2 = -0.80901699437494742410;  // cos(2 pi / 5), cos(4 pi / 5)
@@ -153,7 +174,7 @@ MixedRadixPlan* MixedRadixCreate(int h) {
     if (!plan) return nullptr;
     plan->h = h;
     int rest = h, twiddleCount = 0;
-    for (int f : {4, 2, 3, 5}) {
+    for (int f : {8, 4, 2, 3, 5}) {
         while (rest % f == 0) {
             plan->twiddleStart[plan->stages] = twiddleCount;
             plan->radix[plan->stages++] = f;
@@ -212,6 +233,7 @@ void MixedRadixDft(const double* in, double* out, const MixedRadixPlan* plan) {
             case 2: Stage<2>(x, y, n, s, w); break;
             case 3: Stage<3>(x, y, n, s, w); break;
             case 4: Stage<4>(x, y, n, s, w); break;
+            case 8: Stage<8>(x, y, n, s, w); break;
             default: Stage<5>(x, y, n, s, w); break;
         }
         x = y;

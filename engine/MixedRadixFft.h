@@ -1,6 +1,6 @@
 #pragma once
 // Complex DFT of a length whose only prime factors are 2, 3 and 5, by
-// radix-4, -2, -3 and -5 stages in Stockham's self-sorting order (no
+// radix-8, -4, -2, -3 and -5 stages in Stockham's self-sorting order (no
 // bit-reversal pass). The real FFT takes it for the half-length transform
 // wherever the length allows, in place of the much longer Bluestein
 // convolution.

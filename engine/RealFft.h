@@ -6,7 +6,7 @@
 //   index k        Re X(k), 1 <= k <= n/2
 //   index n - k    Im X(k), 1 <= k < n/2
 // Every length goes through a half-length complex transform: a mixed-radix
-// one (radix 4, 2, 3 and 5) where the half length has no prime factor above
+// one (radix 8, 4, 2, 3 and 5) where the half length has no prime factor above
 // 5, else Bluestein's chirp method, its convolution by a forward transform
 // into bit-reversed order and an inverse back out of it, so that neither
 // needs a bit-reversal pass. The split-radix real-valued algorithm stays as
