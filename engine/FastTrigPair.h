@@ -1,7 +1,10 @@
 #pragma once
-// fasttrig::Atan2 on two lanes at once (SSE2): the same operations in the
-// same order, so each lane equals the scalar result bit for bit.
+// fasttrig::Atan2 and fasttrig::SinCos on two lanes at once (SSE2): the same
+// operations in the same order, so each lane equals the scalar result bit
+// for bit.
 #include <emmintrin.h>
+
+#include <initializer_list>
 
 #include "engine/FastTrig.h"
 
@@ -42,6 +45,41 @@ inline __m128d Atan2Pair(__m128d y, __m128d x) {
     r = Select(_mm_cmpgt_pd(ay, ax), _mm_sub_pd(_mm_set1_pd(kHalfPi), r), r);
     r = Select(_mm_cmplt_pd(x, _mm_setzero_pd()), _mm_sub_pd(_mm_set1_pd(kPi), r), r);
     return _mm_xor_pd(r, _mm_and_pd(signBit, y));
+}
+
+// The quadrant q comes from the low bits of x 2/pi + 1.5 x 2^52, the sum
+// that RoundNearest rounds with: bit 0 swaps sine and cosine, bit 1 (of q,
+// and of q + 1 for the cosine) flips the sign.
+inline void SinCosPair(__m128d x, __m128d* s, __m128d* c) {
+    auto k = [](double v) { return _mm_set1_pd(v); };
+    const __m128d round = k(6755399441055744.0);
+    const __m128d shifted = _mm_add_pd(_mm_mul_pd(x, k(2.0 / kPi)), round);
+    const __m128d q = _mm_sub_pd(shifted, round);
+    const __m128d r =
+        _mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(q, k(1.5707963267948965580))), _mm_mul_pd(q, k(6.123233995736766036e-17)));
+    const __m128d r2 = _mm_mul_pd(r, r);
+    // The scalar chains p r2 - c and p r2 + c, with the sign in c (a - b is
+    // a + (-b) exactly).
+    auto horner = [&](std::initializer_list<double> c) {
+        const double* coefficient = c.begin();
+        __m128d p = k(*coefficient);
+        while (++coefficient != c.end()) p = _mm_add_pd(_mm_mul_pd(p, r2), k(*coefficient));
+        return p;
+    };
+    const __m128d sp = horner({1.0 / 355687428096000.0, -1.0 / 1307674368000.0, 1.0 / 6227020800.0,
+                               -1.0 / 39916800.0, 1.0 / 362880.0, -1.0 / 5040.0, 1.0 / 120.0, -1.0 / 6.0});
+    const __m128d sr = _mm_add_pd(r, _mm_mul_pd(_mm_mul_pd(r, r2), sp));
+    const __m128d cp = horner({1.0 / 6402373705728000.0, -1.0 / 20922789888000.0, 1.0 / 87178291200.0,
+                               -1.0 / 479001600.0, 1.0 / 3628800.0, -1.0 / 40320.0, 1.0 / 720.0, -1.0 / 24.0, 0.5});
+    const __m128d cr = _mm_sub_pd(k(1.0), _mm_mul_pd(r2, cp));
+    const __m128i bits = _mm_castpd_si128(shifted), one = _mm_set_epi32(0, 1, 0, 1);
+    // Bit 0 set: all ones in both halves of the lane.
+    const __m128d odd = _mm_castsi128_pd(
+        _mm_shuffle_epi32(_mm_cmpeq_epi32(_mm_and_si128(bits, one), one), _MM_SHUFFLE(2, 2, 0, 0)));
+    const __m128d sa = Select(odd, cr, sr), ca = Select(odd, sr, cr);
+    const __m128d signBit = k(-0.0);
+    *s = _mm_xor_pd(sa, _mm_and_pd(signBit, _mm_castsi128_pd(_mm_slli_epi64(bits, 62))));
+    *c = _mm_xor_pd(ca, _mm_and_pd(signBit, _mm_castsi128_pd(_mm_slli_epi64(_mm_add_epi64(bits, one), 62))));
 }
 
 }  // namespace fasttrig

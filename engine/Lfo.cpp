@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/MathConstants.h"
+#include "engine/FastTrig.h"
 
 namespace {
 
@@ -98,18 +99,51 @@ Lfo* LfoInitShape(Lfo* lfo, int shape, float frequency, float rate, float startP
     }
 }
 
-float LfoTick(Lfo* lfo)
+namespace {
+
+// sin of a phase by the vocoder's polynomial over the range an oscillator's
+// phase keeps to (0 .. 2 pi, and any start phase up to 8), by the library's
+// beyond: within a few units in the last place of a double either way, so
+// the float the oscillator returns is almost always the same.
+double PhaseSine(double phase)
+{
+    if (!(std::fabs(phase) <= 8.0))
+        return std::sin(phase);
+    double s, c;
+    fasttrig::SinCos(phase, &s, &c);
+    return s;
+}
+
+template <double (*Sine)(double)>
+float Tick(Lfo* lfo)
 {
     switch (lfo->shape) {
     case LfoSine:
-        return static_cast<float>((std::sin(static_cast<double>(TickPhase(lfo))) + 1.0) / 2.0);
+        return static_cast<float>((Sine(static_cast<double>(TickPhase(lfo))) + 1.0) / 2.0);
     case LfoRectified:
-        return static_cast<float>(std::fabs(std::sin(static_cast<double>(TickPhase(lfo)))));
+        return static_cast<float>(std::fabs(Sine(static_cast<double>(TickPhase(lfo)))));
     case LfoRandomRamp:
         return TickRandom(lfo);
     default:
         return 0.0f;
     }
+}
+
+double LibrarySine(double phase)
+{
+    return std::sin(phase);
+}
+
+}  // namespace
+
+float LfoTick(Lfo* lfo)
+{
+    return Tick<PhaseSine>(lfo);
+}
+
+float LfoTickReference(Lfo* lfo)
+{
+    return Tick<LibrarySine>(lfo);
 }
 
 void LfoSeedRandom(unsigned seed)

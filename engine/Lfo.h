@@ -25,6 +25,8 @@ Lfo* LfoInitShape(Lfo* lfo, int shape, float frequency, float rate, float startP
 
 // Advances the oscillator one tick and returns its value (0 .. 1).
 float LfoTick(Lfo* lfo);
+// The same with the library's sine: the reference LfoTick is held to.
+float LfoTickReference(Lfo* lfo);
 
 // The random ramp's generator: values 0 .. 32767, seeded engine-wide.
 void LfoSeedRandom(unsigned seed);

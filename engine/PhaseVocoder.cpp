@@ -14,6 +14,7 @@
 #include "common/MathConstants.h"
 #include "engine/FastTrig.h"
 #include "engine/FastTrigPair.h"
+#include "engine/FastTrigQuad.h"
 #include "engine/SampleBlockWriter.h"
 
 namespace {
@@ -28,11 +29,12 @@ inline long long Mod(long long a, long long n) {
 struct Vocoder {
     int N, M, L, D, I, NO, IO, Mf, Lf;
     double P, T, rate;
+    bool precise;                          // double-precision phases throughout (the reference)
     double *anaWindow, *anaBase, *synWindow, *synBase;
     double *input, *output;                // rings of 4M and 4L
     double *anaSpectrum, *prevPhase;       // N + 2, N/2 + 1
     double *synSpectrum, *synPhase;        // NO + 2, NO/2 + 1 (phase kept in radians)
-    double *binA, *binB;                   // per-bin scratch, max(N, NO)/2 + 1 each
+    double* binScratch;                    // phases, then deviations: max(N, NO)/2 + 1
     FftPlan *anaPlan, *synPlan;
     int32_t* inBlock;                      // raw samples of one read
     SampleBlockWriter* out;                // samples waiting to be written
@@ -47,8 +49,7 @@ void Release(Vocoder& v) {
     AudioFree(v.prevPhase);
     AudioFree(v.synSpectrum);
     AudioFree(v.synPhase);
-    AudioFree(v.binA);
-    AudioFree(v.binB);
+    AudioFree(v.binScratch);
     AudioFree(v.inBlock);
     AudioFree(v.out);
     FftDestroy(v.anaPlan);
@@ -64,8 +65,7 @@ AudioError Allocate(Vocoder& v, AudioObject* dst) {
     if (status == AudioOk) status = PvAllocSpectrum(&v.anaSpectrum, &v.prevPhase, &v.anaPlan, v.N);
     if (status == AudioOk) status = PvAllocSpectrum(&v.synSpectrum, &v.synPhase, &v.synPlan, v.NO);
     const int bins = (v.N > v.NO ? v.N : v.NO) / 2 + 1;
-    if (status == AudioOk) status = PvAllocDoubles(&v.binA, bins);
-    if (status == AudioOk) status = PvAllocDoubles(&v.binB, bins);
+    if (status == AudioOk) status = PvAllocDoubles(&v.binScratch, bins);
     if (status != AudioOk) return status;
     v.inBlock = static_cast<int32_t*>(AudioMalloc(sizeof(int32_t) * (v.D > v.Mf ? v.D : v.Mf + 1)));
     v.out = SampleBlockWriterNew(dst);
@@ -78,21 +78,51 @@ AudioError PutSample(Vocoder& v, double value) {
     return SampleBlockPut(*v.out, static_cast<int32_t>(value * 2147483647.0));
 }
 
+// The two lanes of a swapped: loads and stores of bins counted down.
+inline __m128d Swap(__m128d a) { return _mm_shuffle_pd(a, a, 1); }
+
 // Bins 1..count: amplitude and phase from the real parts spectrum[i] and
-// the imaginary parts phase[i] (which the phases replace), two bins at a
-// time; each bin's numbers are those of the scalar expressions in the tail.
-void AmplitudesAndPhases(const double* spectrum, double* amplitude, double* phase, int count) {
+// the imaginary parts spectrum[n - i]. Unless precise, four bins at a time
+// with the phases to float precision; then two at a time, each bin's
+// numbers those of the scalar expressions in the tail.
+void AmplitudesAndPhases(const double* spectrum, int n, double* amplitude, double* phase, int count, bool precise) {
     int i = 1;
+    if (!precise) {
+        // Four bins at a time with a float atan2.
+        for (; i + 3 <= count; i += 4) {
+            const __m128d re0 = _mm_loadu_pd(spectrum + i), re1 = _mm_loadu_pd(spectrum + i + 2);
+            const __m128d im0 = Swap(_mm_loadu_pd(spectrum + n - i - 1));
+            const __m128d im1 = Swap(_mm_loadu_pd(spectrum + n - i - 3));
+            _mm_storeu_pd(amplitude + i, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(re0, re0), _mm_mul_pd(im0, im0))));
+            _mm_storeu_pd(amplitude + i + 2, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(re1, re1), _mm_mul_pd(im1, im1))));
+            const __m128 p = fasttrig::Atan2Quad(fasttrig::ToQuad(im0, im1), fasttrig::ToQuad(re0, re1));
+            _mm_storeu_pd(phase + i, fasttrig::LowPair(p));
+            _mm_storeu_pd(phase + i + 2, fasttrig::HighPair(p));
+        }
+    }
     for (; i + 1 <= count; i += 2) {
-        const __m128d re = _mm_loadu_pd(spectrum + i), im = _mm_loadu_pd(phase + i);
+        const __m128d re = _mm_loadu_pd(spectrum + i), im = Swap(_mm_loadu_pd(spectrum + n - i - 1));
         _mm_storeu_pd(amplitude + i, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(re, re), _mm_mul_pd(im, im))));
         _mm_storeu_pd(phase + i, fasttrig::Atan2Pair(im, re));
     }
     for (; i <= count; ++i) {
-        const double re = spectrum[i], im = phase[i];
+        const double re = spectrum[i], im = spectrum[n - i];
         amplitude[i] = std::sqrt(re * re + im * im);
         phase[i] = fasttrig::Atan2(im, re);
     }
+}
+
+// Bins 1..top: the frequency of each, hopFactor x its phase deviation off
+// its centre, stored backwards from frequency[-1].
+void Frequencies(const double* deviation, double* frequency, int top, double hopFactor, double binWidth) {
+    int i = 1;
+    for (; i + 1 <= top; i += 2) {
+        const __m128d index = _mm_set_pd(i + 1, i);
+        const __m128d f = _mm_add_pd(_mm_mul_pd(_mm_set1_pd(hopFactor), _mm_loadu_pd(deviation + i)),
+                                     _mm_mul_pd(index, _mm_set1_pd(binWidth)));
+        _mm_storeu_pd(frequency - i - 1, Swap(f));
+    }
+    for (; i <= top; ++i) frequency[-i] = hopFactor * deviation[i] + i * binWidth;
 }
 
 // Bins 0..last: each phase's step since the last frame, wrapped into
@@ -126,21 +156,34 @@ void PhaseDeviations(const double* amplitude, const double* phase, double* previ
 void Analyse(Vocoder& v, long long nI) {
     const int N = v.N, NO = v.NO, fourM = 4 * v.M;
     double* spectrum = v.anaSpectrum;
-    for (int i = 0; i < N + 2; ++i) spectrum[i] = 0.0;
     int s = static_cast<int>(Mod(nI - v.Mf, N));
     int r = static_cast<int>(Mod(nI - v.Mf, fourM));
-    // In runs that neither ring wraps inside, in the order of j.
+    // In runs that neither ring wraps inside, in the order of j. The first
+    // lap round the frame sets each point to 0 + w x (the sum keeps the sign
+    // of a zero as adding into a cleared frame did), later laps add to it.
+    int set = 0;
     for (int j = -v.Mf; j <= v.Mf;) {
-        const int run = std::min({v.Mf - j + 1, N - s, fourM - r});
+        const int firstLap = set < N;
+        const int run = std::min({v.Mf - j + 1, N - s, fourM - r, firstLap ? N - set : N});
         const double* w = v.anaWindow + j;
         const double* in = v.input + r;
         double* out = spectrum + s;
-        for (int k = 0; k < run; ++k) out[k] += w[k] * in[k];
+        if (firstLap) {
+            for (int k = 0; k < run; ++k) out[k] = 0.0 + w[k] * in[k];
+            set += run;
+        } else {
+            for (int k = 0; k < run; ++k) out[k] += w[k] * in[k];
+        }
         j += run;
         s += run;
         r += run;
         if (s == N) s = 0;
         if (r == fourM) r = 0;
+    }
+    // Points of a window shorter than the frame that it never reached.
+    for (; set < N; ++set) {
+        spectrum[s] = 0.0;
+        if (++s == N) s = 0;
     }
     FftForwardReal(spectrum, v.anaPlan);
 
@@ -148,14 +191,13 @@ void Analyse(Vocoder& v, long long nI) {
     const int last = N / 2 < NO / 2 ? N / 2 : NO / 2;
     const double hopFactor = (v.rate / v.D) / kTwoPi;
     const double binWidth = v.rate / N;
-    // Amplitudes and phases first, in a loop of their own that vectorises.
-    double* amplitude = v.binA;
-    double* phase = v.binB;
+    // Amplitudes straight into the synthesis spectrum (the frequencies go
+    // above NO/2, out of their way), phases into scratch.
+    double* amplitude = syn;
+    double* phase = v.binScratch;
     // Bins 0 and N/2 have no imaginary part.
     const int inner = last < N / 2 ? last : N / 2 - 1;
-    // The imaginary parts in bin order first (they are stored backwards).
-    for (int i = 1; i <= inner; ++i) phase[i] = spectrum[N - i];
-    AmplitudesAndPhases(spectrum, amplitude, phase, inner);
+    AmplitudesAndPhases(spectrum, N, amplitude, phase, inner, v.precise);
     for (int i : {0, N / 2}) {
         if (i > last) continue;
         amplitude[i] = std::sqrt(spectrum[i] * spectrum[i]);
@@ -163,12 +205,10 @@ void Analyse(Vocoder& v, long long nI) {
     }
     // A silent bin keeps its last phase and has no deviation.
     double* previous = v.prevPhase;
-    double* deviation = v.binB;  // takes over from the phases, bin by bin
+    double* deviation = v.binScratch;  // takes over from the phases, bin by bin
     PhaseDeviations(amplitude, phase, previous, deviation, last);
-    for (int i = 0; i <= last; ++i) syn[i] = amplitude[i];
     const int top = last < NO / 2 - 1 ? last : NO / 2 - 1;
-    double* frequency = syn + NO;
-    for (int i = 1; i <= top; ++i) frequency[-i] = hopFactor * deviation[i] + i * binWidth;
+    Frequencies(deviation, syn + NO, top, hopFactor, binWidth);
     for (int i = N / 2 + 1; i <= NO / 2; ++i) {
         syn[i] = 0.0;
         if (i != NO / 2) syn[NO - i] = 0.0;
@@ -182,26 +222,69 @@ void Synthesise(Vocoder& v, long long nO) {
     double* syn = v.synSpectrum;
     const double binWidth = v.rate / v.N;
     const double radiansPerHz = kTwoPi / (v.rate / v.I);
-    // Phases advanced by each bin's deviation, then their sines and cosines
-    // in a loop of their own that vectorises.
-    double* sine = v.binA;
-    double* cosine = v.binB;
-    for (int i = 1; i < NO / 2; ++i) {
-        double psi = v.synPhase[i] + (syn[NO - i] - i * binWidth) * radiansPerHz;
-        psi -= kTwoPi * fasttrig::RoundNearest(psi / kTwoPi);  // keep the accumulated phase small
-        v.synPhase[i] = psi;
+    // Each bin's phase advanced by its deviation, the amplitude turned to it
+    // and divided by P where the pitch changes: two bins at a time, each
+    // bin's numbers those of the scalar expressions in the tail.
+    const bool divide = v.P != 1.0;
+    // Multiplications by the reciprocals: within a unit in the last place of
+    // the quotients, and no divisions in the loop.
+    const double perP = 1.0 / v.P, perTurn = 1.0 / kTwoPi;
+    const __m128d twoPi = _mm_set1_pd(kTwoPi), round = _mm_set1_pd(6755399441055744.0);
+    // Bins i and i + 1: the advanced phases, kept.
+    auto advance = [&](int i) {
+        const __m128d index = _mm_set_pd(i + 1, i);
+        const __m128d frequency = Swap(_mm_loadu_pd(syn + NO - i - 1));
+        __m128d psi = _mm_add_pd(_mm_loadu_pd(v.synPhase + i),
+                                 _mm_mul_pd(_mm_sub_pd(frequency, _mm_mul_pd(index, _mm_set1_pd(binWidth))),
+                                            _mm_set1_pd(radiansPerHz)));
+        const __m128d turns = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(psi, _mm_set1_pd(perTurn)), round), round);
+        psi = _mm_sub_pd(psi, _mm_mul_pd(twoPi, turns));  // keep the accumulated phase small
+        _mm_storeu_pd(v.synPhase + i, psi);
+        return psi;
+    };
+    // Bins i and i + 1: the amplitudes turned to their phases.
+    auto turn = [&](int i, __m128d sine, __m128d cosine) {
+        const __m128d a = _mm_loadu_pd(syn + i);
+        __m128d re = _mm_mul_pd(a, cosine), im = _mm_mul_pd(a, sine);
+        if (divide) {
+            re = _mm_mul_pd(re, _mm_set1_pd(perP));
+            im = _mm_mul_pd(im, _mm_set1_pd(perP));
+        }
+        _mm_storeu_pd(syn + i, re);
+        _mm_storeu_pd(syn + NO - i - 1, Swap(im));
+    };
+    int i = 1;
+    if (!v.precise) {
+        // Four bins at a time with float sines and cosines.
+        for (; i + 3 < NO / 2; i += 4) {
+            const __m128d low = advance(i), high = advance(i + 2);
+            __m128 sine, cosine;
+            fasttrig::SinCosQuad(fasttrig::ToQuad(low, high), &sine, &cosine);
+            turn(i, fasttrig::LowPair(sine), fasttrig::LowPair(cosine));
+            turn(i + 2, fasttrig::HighPair(sine), fasttrig::HighPair(cosine));
+        }
     }
-    for (int i = 1; i < NO / 2; ++i) fasttrig::SinCos(v.synPhase[i], &sine[i], &cosine[i]);
-    for (int i = 1; i < NO / 2; ++i) {
+    for (; i + 1 < NO / 2; i += 2) {
+        __m128d sine, cosine;
+        fasttrig::SinCosPair(advance(i), &sine, &cosine);
+        turn(i, sine, cosine);
+    }
+    for (; i < NO / 2; ++i) {
+        double psi = v.synPhase[i] + (syn[NO - i] - i * binWidth) * radiansPerHz;
+        psi -= kTwoPi * fasttrig::RoundNearest(psi * perTurn);
+        v.synPhase[i] = psi;
+        double sine, cosine;
+        fasttrig::SinCos(psi, &sine, &cosine);
         const double a = syn[i];
-        syn[i] = a * cosine[i];
-        syn[NO - i] = a * sine[i];
+        syn[i] = divide ? a * cosine * perP : a * cosine;
+        syn[NO - i] = divide ? a * sine * perP : a * sine;
     }
     // Bins 0 and NO/2 keep phase 0: a x cos 0.
     v.synPhase[0] = 0.0;
     v.synPhase[NO / 2] = 0.0;
-    if (v.P != 1.0) {
-        for (int i = 0; i < NO + 2; ++i) syn[i] /= v.P;
+    if (divide) {
+        syn[0] *= perP;
+        syn[NO / 2] *= perP;
     }
     FftInverseReal(syn, v.synPlan);
 
@@ -383,8 +466,10 @@ AudioError ReadBlock(Vocoder& v, Run& run, AudioObject* src) {
     if (status != AudioOk) return status;
     run.Dd = got;
     run.samplesRead += got;
+    int at = static_cast<int>(Mod(run.inTime, fourM));
     for (int k = 0; k < blockLength; ++k) {
-        v.input[Mod(run.inTime + k, fourM)] = k < got ? v.inBlock[k] / 2147483647.0 : 0.0;
+        v.input[at] = k < got ? v.inBlock[k] / 2147483647.0 : 0.0;
+        if (++at == fourM) at = 0;
     }
     run.inTime += blockLength;
     return AudioOk;
@@ -431,11 +516,14 @@ void PlanNextFrame(Vocoder& v, Run& run) {
 
 }  // namespace
 
-AudioError PhaseVocoder(PhaseVocoderParams params) {
+namespace {
+
+AudioError Vocode(PhaseVocoderParams params, bool precise) {
     AudioObject* src = params.source;
     AudioObject* dst = params.destination;
     if (!src || !dst || !src->format) return AudioCallerError;
     Vocoder v = {};
+    v.precise = precise;
     if (Configure(params, v) != AudioOk) return AudioCallerError;
 
     AudioError status = Allocate(v, dst);
@@ -460,3 +548,9 @@ AudioError PhaseVocoder(PhaseVocoderParams params) {
     AudioObjectFinishWrite(dst);
     return status;
 }
+
+}  // namespace
+
+AudioError PhaseVocoder(PhaseVocoderParams params) { return Vocode(params, false); }
+
+AudioError PhaseVocoderReference(PhaseVocoderParams params) { return Vocode(params, true); }

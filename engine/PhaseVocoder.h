@@ -15,8 +15,12 @@ struct PhaseVocoderParams {
 };
 
 // 0 when done (also when the source ends), 4 for bad parameters, 2 out of
-// memory, or a read or write failure.
+// memory, or a read or write failure. Phases, their sines and cosines are
+// worked out to float precision (a phase within about 2e-7 radians).
 AudioError PhaseVocoder(PhaseVocoderParams params);
+// The same with every phase in double precision: the reference the above
+// is held to.
+AudioError PhaseVocoderReference(PhaseVocoderParams params);
 
 // Derived sizes: hops D and I, lengths N, M, L, with P or T folded into the
 // stretch. Returns 4 for missing outputs, P and T both changed, a factor not

@@ -1,5 +1,6 @@
-// Split-radix real FFT (Sorensen, Jones, Heideman and Burrus, 1987) with a
-// Bluestein fallback for even lengths that are not powers of two.
+// Real FFT through a half-length complex transform (mixed radix, or
+// Bluestein's for other even lengths); split radix (Sorensen, Jones, Heideman
+// and Burrus, 1987) as the reference for powers of two.
 #include "engine/RealFft.h"
 
 // The complex butterflies work on split real and imaginary arrays so that
@@ -14,6 +15,7 @@
 
 #include "common/MathConstants.h"
 #include "engine/AudioObject.h"
+#include "engine/MixedRadixFft.h"
 
 namespace {
 
@@ -37,6 +39,7 @@ struct FftComplexPlan {
     double* workRe;     // m entries each
     double* workIm;
     double* half;       // h pairs
+    MixedRadixPlan* mixed;  // set when h has no prime factor above 5
 };
 
 namespace {
@@ -324,13 +327,24 @@ void ComplexPlanFree(FftComplexPlan* p) {
     AudioFree(p->workRe);
     AudioFree(p->workIm);
     AudioFree(p->half);
+    MixedRadixDestroy(p->mixed);
     AudioFree(p);
 }
 
+// The half-length complex plan of a real transform of length n: the
+// mixed-radix one where h allows it, and Bluestein's unless n is a power of
+// two (whose reference is the split-radix transform).
 FftComplexPlan* ComplexPlanNew(int n) {
     FftComplexPlan* p = static_cast<FftComplexPlan*>(AudioCalloc(1, sizeof(FftComplexPlan)));
     if (!p) return nullptr;
     p->h = n / 2;
+    p->half = static_cast<double*>(AudioMalloc(sizeof(double) * 2 * p->h));
+    if (MixedRadixLength(p->h)) p->mixed = MixedRadixCreate(p->h);
+    if (!p->half || (MixedRadixLength(p->h) && !p->mixed)) {
+        ComplexPlanFree(p);
+        return nullptr;
+    }
+    if (FftIsSplitRadixLength(n)) return p;
     p->m = 1;
     while (p->m < 2 * p->h - 1) p->m <<= 1;
     if (p->m < 2) p->m = 2;
@@ -345,9 +359,8 @@ FftComplexPlan* ComplexPlanNew(int n) {
     p->filterBrIm = static_cast<double*>(AudioMalloc(sizeof(double) * m));
     p->workRe = static_cast<double*>(AudioMalloc(sizeof(double) * m));
     p->workIm = static_cast<double*>(AudioMalloc(sizeof(double) * m));
-    p->half = static_cast<double*>(AudioMalloc(sizeof(double) * 2 * h));
     if (!p->bitReverse || !p->stageRe || !p->stageIm || !p->chirp || !p->filterRe || !p->filterIm ||
-        !p->filterBrRe || !p->filterBrIm || !p->workRe || !p->workIm || !p->half) {
+        !p->filterBrRe || !p->filterBrIm || !p->workRe || !p->workIm) {
         ComplexPlanFree(p);
         return nullptr;
     }
@@ -388,8 +401,12 @@ FftComplexPlan* ComplexPlanNew(int n) {
     return p;
 }
 
-void Bluestein(const double* in, double* out, const FftComplexPlan* p, bool reference) {
-    if (reference || p->m < 8) {
+// The half-length complex DFT: mixed radix where the plan has it, else
+// Bluestein's; the reference always by the plain Bluestein evaluation.
+void HalfDft(const double* in, double* out, const FftComplexPlan* p, bool reference) {
+    if (!reference && p->mixed) {
+        MixedRadixDft(in, out, p->mixed);
+    } else if (reference || p->m < 8) {
         BluesteinDft(in, out, p);
     } else {
         BluesteinDftFast(in, out, p);
@@ -402,36 +419,50 @@ void GeneralForward(double* x, const FftPlan* plan, bool reference) {
     const int n = plan->n, h = p->h;
     double* z = p->half;
     // The samples are already the interleaved pairs z[k] = x[2k] + i x[2k+1].
-    Bluestein(x, z, p, reference);
-    for (int k = 0; k <= h; ++k) {
-        const int a = k % h, b = (h - k) % h;
+    HalfDft(x, z, p, reference);
+    // X(k) from Z(a) and conj Z(b), a = k mod h, b = (h - k) mod h.
+    auto bin = [&](int k, int a, int b, double& xr, double& xi) {
         const double zr = z[2 * a], zi = z[2 * a + 1];
         const double cr = z[2 * b], ci = -z[2 * b + 1];
         const double er = 0.5 * (zr + cr), ei = 0.5 * (zi + ci);
         const double orr = 0.5 * (zi - ci), oi = -0.5 * (zr - cr);
         double c, s;
         Twiddle(plan->twiddles, k, c, s);
-        const double xr = er + c * orr + s * oi;
-        const double xi = ei + c * oi - s * orr;
-        if (k == 0) {
-            x[0] = xr;
-        } else if (k == h) {
-            x[h] = xr;
-        } else {
-            x[k] = xr;
-            x[n - k] = xi;
-        }
+        xr = er + c * orr + s * oi;
+        xi = ei + c * oi - s * orr;
+    };
+    double unused;
+    double first, last;
+    bin(0, 0, 0, first, unused);
+    bin(h, 0, 0, last, unused);
+    // Two bins at a time, the scalar expressions' operations in their order.
+    const __m128d half = _mm_set1_pd(0.5), minusHalf = _mm_set1_pd(-0.5), sign = _mm_set1_pd(-0.0);
+    int k = 1;
+    for (; k + 1 < h; k += 2) {
+        const __m128d a0 = _mm_loadu_pd(z + 2 * k), a1 = _mm_loadu_pd(z + 2 * k + 2);
+        const __m128d b0 = _mm_loadu_pd(z + 2 * (h - k)), b1 = _mm_loadu_pd(z + 2 * (h - k - 1));
+        const __m128d t0 = _mm_loadu_pd(plan->twiddles + 2 * k), t1 = _mm_loadu_pd(plan->twiddles + 2 * k + 2);
+        const __m128d zr = _mm_unpacklo_pd(a0, a1), zi = _mm_unpackhi_pd(a0, a1);
+        const __m128d cr = _mm_unpacklo_pd(b0, b1), ci = _mm_xor_pd(_mm_unpackhi_pd(b0, b1), sign);
+        const __m128d c = _mm_unpacklo_pd(t0, t1), si = _mm_unpackhi_pd(t0, t1);
+        const __m128d er = _mm_mul_pd(half, _mm_add_pd(zr, cr)), ei = _mm_mul_pd(half, _mm_add_pd(zi, ci));
+        const __m128d orr = _mm_mul_pd(half, _mm_sub_pd(zi, ci)), oi = _mm_mul_pd(minusHalf, _mm_sub_pd(zr, cr));
+        const __m128d xr = _mm_add_pd(_mm_add_pd(er, _mm_mul_pd(c, orr)), _mm_mul_pd(si, oi));
+        const __m128d xi = _mm_sub_pd(_mm_add_pd(ei, _mm_mul_pd(c, oi)), _mm_mul_pd(si, orr));
+        _mm_storeu_pd(x + k, xr);
+        _mm_storeu_pd(x + n - k - 1, _mm_shuffle_pd(xi, xi, 1));
     }
+    for (; k < h; ++k) bin(k, k, h - k, x[k], x[n - k]);
+    x[0] = first;
+    x[h] = last;
 }
 
 void GeneralInverse(double* x, const FftPlan* plan, bool reference) {
     const FftComplexPlan* p = plan->general;
     const int n = plan->n, h = p->h;
     double* spectrum = p->half;
-    for (int k = 0; k < h; ++k) {
-        const double ar = x[k], ai = (k == 0) ? 0.0 : x[n - k];
-        // X(k + h) = conj X(h - k).
-        const double br = x[h - k], bi = (k == 0) ? 0.0 : -x[n - (h - k)];
+    // From X(k) = (ar, ai) and X(k + h) = conj X(h - k) = (br, bi).
+    auto pair = [&](int k, double ar, double ai, double br, double bi) {
         const double er = 0.5 * (ar + br), ei = 0.5 * (ai + bi);
         double c, s;
         Twiddle(plan->twiddles, k, c, s);
@@ -440,8 +471,27 @@ void GeneralInverse(double* x, const FftPlan* plan, bool reference) {
         // Z = Xe + i Xo, conjugated for the inverse through the forward DFT.
         spectrum[2 * k] = er - oi;
         spectrum[2 * k + 1] = -(ei + orr);
+    };
+    pair(0, x[0], 0.0, x[h], 0.0);
+    // Two bins at a time, the scalar expressions' operations in their order.
+    const __m128d half = _mm_set1_pd(0.5), sign = _mm_set1_pd(-0.0);
+    int k = 1;
+    for (; k + 1 < h; k += 2) {
+        const __m128d ar = _mm_loadu_pd(x + k), ai = _mm_loadu_pd(x + n - k - 1);
+        const __m128d br = _mm_loadu_pd(x + h - k - 1), bi = _mm_xor_pd(_mm_loadu_pd(x + h + k), sign);
+        const __m128d t0 = _mm_loadu_pd(plan->twiddles + 2 * k), t1 = _mm_loadu_pd(plan->twiddles + 2 * k + 2);
+        const __m128d air = _mm_shuffle_pd(ai, ai, 1), brr = _mm_shuffle_pd(br, br, 1);
+        const __m128d c = _mm_unpacklo_pd(t0, t1), si = _mm_unpackhi_pd(t0, t1);
+        const __m128d er = _mm_mul_pd(half, _mm_add_pd(ar, brr)), ei = _mm_mul_pd(half, _mm_add_pd(air, bi));
+        const __m128d dr = _mm_mul_pd(half, _mm_sub_pd(ar, brr)), di = _mm_mul_pd(half, _mm_sub_pd(air, bi));
+        const __m128d orr = _mm_sub_pd(_mm_mul_pd(dr, c), _mm_mul_pd(di, si));
+        const __m128d oi = _mm_add_pd(_mm_mul_pd(dr, si), _mm_mul_pd(di, c));
+        const __m128d re = _mm_sub_pd(er, oi), im = _mm_xor_pd(_mm_add_pd(ei, orr), sign);
+        _mm_storeu_pd(spectrum + 2 * k, _mm_unpacklo_pd(re, im));
+        _mm_storeu_pd(spectrum + 2 * k + 2, _mm_unpackhi_pd(re, im));
     }
-    Bluestein(spectrum, x, p, reference);
+    for (; k < h; ++k) pair(k, x[k], x[n - k], x[h - k], -x[n - (h - k)]);
+    HalfDft(spectrum, x, p, reference);
     if (reference) {
         for (int k = 0; k < n; ++k) x[k] = (k & 1 ? -x[k] : x[k]) / h;
     } else {
@@ -481,8 +531,8 @@ FftPlan* FftCreate(int n) {
     plan->n = n;
     plan->bitReverse = static_cast<int*>(AudioMalloc(sizeof(int) * n));
     plan->twiddles = static_cast<double*>(AudioMalloc(sizeof(double) * 2 * n));
-    if (!splitRadix) plan->general = ComplexPlanNew(n);
-    if (!plan->bitReverse || !plan->twiddles || (!splitRadix && !plan->general)) {
+    plan->general = ComplexPlanNew(n);
+    if (!plan->bitReverse || !plan->twiddles || !plan->general) {
         FftDestroy(plan);
         return nullptr;
     }
@@ -658,9 +708,10 @@ void SplitRadixInverse(double* x, const FftPlan* plan) {
     for (int i = 0; i < n; ++i) x[i] *= scale;
 }
 
-// Powers of two take the split-radix path; other lengths the Bluestein one.
+// Every length goes through the half-length complex DFT, except the
+// reference of a power of two, which is the split-radix transform.
 void Transform(double* x, const FftPlan* plan, bool inverse, bool reference) {
-    if (plan->general) {
+    if (!(reference && FftIsSplitRadixLength(plan->n))) {
         (inverse ? GeneralInverse : GeneralForward)(x, plan, reference);
     } else {
         (inverse ? SplitRadixInverse : SplitRadixForward)(x, plan);

@@ -5,11 +5,13 @@
 //   index 0        Re X(0)
 //   index k        Re X(k), 1 <= k <= n/2
 //   index n - k    Im X(k), 1 <= k < n/2
-// Power-of-two lengths use the split-radix real-valued algorithm; other even
-// lengths (the phase vocoder's synthesis side asks for them) go through a
-// half-length complex transform evaluated with Bluestein's chirp method, its
-// convolution by a forward transform into bit-reversed order and an inverse
-// back out of it, so that neither needs a bit-reversal pass.
+// Every length goes through a half-length complex transform: a mixed-radix
+// one (radix 8, 4, 2, 3 and 5) where the half length has no prime factor above
+// 5, else Bluestein's chirp method, its convolution by a forward transform
+// into bit-reversed order and an inverse back out of it, so that neither
+// needs a bit-reversal pass. The split-radix real-valued algorithm stays as
+// the reference for powers of two, the plain Bluestein evaluation for the
+// other lengths.
 
 struct FftComplexPlan;
 
@@ -17,7 +19,7 @@ struct FftPlan {
     int* bitReverse;      // n entries: i with its log2(n) bits reversed
     double* twiddles;     // n pairs (cos, sin) of 2 pi i / n
     int n;
-    FftComplexPlan* general;  // set only for lengths that are not powers of two
+    FftComplexPlan* general;  // the half-length complex transform
 };
 
 // A plan for length n: a power of two of at least 4, or any other even
@@ -29,9 +31,9 @@ void FftDestroy(FftPlan* plan);
 void FftForwardReal(double* samples, const FftPlan* plan);
 // spectrum[n] becomes the samples, scaled by 1/n (inverse of the forward).
 void FftInverseReal(double* spectrum, const FftPlan* plan);
-// The same transforms by the plain Bluestein evaluation for lengths that are
-// not powers of two (a bit-reversed radix-2 FFT forward and back, every
-// stage in full), which the faster path above is held to.
+// The same transforms by the references the faster path above is held to:
+// split radix for powers of two, otherwise the plain Bluestein evaluation (a
+// bit-reversed radix-2 FFT forward and back, every stage in full).
 void FftForwardRealReference(double* samples, const FftPlan* plan);
 void FftInverseRealReference(double* spectrum, const FftPlan* plan);
 

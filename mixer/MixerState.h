@@ -87,6 +87,9 @@ struct MixerState {
     MixerVoice* voices = nullptr;
     LONG* accumulators = nullptr;      // 2 x framesPerBlock values
     LONG useMMX = 0;                   // selects the interpolating loops
+    // Steady voices rendered a whole block at a time (1), or every voice
+    // sub-block by sub-block (0: the reference the tests hold it to).
+    LONG wholeBlocks = 1;
     double masterGain = 1.0;
 };
 

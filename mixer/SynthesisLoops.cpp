@@ -109,11 +109,48 @@ inline bool EndsAt(const MixerVoice& v, LONG& end)
     return oneShot;
 }
 
+// A voice whose level holds (its stage's rate is 0), whose gains have
+// reached their targets and whose reads over the whole block stay inside its
+// data, short of its end or loop end, is rendered in one run: the sub-block
+// loop would take the same steps with nothing to change between them, and
+// its per-sub-block work costs as much as the mix itself. Returns false,
+// having changed nothing, for any other voice.
+template <Read R, Out O>
+bool RenderSteadyBlock(MixerVoice& v, LONG* accumulators)
+{
+    const LONG stage = v.envelope[ENV_STAGE];
+    if (stage < 0 || stage >= ENV_STAGE_ENDED || v.envelope[stage] != 0)
+        return false;
+    const LONG level = v.envelope[ENV_LEVEL];
+    const LONG left = v.leftGain;
+    const LONG right = v.rightGain;
+    if (MixerLevelToGain(level + v.leftLevel) != left || MixerLevelToGain(level + v.rightLevel) != right)
+        return false;
+    const int pairs = SUB_BLOCKS * (4 << M.rateFlag);
+    const int frames = 2 * pairs;
+    const int64_t step = int64_t(LONG(v.stepInteger)) * ONE + DWORD(v.stepFraction);
+    int64_t pos = int64_t(LONG(v.position)) * ONE + DWORD(v.fraction);
+    const LONG end = v.endAddress;
+    LONG currentEnd = 0;
+    EndsAt(v, currentEnd);
+    const int64_t lastRead = ((pos + (frames - 1) * step) >> 32) + (R == Read::Linear);
+    const int64_t finalPosition = (pos + frames * step) >> 32;
+    if (step < 0 || pos < 0 || lastRead >= end || finalPosition >= currentEnd)
+        return false;
+    Gains gains{left, right, 0, 0, left, right};
+    RenderSubBlock<R, O, false>(v.data, end, pos, step, gains, pairs, accumulators);
+    v.fraction = static_cast<DWORD>(pos);
+    v.position = static_cast<LONG>(pos >> 32);
+    return true;
+}
+
 // No starter rewrites the voice during the pass. A kill (track 0) from
 // another thread lets this pass finish its block.
 template <Read R, Out O>
 void RenderVoice(MixerVoice& v, LONG* accumulators)
 {
+    if (M.wholeBlocks && RenderSteadyBlock<R, O>(v, accumulators))
+        return;
     const SHORT* data = v.data;
     const LONG end = v.endAddress;
     const int pairs = 4 << M.rateFlag;

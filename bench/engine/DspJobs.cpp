@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -42,10 +43,12 @@ AudioObject* CreateLike(const AudioObject* in, const char* path, float rate, int
     return out;
 }
 
-AudioObject* MemoryObject(const AudioObject* like, int channels) {
+// A 16-bit memory object of the given channels over a caller's storage of
+// frames values, which never grows or moves.
+AudioObject* MemoryObject(const AudioObject* like, int channels, int32_t* storage, int frames) {
     AudioFormat* format = AudioFormatNew();
     AudioFormatSet(format, AudioObjectGetRate(like), 2, 2, channels);
-    AudioObject* o = AudioObjectNewMemory(format, nullptr, 0);
+    AudioObject* o = AudioObjectNewMemory(format, storage, frames);
     AudioFormatFree(format);
     return o;
 }
@@ -101,10 +104,30 @@ AudioError Vocoder(const char* in, const char* out, double pitch, double time, i
     if (!dst.Ok(out)) return AudioFileError;
 
     // The vocoder reads one stream: split a stereo file into two mono halves.
+    // Both they and the results are sized beforehand (the output lasts about
+    // time times the input: the hops round the factor, by a few per cent at
+    // most at these frame lengths), so that no buffer grows, moves and is
+    // cleared again while the job runs.
+    const int frames = AudioObjectGetFrames(src.object);
+    const int outFrames = static_cast<int>(frames * time * 1.1) + 65536;
+    // The engine's blocks: huge pages where the system has them, one fault
+    // per 2 MB rather than per 4 KB on first touch.
+    struct Free {
+        void operator()(int32_t* p) const { AudioFree(p); }
+    };
+    auto block = [](int values) {  // 16-bit values, two to an element
+        return std::unique_ptr<int32_t[], Free>(static_cast<int32_t*>(AudioMalloc(sizeof(int32_t) * (values / 2 + 1))));
+    };
+    std::vector<std::unique_ptr<int32_t[], Free>> storage;
+    for (int c = 0; c < channels; ++c) {
+        storage.push_back(block(frames));
+        storage.push_back(block(outFrames));
+        if (!storage[2 * c] || !storage[2 * c + 1]) return Report(AudioOutOfMemory);
+    }
     std::vector<Object*> halves, shifted;
     for (int c = 0; c < channels; ++c) {
-        halves.push_back(new Object(MemoryObject(src.object, 1)));
-        shifted.push_back(new Object(MemoryObject(src.object, 1)));
+        halves.push_back(new Object(MemoryObject(src.object, 1, storage[2 * c].get(), frames)));
+        shifted.push_back(new Object(MemoryObject(src.object, 1, storage[2 * c + 1].get(), outFrames)));
     }
     AudioError status = AudioOk;
     if (channels == 2) {

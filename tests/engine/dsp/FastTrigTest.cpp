@@ -8,6 +8,7 @@
 
 #include "engine/FastTrig.h"
 #include "engine/FastTrigPair.h"
+#include "engine/FastTrigQuad.h"
 
 namespace {
 
@@ -56,6 +57,71 @@ TEST(FastTrig, Atan2PairEqualsTheScalarBitForBit) {
             const double expected = fasttrig::Atan2(ys[i + lane], xs[i + lane]);
             ASSERT_EQ(std::memcmp(&out[lane], &expected, sizeof(double)), 0)
                 << ys[i + lane] << " " << xs[i + lane] << ": " << out[lane] << " vs " << expected;
+        }
+    }
+}
+
+// The two-lane sincos must give the scalar one's numbers exactly, in every
+// quadrant (negative ones included), at the quadrant edges and a little
+// beyond pi, in either lane.
+TEST(FastTrig, SinCosPairEqualsTheScalarBitForBit) {
+    std::vector<double> xs;
+    for (int i = -100000; i <= 100000; ++i) xs.push_back(3.3 * i / 100000.0);
+    for (int q = -2; q <= 2; ++q) {
+        for (double d : {-1e-12, 0.0, 1e-12}) xs.push_back(q * fasttrig::kHalfPi / 2 + d);
+    }
+    xs.push_back(-0.0);
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+        double s[2], c[2];
+        __m128d sp, cp;
+        fasttrig::SinCosPair(_mm_loadu_pd(&xs[i]), &sp, &cp);
+        _mm_storeu_pd(s, sp);
+        _mm_storeu_pd(c, cp);
+        for (int lane = 0; lane < 2; ++lane) {
+            double es, ec;
+            fasttrig::SinCos(xs[i + lane], &es, &ec);
+            ASSERT_EQ(std::memcmp(&s[lane], &es, sizeof(double)), 0) << xs[i + lane] << ": " << s[lane] << " vs " << es;
+            ASSERT_EQ(std::memcmp(&c[lane], &ec, sizeof(double)), 0) << xs[i + lane] << ": " << c[lane] << " vs " << ec;
+        }
+    }
+}
+
+// The float versions against the library: atan2 in every quadrant, at the
+// octant edges and with zeros, sine and cosine over a turn and a little
+// beyond, in every lane.
+TEST(FastTrig, QuadVersionsAreWithinFloatPrecision) {
+    std::mt19937 gen(9);
+    std::uniform_real_distribution<double> dist(-1.0, 1.0);
+    std::vector<float> ys, xs;
+    for (int i = 0; i < 100000; ++i) {
+        ys.push_back(static_cast<float>(dist(gen) * (i % 5 == 0 ? 1e-6 : 1e3)));
+        xs.push_back(static_cast<float>(dist(gen)));
+    }
+    const float t = static_cast<float>(fasttrig::kTanEighthPi);
+    const float edges[][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, 1}, {-1, -1}, {t, 1}, {-t, -1}, {1, t}, {0, 0}};
+    for (const auto& e : edges) {
+        ys.push_back(e[0]);
+        xs.push_back(e[1]);
+    }
+    for (size_t i = 0; i + 3 < ys.size(); i += 2) {
+        float out[4];
+        _mm_storeu_ps(out, fasttrig::Atan2Quad(_mm_loadu_ps(&ys[i]), _mm_loadu_ps(&xs[i])));
+        for (int lane = 0; lane < 4; ++lane) {
+            const double y = ys[i + lane], x = xs[i + lane];
+            const double expected = (y == 0 && x == 0) ? 0.0 : std::atan2(y, x);
+            ASSERT_NEAR(out[lane], expected, 3e-7) << y << " " << x;
+        }
+    }
+    for (int i = -100000; i <= 100000; i += 4) {
+        float x[4], s[4], c[4];
+        for (int lane = 0; lane < 4; ++lane) x[lane] = static_cast<float>(3.3 * (i + lane) / 100000.0);
+        __m128 sq, cq;
+        fasttrig::SinCosQuad(_mm_loadu_ps(x), &sq, &cq);
+        _mm_storeu_ps(s, sq);
+        _mm_storeu_ps(c, cq);
+        for (int lane = 0; lane < 4; ++lane) {
+            ASSERT_NEAR(s[lane], std::sin(static_cast<double>(x[lane])), 2e-7) << x[lane];
+            ASSERT_NEAR(c[lane], std::cos(static_cast<double>(x[lane])), 2e-7) << x[lane];
         }
     }
 }

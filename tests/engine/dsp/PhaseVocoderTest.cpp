@@ -1,6 +1,9 @@
 // Phase vocoder: derived sizes, identity resynthesis, pitch and stretch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "DspTestSupport.h"
 #include "engine/PhaseVocoder.h"
 #include "engine/RealFft.h"
@@ -70,12 +73,13 @@ struct VocoderRun {
     std::vector<int32_t> out;
 };
 
-VocoderRun Vocode(const std::vector<int32_t>& in, double P, double T, int N = 1024, int W = 2) {
+VocoderRun Vocode(const std::vector<int32_t>& in, double P, double T, int N = 1024, int W = 2,
+                  AudioError (*vocoder)(PhaseVocoderParams) = PhaseVocoder) {
     Source src(in, 44100, 1);
     Sink dst(44100, 1);
     PhaseVocoderParams params = {src.object, dst.object, P, T, N, W};
     VocoderRun run;
-    run.status = PhaseVocoder(params);
+    run.status = vocoder(params);
     run.out = dst.Samples();
     return run;
 }
@@ -103,6 +107,32 @@ TEST(PhaseVocoder, IdentityReproducesTheSource) {
             ref += (in[i] / 2147483648.0) * (in[i] / 2147483648.0);
         }
         EXPECT_LT(10 * std::log10(err / ref), W == 0 ? -45.0 : -50.0) << "window " << W;
+    }
+}
+
+// Float-precision phases against the double-precision reference, sample by
+// sample, over pitch shifts (a power-of-two synthesis length and others),
+// stretches both ways and every analysis window: a phase off by about 2e-7
+// radians moves a sample by well under 1e-5 of full scale.
+TEST(PhaseVocoder, MatchesItsDoublePrecisionReference) {
+    const std::vector<int32_t> in = Chord(30000);
+    struct Job {
+        double P, T;
+        int N, W;
+    };
+    const Job jobs[] = {{2.0, 1.0, 1024, 2},  {1.189, 1.0, 1024, 2}, {0.75, 1.0, 1024, 2}, {1.0, 1.25, 1024, 2},
+                        {1.0, 0.8, 1024, 2},  {1.0, 1.0, 1024, 0},   {1.0, 1.0, 1024, 1},  {1.0, 1.0, 1024, 3},
+                        {1.5, 1.0, 2048, 1},  {1.0, 1.5, 512, 2}};
+    for (const Job& job : jobs) {
+        const VocoderRun fast = Vocode(in, job.P, job.T, job.N, job.W);
+        const VocoderRun reference = Vocode(in, job.P, job.T, job.N, job.W, PhaseVocoderReference);
+        ASSERT_EQ(fast.status, AudioOk);
+        ASSERT_EQ(reference.status, AudioOk);
+        ASSERT_EQ(fast.out.size(), reference.out.size());
+        double worst = 0;
+        for (size_t i = 0; i < fast.out.size(); ++i)
+            worst = std::max(worst, std::fabs(static_cast<double>(fast.out[i]) - reference.out[i]) / 2147483648.0);
+        EXPECT_LT(worst, 1e-5) << job.P << " " << job.T << " " << job.N << " " << job.W;
     }
 }
 

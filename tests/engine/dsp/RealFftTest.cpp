@@ -67,7 +67,7 @@ TEST(RealFft, CosineAndSineLandOnBinOne) {
 // Power-of-two lengths (split radix) and other even lengths (the general
 // path the vocoder's synthesis side uses) must both match the direct DFT.
 TEST(RealFft, MatchesDirectDftInPackedLayout) {
-    for (int n : {4, 8, 16, 32, 64, 256, 1024, 2, 6, 10, 862, 1000}) {
+    for (int n : {4, 8, 16, 32, 64, 256, 1024, 2, 6, 10, 30, 90, 862, 864, 1000}) {
         const std::vector<double> x = RandomSignal(n, static_cast<unsigned>(n));
         const std::vector<double> expected = NaiveSpectrum(x);
         const std::vector<double> spectrum = Forward(x);
@@ -91,12 +91,15 @@ TEST(RealFft, InverseOfForwardReturnsInput) {
     }
 }
 
-// The Bluestein path without bit reversal against its plain evaluation, both
-// ways, over the vocoder's synthesis lengths and the smallest ones the fast
-// path takes. Both round differently; 1e-13 of the signal's scale (about 30
-// units in the last place over a 1024-point convolution) bounds the gap.
-TEST(RealFft, FastBluesteinMatchesItsReference) {
-    for (int n : {6, 10, 12, 14, 862, 1000, 1722, 2050, 3446}) {
+// Each fast path against its reference, both ways: mixed radix against split
+// radix (powers of two) and against the plain Bluestein evaluation (half
+// lengths with no prime factor above 5: 6, 10, 12, 1000, 864, 1080), and
+// Bluestein without bit reversal against the plain one (7, 431, 861, 1025 and
+// 1723 as half lengths). Both round differently; 1e-13 of the signal's scale
+// (about 30 units in the last place over a 1024-point convolution) bounds
+// the gap.
+TEST(RealFft, FastPathsMatchTheirReferences) {
+    for (int n : {4, 8, 16, 64, 1024, 4096, 6, 10, 12, 1000, 864, 1080, 14, 862, 1722, 2050, 3446}) {
         FftPlan* plan = FftCreate(n);
         ASSERT_NE(plan, nullptr) << n;
         const std::vector<double> x = RandomSignal(n, 31u * n);

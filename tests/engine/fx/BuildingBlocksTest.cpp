@@ -79,6 +79,28 @@ TEST(Lfo, RectifiedSineStartsAtZeroAndStaysInRange)
     }
 }
 
+// The polynomial sine against the library's, tick by tick, over several
+// turns of both sine shapes, from start phases inside and beyond the range
+// the polynomial takes: at most one unit in the last place of the float.
+TEST(Lfo, TickMatchesItsLibrarySineReference)
+{
+    for (int shape : {LfoSine, LfoRectified}) {
+        for (float start : {0.0f, 1.0f, 6.2f, -3.0f, 7.9f, 40.0f}) {
+            for (float frequency : {0.3f, 5.0f, 997.0f}) {
+                Lfo fast, reference;
+                LfoInitShape(&fast, shape, frequency, 44100.0f, start);
+                LfoInitShape(&reference, shape, frequency, 44100.0f, start);
+                for (int i = 0; i < 50000; ++i) {
+                    const float f = LfoTick(&fast), r = LfoTickReference(&reference);
+                    ASSERT_LE(std::fabs(f - r), std::nextafter(std::fabs(r), 2.0f) - std::fabs(r))
+                        << shape << " " << start << " " << frequency << " " << i;
+                    ASSERT_EQ(fast.value, reference.value);
+                }
+            }
+        }
+    }
+}
+
 TEST(Lfo, RandomRampReachesEachTargetInStepTicksAndStaysInRange)
 {
     LfoSeedRandom(7);
