@@ -105,6 +105,19 @@ DWORD Now()
     return env.now ? env.now() : ::timeGetTime();
 }
 
+bool RegistryWritable()
+{
+    auto& env = GetStartupEnvironment();
+    return env.registryWritable ? env.registryWritable() != 0 : TestRegistryWrite() != 0;
+}
+
+bool DirectDrawReady()
+{
+    if (!g_pSongUI) return false;
+    auto& env = GetStartupEnvironment();
+    return (env.initDirectDraw ? env.initDirectDraw() : g_pSongUI->InitDirectDraw(FALSE)) == 0;
+}
+
 void SleepFor(DWORD ms)
 {
     auto& env = GetStartupEnvironment();
@@ -208,7 +221,7 @@ void InitGlobals()
 int StartGraphics()
 {
     CheckDisplayProvider();
-    if (!g_pSongUI || g_pSongUI->InitDirectDraw(FALSE) != 0) {
+    if (!DirectDrawReady()) {
         MessageBoxById(100);
         return 0;
     }
@@ -253,7 +266,7 @@ int InitStudio(HINSTANCE instance, HWND mainWindow, CMainWnd* mainWnd, int start
     CIntroProcess intro(GetAppFolder() + kIntroProgram, SW_SHOWMAXIMIZED);
     CMixerLine mixerLine;
     RaiseQuietOutput(mixerLine);
-    if (!TestRegistryWrite()) {
+    if (!RegistryWritable()) {
         MessageBoxById(872);
         return 0;
     }
