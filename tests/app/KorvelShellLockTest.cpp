@@ -4,7 +4,6 @@
 // A program of its own: the studio binds the library once per process.
 #include <windows.h>
 
-#include <array>
 #include <string>
 
 #include "app/StudioApp.h"
@@ -12,7 +11,7 @@
 #include "app/WindowsKeyLock.h"
 #include "model/Song.h"
 #include "tests/app/ShellFixture.h"
-#include "tests/korvelshell/FakeTaskbarProtocol.h"
+#include "tests/korvelshell/FakeTaskbarClient.h"
 #include "util/Registry.h"
 
 namespace {
@@ -58,60 +57,28 @@ protected:
         ShellFixture::SetUp();
         m_library = WindowsPath(VELMARO_KORVELSHELL_DLL);
         ASSERT_EQ(RunProgram("regsvr32.exe /s \"" + m_library + "\""), 0) << "regsvr32 could not register " << m_library;
-        std::string command = "\"" + WindowsPath(VELMARO_FAKE_TASKBAR) + "\"";
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                   &m_taskbarProcess));
-        // The lock hooks the first taskbar found by its class: it must be ours.
-        for (int i = 0; i < 500 && !m_taskbar; ++i) {
-            HWND found = FindWindowA("Shell_TrayWnd", nullptr);
-            DWORD pid = 0;
-            if (found) GetWindowThreadProcessId(found, &pid);
-            if (pid == m_taskbarProcess.dwProcessId)
-                m_taskbar = found;
-            else
-                Sleep(20);
-        }
-        ASSERT_NE(m_taskbar, nullptr) << "the fake taskbar is not the first Shell_TrayWnd";
+        ASSERT_TRUE(m_taskbar.Start(WindowsPath(VELMARO_FAKE_TASKBAR)))
+            << "the fake taskbar is not the first Shell_TrayWnd";
     }
 
     void TearDown() override
     {
-        if (m_taskbar) PostMessageA(m_taskbar, WM_CLOSE, 0, 0);
-        if (m_taskbarProcess.hProcess) {
-            if (WaitForSingleObject(m_taskbarProcess.hProcess, 5000) != WAIT_OBJECT_0)
-                TerminateProcess(m_taskbarProcess.hProcess, 1);
-            CloseHandle(m_taskbarProcess.hProcess);
-            CloseHandle(m_taskbarProcess.hThread);
-        }
+        m_taskbar.Stop();
         RunProgram("regsvr32.exe /s /u \"" + m_library + "\"");
         ShellFixture::TearDown();
     }
 
-    LONG Count(Counter counter)
-    {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(m_taskbar, kQueryCount, counter, 0, SMTO_NORMAL, 5000, &result);
-        return LONG(result);
-    }
-
-    // Posts the Windows key's message to the taskbar and waits until it has
-    // retrieved it: true when it arrived neutralised.
+    // True when the Windows key's message reached the taskbar neutralised.
     bool KeyBlocked()
     {
-        const LONG syncs = Count(kSyncs), keys = Count(kWindowsKeyMessages), dropped = Count(kNeutralised);
-        PostMessageA(m_taskbar, kTaskbarWindowsKeyMessage, kProbeWParam, 0);
-        PostMessageA(m_taskbar, kSyncMessage, kProbeWParam, 0);
-        for (int i = 0; i < 250 && Count(kSyncs) == syncs; ++i) Pump(20);
-        EXPECT_EQ(Count(kSyncs), syncs + 1) << "the taskbar did not answer";
-        EXPECT_EQ(Count(kWindowsKeyMessages) - keys + Count(kNeutralised) - dropped, 1);
-        return Count(kNeutralised) == dropped + 1;
+        const FakeTaskbarClient::Changes change = m_taskbar.Round(Pump);
+        EXPECT_EQ(change[kSyncs], 1) << "the taskbar did not answer";
+        EXPECT_EQ(change[kWindowsKeyMessages] + change[kNeutralised], 1);
+        return change[kNeutralised] == 1;
     }
 
     std::string m_library;
-    PROCESS_INFORMATION m_taskbarProcess{};
-    HWND m_taskbar = nullptr;
+    FakeTaskbarClient m_taskbar;
 };
 
 TEST_F(RealShellLock, TheRegisteredExtensionLocksAndUnlocksTheKey)
