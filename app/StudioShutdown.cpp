@@ -64,7 +64,9 @@ bool TakeSkipLocalPage()
     bool skip = false;
     if (::RegQueryValueExA(key, "SkipLocalHTML", nullptr, &type, (BYTE*)value, &size) == ERROR_SUCCESS) {
         skip = std::atoi(value) == 1;
-        ::RegSetValueExA(key, "SkipLocalHTML", 0, type, (const BYTE*)"0", size);
+        // Exactly "0", whatever the length or type of what was there.
+        static const char kZero[] = "0";
+        ::RegSetValueExA(key, "SkipLocalHTML", 0, REG_SZ, (const BYTE*)kZero, sizeof kZero);
     }
     ::RegCloseKey(key);
     return skip;
