@@ -1,6 +1,7 @@
 // Shutdown in its fixed order, the instance's release and the exit page.
 #include <direct.h>
 
+#include "app/ScreenSaver.h"
 #include "app/StudioApp.h"
 #include "app/StudioGlobals.h"
 #include "app/WindowsKeyLock.h"
@@ -93,7 +94,7 @@ void ShutdownStudio()
     DeleteGlobal(g_pSynth);
     DeleteGlobal(g_pPreferences);
     DeleteGlobal(g_pPerformance);
-    ::SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, TRUE, nullptr, SPIF_SENDCHANGE);
+    RestoreScreenSaver();
     ReleaseInstance();
     SpawnExitUrl();
     if (g_bGraphicsLoaded) {
@@ -108,6 +109,7 @@ void ShutdownStudio()
 void ReleaseInstance()
 {
     DeleteGlobal(g_pBubbleHelp);
+    RestoreScreenSaver();  // after a start-up that stopped past turning it off
     if (!g_bSecondInstance) UnlockWindowsKey();
     if (g_hInstanceMutex) {
         ::ReleaseMutex(g_hInstanceMutex);

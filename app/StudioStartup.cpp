@@ -9,6 +9,7 @@
 
 #include "app/AudioOutput.h"
 #include "app/MainWnd.h"
+#include "app/ScreenSaver.h"
 #include "app/Requests.h"
 #include "app/ShellDocuments.h"
 #include "app/StudioGlobals.h"
@@ -277,7 +278,7 @@ int InitStudio(HINSTANCE instance, HWND mainWindow, CMainWnd* mainWnd, int start
         ForwardToFirstInstance();
         return 0;
     }
-    ::SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, FALSE, nullptr, SPIF_SENDCHANGE);
+    TurnScreenSaverOff();
     SetLanguageSuffix();
     if (!ReserveMainPool()) return 0;
     InitGlobals();

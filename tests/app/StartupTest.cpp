@@ -83,6 +83,7 @@ TEST_F(Startup, StopConditions)
         {"no empty mix: the rooms stay disabled", 1, false, 0, 256, IDOK, 0, 0, 1, 107, FALSE},
     };
     for (const auto& c : cases) {
+        SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, TRUE, nullptr, 0);
         m_boxes.clear();
         auto& env = GetStartupEnvironment();
         env.registryWritable = [&c] { return c.registryWritable; };
@@ -103,6 +104,14 @@ TEST_F(Startup, StopConditions)
         if (c.box == 100) EXPECT_FALSE(g_bGraphicsLoaded) << c.what;
         // A start-up that stops ends the process: only a finished one is looked at.
         if (c.result) EXPECT_EQ(g_bRoomsReady, c.roomsReady) << c.what;
+        // ...but the screen saver is the whole session's: the instance's
+        // release, which runs at every exit, turns it back on.
+        if (!c.result) {
+            ReleaseInstance();
+            BOOL active = FALSE;
+            SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
+            EXPECT_TRUE(active) << c.what;
+        }
         TearDown();
         SetUp();
     }
