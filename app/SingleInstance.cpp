@@ -35,6 +35,9 @@ void FindRunningInstance()
 {
     SetProductStrings();
     ::SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, nullptr, 0);
+    // What an earlier start in this process found says nothing of this one.
+    g_bSecondInstance = FALSE;
+    g_hFirstInstanceWnd = nullptr;
     g_hInstanceMutex = ::CreateMutexA(nullptr, TRUE, kInstanceMutexName);
     if (::GetLastError() == ERROR_ALREADY_EXISTS) {
         g_bSecondInstance = TRUE;

@@ -1,7 +1,5 @@
 #include "app/StudioGlobals.h"
 
-#include "mixer/VGlobal.h"
-
 HWND g_hMainWnd = nullptr;
 CWnd* g_pMainWnd = nullptr;
 HINSTANCE g_hInstance = nullptr;
@@ -26,7 +24,6 @@ char g_szLanguageSuffix[8] = "";
 
 int g_nPhysicalMemoryMB = 0;
 short g_nMemoryLimitMB = 0;
-CVGlobal g_SongPool;
 CVGlobal* g_pEffectPool = nullptr;
 int g_nEffectPoolSize = 0;
 DWORD g_nSongPoolSize = 0x60000;

@@ -1,6 +1,7 @@
 // Shutdown in its fixed order, the instance's release and the exit page.
 #include <direct.h>
 
+#include "app/ScreenSaver.h"
 #include "app/StudioApp.h"
 #include "app/StudioGlobals.h"
 #include "app/WindowsKeyLock.h"
@@ -64,7 +65,9 @@ bool TakeSkipLocalPage()
     bool skip = false;
     if (::RegQueryValueExA(key, "SkipLocalHTML", nullptr, &type, (BYTE*)value, &size) == ERROR_SUCCESS) {
         skip = std::atoi(value) == 1;
-        ::RegSetValueExA(key, "SkipLocalHTML", 0, type, (const BYTE*)"0", size);
+        // Exactly "0", whatever the length or type of what was there.
+        static const char kZero[] = "0";
+        ::RegSetValueExA(key, "SkipLocalHTML", 0, REG_SZ, (const BYTE*)kZero, sizeof kZero);
     }
     ::RegCloseKey(key);
     return skip;
@@ -91,7 +94,7 @@ void ShutdownStudio()
     DeleteGlobal(g_pSynth);
     DeleteGlobal(g_pPreferences);
     DeleteGlobal(g_pPerformance);
-    ::SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, TRUE, nullptr, SPIF_SENDCHANGE);
+    RestoreScreenSaver();
     ReleaseInstance();
     SpawnExitUrl();
     if (g_bGraphicsLoaded) {
@@ -106,6 +109,7 @@ void ShutdownStudio()
 void ReleaseInstance()
 {
     DeleteGlobal(g_pBubbleHelp);
+    RestoreScreenSaver();  // after a start-up that stopped past turning it off
     if (!g_bSecondInstance) UnlockWindowsKey();
     if (g_hInstanceMutex) {
         ::ReleaseMutex(g_hInstanceMutex);

@@ -9,6 +9,7 @@
 
 #include "app/AudioOutput.h"
 #include "app/MainWnd.h"
+#include "app/ScreenSaver.h"
 #include "app/Requests.h"
 #include "app/ShellDocuments.h"
 #include "app/StudioGlobals.h"
@@ -103,6 +104,19 @@ DWORD Now()
 {
     auto& env = GetStartupEnvironment();
     return env.now ? env.now() : ::timeGetTime();
+}
+
+bool RegistryWritable()
+{
+    auto& env = GetStartupEnvironment();
+    return env.registryWritable ? env.registryWritable() != 0 : TestRegistryWrite() != 0;
+}
+
+bool DirectDrawReady()
+{
+    if (!g_pSongUI) return false;
+    auto& env = GetStartupEnvironment();
+    return (env.initDirectDraw ? env.initDirectDraw() : g_pSongUI->InitDirectDraw(FALSE)) == 0;
 }
 
 void SleepFor(DWORD ms)
@@ -208,7 +222,7 @@ void InitGlobals()
 int StartGraphics()
 {
     CheckDisplayProvider();
-    if (!g_pSongUI || g_pSongUI->InitDirectDraw(FALSE) != 0) {
+    if (!DirectDrawReady()) {
         MessageBoxById(100);
         return 0;
     }
@@ -253,7 +267,7 @@ int InitStudio(HINSTANCE instance, HWND mainWindow, CMainWnd* mainWnd, int start
     CIntroProcess intro(GetAppFolder() + kIntroProgram, SW_SHOWMAXIMIZED);
     CMixerLine mixerLine;
     RaiseQuietOutput(mixerLine);
-    if (!TestRegistryWrite()) {
+    if (!RegistryWritable()) {
         MessageBoxById(872);
         return 0;
     }
@@ -264,7 +278,7 @@ int InitStudio(HINSTANCE instance, HWND mainWindow, CMainWnd* mainWnd, int start
         ForwardToFirstInstance();
         return 0;
     }
-    ::SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, FALSE, nullptr, SPIF_SENDCHANGE);
+    TurnScreenSaverOff();
     SetLanguageSuffix();
     if (!ReserveMainPool()) return 0;
     InitGlobals();

@@ -26,6 +26,8 @@ struct StartupEnvironment {
     std::function<void(DWORD ms)> sleep;
     std::function<int()> physicalMemoryMB;
     std::function<int()> programOnCdRom;
+    std::function<int()> registryWritable;      // TestRegistryWrite
+    std::function<SHORT()> initDirectDraw;      // the renderer's InitDirectDraw (0: ready)
 };
 StartupEnvironment& GetStartupEnvironment();
 

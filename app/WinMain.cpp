@@ -1,11 +1,6 @@
-// The studio program's entry and its application object.
+// The studio program's entry: the application object (StudioStatics.cpp)
+// runs its start-up, message loop and shutdown.
 #include "app/StudioApp.h"
-
-namespace {
-
-CStudioApp g_studioApp;
-
-}  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show)
 {

@@ -9,7 +9,6 @@
 
 #include "mixer/VGlobal.h"
 
-CVGlobal g_SWEVPool;
 DWORD g_SWEVPoolSize = 0;
 
 namespace {

@@ -10,7 +10,6 @@
 
 IMPLEMENT_SERIAL(CScratchController, CObject, 9)
 
-CScratchController g_ScratchController;
 int (*g_pfnLoadDefaultScratchSamples)() = nullptr;
 
 CScratchController::CScratchController()

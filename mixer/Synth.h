@@ -60,6 +60,9 @@ public:
 
     // Output.
     void SetFillParams(WORD maxBlocks, WORD leadBlocks, WORD bufferBlocks);
+    WORD GetMaxBlocks() const { return m_maxBlocks; }
+    WORD GetLeadBlocks() const { return m_leadBlocks; }
+    WORD GetBufferBlocks() const { return m_bufferBlocks; }
     void SetOutputType(MixerType type);
     void ReopenMixer();
     int OpenSoundCard();

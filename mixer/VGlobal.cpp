@@ -27,8 +27,6 @@ void WarnOnce(const char* text)
 
 }  // namespace
 
-CVGlobal g_MainPool;
-
 CVGlobal::CVGlobal()
 {
     Init();

@@ -5,8 +5,6 @@
 
 const char CUSBController::kDriverPath[] = "Drivers\\KorvelUSBController.dll";
 
-CUSBController g_USBController;
-
 namespace {
 
 // Keys of the 31 buttons: the 16 track keys of the Remixing Studio first.

@@ -4,8 +4,6 @@
 
 #include <mmsystem.h>
 
-CXYController g_XYController;
-
 namespace {
 
 const int kCentreOffset = 127;

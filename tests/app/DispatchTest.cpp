@@ -1,6 +1,8 @@
 // MainWndProc and the idle pass against recording stand-in rooms.
 #include <windows.h>
 
+#include <string>
+
 #include "app/MainWnd.h"
 #include "app/Requests.h"
 #include "app/StudioApp.h"
@@ -173,6 +175,38 @@ TEST_F(RoomDispatch, ALoadRequestWithoutADocumentOpensNothing)
     EXPECT_TRUE(fakerooms::LoadedMixes().empty());
     EXPECT_EQ(fakerooms::NewMixCalls(), 0);
     EXPECT_FALSE(Called("ReportTrackLoadFailure"));
+}
+
+}  // namespace
+
+namespace {
+
+// What another process forwards is not to be trusted: a text longer than any
+// path, one that names no mix, a handle that is no window.
+TEST_F(RoomDispatch, AHostileForwardOpensNothingAndAFullLengthMixOpens)
+{
+    g_bGraphicsLoaded = FALSE;
+    const std::string fullLength = "C:\\" + std::string(252, 'm') + ".mix";  // 259 characters
+    const struct {
+        std::string text;
+        bool window;
+        Rooms loaded;
+    } cases[] = {
+        {"C:\\" + std::string(5000, 'x') + ".mix", true, {}},
+        {"C:\\Notes\\Party.txt", true, {}},
+        {"", false, {}},
+        {fullLength, true, {fullLength}},
+    };
+    for (const auto& c : cases) {
+        fakerooms::Reset();
+        HWND text = c.window ? CreateWindowExA(0, "STATIC", c.text.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                               nullptr, nullptr)
+                             : (HWND)(LONG_PTR)0x7FFF1234;
+        Dispatch(RegisterWindowMessageA(kLoadMixRequest), 0, (LPARAM)text);
+        if (c.window) DestroyWindow(text);
+        EXPECT_EQ(fakerooms::LoadedMixes(), c.loaded) << c.text.size();
+        EXPECT_EQ(g_szCmdLineMix[0], 0);
+    }
 }
 
 }  // namespace

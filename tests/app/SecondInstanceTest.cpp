@@ -10,7 +10,7 @@
 #include "app/MainWnd.h"
 #include "app/Requests.h"
 #include "app/StudioStartup.h"
-#include "util/Processes.h"
+#include "tests/app/StudioProcess.h"
 
 namespace {
 
@@ -39,26 +39,10 @@ LRESULT CALLBACK FirstStudioProc(HWND window, UINT message, WPARAM wParam, LPARA
 // Runs the studio with arguments and pumps this thread's messages until it ends.
 DWORD RunSecondStudio(const std::string& arguments)
 {
-    const std::string studio = std::string(GetAppFolder()) + "VelmaroLimited.exe";
-    std::string line = "\"" + studio + "\" " + arguments;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(studio.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, GetAppFolder(), &startup,
-                        &process))
-        return 0xFFFFFFFF;
-    const DWORD until = GetTickCount() + 60000;
-    while (GetTickCount() < until) {
-        if (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 100, QS_ALLINPUT) == WAIT_OBJECT_0) break;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    }
-    DWORD code = 0xFFFFFFFE;
-    GetExitCodeProcess(process.hProcess, &code);
-    if (code == STILL_ACTIVE) TerminateProcess(process.hProcess, 1);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    return code;
+    if (!StartStudio(arguments, &process)) return 0xFFFFFFFF;
+    WaitForStudio(process, 60000);
+    return EndStudio(&process);
 }
 
 TEST(SecondInstance, ForwardsItsDocumentToTheFirstStudioAndEnds)

@@ -1,120 +1,25 @@
-// The studio's start-up and shutdown in the test process, with the real
-// renderer and skin (copied beside the program), stand-in rooms, a stand-in
-// DirectSound that validates, and a clock seam for the splash wait.
+// The studio's start-up and shutdown in the test process (see StartupFixture).
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <algorithm>
-#include <deque>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/AudioOutput.h"
 #include "app/MainWnd.h"
 #include "app/StudioApp.h"
 #include "app/StudioGlobals.h"
 #include "app/StudioStartup.h"
-#include "mfc/BoxSeam.h"
 #include "mixer/Synth.h"
-#include "mixer/VGlobal.h"
-#include "model/Performance.h"
-#include "model/PerformanceSwitches.h"
 #include "model/Song.h"
 #include "render/SongUI.h"
-#include "tests/app/FakeDirectSound.h"
 #include "tests/app/FakeRooms.h"
-#include "tests/support/TestPaths.h"
+#include "tests/app/StartupFixture.h"
 #include "util/Processes.h"
-#include "util/Registry.h"
-#include "util/ResStrings.h"
 
 namespace {
 
-int g_servicesInstalled = 0;
-bool g_synthExistedForServices = false;
-
-}  // namespace
-
-// The start-up routine that connects the lower layers to the settings: here
-// it only records that start-up called it once the synthesizer existed.
-void InstallStudioServices()
-{
-    ++g_servicesInstalled;
-    g_synthExistedForServices = g_pSynth != nullptr;
-}
-
-namespace {
-
-class Startup : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        fakerooms::Reset();
-        g_servicesInstalled = 0;
-        m_root = testsupport::ScratchDir("studio-root");
-        SetProductKeyName(kStudioCaption);
-        ASSERT_TRUE(WriteProductRegistryString("Path", "", m_root.c_str()));
-        SetMessageBoxHook([this](HWND, const char* text, const char*, UINT) {
-            m_boxes.push_back(text ? text : "");
-            return m_answer;
-        });
-        SetDirectSoundCreate(fakeds::Create);
-        fakeds::Use({});
-        auto& env = GetStartupEnvironment();
-        env.now = [this] {
-            if (m_clock.empty()) return DWORD(100000);
-            const DWORD now = m_clock.front();
-            m_clock.pop_front();
-            return now;
-        };
-        env.sleep = [this](DWORD ms) { m_sleeps.push_back(ms); };
-        env.physicalMemoryMB = [this] { return m_memoryMB; };
-        env.programOnCdRom = [this] { return m_onCdRom; };
-    }
-
-    void TearDown() override
-    {
-        if (g_bGraphicsLoaded || g_pSynth) ShutdownStudio();
-        ReleaseInstance();
-        g_bGraphicsLoaded = g_bRoomsReady = FALSE;
-        GetStartupEnvironment() = StartupEnvironment();
-        SetDirectSoundCreate(nullptr);
-        ClearBoxHooks();
-        ::SetCurrentDirectoryA(GetAppFolder());
-    }
-
-    int Start()
-    {
-        g_MainPool.FreeMemoryPool();
-        m_window.reset(new CMainWnd);
-        const char* className = "VelmaroStartupTest";
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = className;
-        RegisterClassA(&wc);
-        if (!m_window->CreateMain(className, kStudioCaption)) return -1;
-        ::ShowWindow(m_window->m_hWnd, SW_SHOW);
-        return InitStudio(GetModuleHandleA(nullptr), m_window->m_hWnd, m_window.get(), 1);
-    }
-
-    bool Shown(UINT id) const
-    {
-        const std::string text = LoadResString(id).GetString();
-        return std::find(m_boxes.begin(), m_boxes.end(), text) != m_boxes.end();
-    }
-
-    std::string m_root;
-    std::vector<std::string> m_boxes;
-    int m_answer = IDOK;
-    std::deque<DWORD> m_clock;
-    std::vector<DWORD> m_sleeps;
-    int m_memoryMB = 256;
-    int m_onCdRom = 0;
-    std::unique_ptr<CMainWnd> m_window;
-};
+class Startup : public StartupFixture {};
 
 TEST_F(Startup, StartsInTheControlRoomWithEverythingInPlace)
 {
@@ -126,8 +31,8 @@ TEST_F(Startup, StartsInTheControlRoomWithEverythingInPlace)
     ASSERT_NE(g_pSongUI, nullptr);
     EXPECT_EQ(g_pSongUI->m_room, kRoomControlRoom);
     EXPECT_EQ(m_sleeps, std::vector<DWORD>{2200});
-    EXPECT_EQ(g_servicesInstalled, 1);
-    EXPECT_TRUE(g_synthExistedForServices);
+    EXPECT_EQ(ServicesInstalled(), 1);
+    EXPECT_TRUE(SynthExistedForServices());
     EXPECT_EQ(fakerooms::NewMixCalls(), 1);  // no document named: an empty mix
     EXPECT_EQ(std::string(g_szAppCaption), kStudioCaption);
     // The content root's folders.
@@ -157,6 +62,9 @@ TEST_F(Startup, StopConditions)
 {
     const struct {
         const char* what;
+        int registryWritable;
+        bool mainPoolHeld;
+        SHORT directDraw;  // the renderer's InitDirectDraw result
         int memoryMB;
         int answer;
         int onCdRom;
@@ -165,26 +73,45 @@ TEST_F(Startup, StopConditions)
         UINT box;         // 0: none
         BOOL roomsReady;
     } cases[] = {
-        {"15 MB passes silently", 15, IDOK, 0, 1, 1, 0, TRUE},
-        {"14 MB asks, No stops", 14, IDNO, 0, 1, 0, 102, FALSE},
-        {"14 MB asks, Yes goes on", 14, IDYES, 0, 1, 1, 102, TRUE},
-        {"run from a CD-ROM drive", 256, IDOK, 1, 1, 0, 99, FALSE},
-        {"no empty mix: the rooms stay disabled", 256, IDOK, 0, 0, 1, 107, FALSE},
+        {"15 MB passes silently", 1, false, 0, 15, IDOK, 0, 1, 1, 0, TRUE},
+        {"registry not writable", 0, false, 0, 256, IDOK, 0, 1, 0, 872, FALSE},
+        {"main pool cannot be reserved", 1, true, 0, 256, IDOK, 0, 1, 0, 26, FALSE},
+        {"DirectDraw fails", 1, false, -1, 256, IDOK, 0, 1, 0, 100, FALSE},
+        {"14 MB asks, No stops", 1, false, 0, 14, IDNO, 0, 1, 0, 102, FALSE},
+        {"14 MB asks, Yes goes on", 1, false, 0, 14, IDYES, 0, 1, 1, 102, TRUE},
+        {"run from a CD-ROM drive", 1, false, 0, 256, IDOK, 1, 1, 0, 99, FALSE},
+        {"no empty mix: the rooms stay disabled", 1, false, 0, 256, IDOK, 0, 0, 1, 107, FALSE},
     };
     for (const auto& c : cases) {
+        SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, TRUE, nullptr, 0);
         m_boxes.clear();
+        auto& env = GetStartupEnvironment();
+        env.registryWritable = [&c] { return c.registryWritable; };
+        if (c.directDraw) env.initDirectDraw = [&c] { return c.directDraw; };
         m_memoryMB = c.memoryMB;
         m_answer = c.answer;
         m_onCdRom = c.onCdRom;
         fakerooms::SetNewMixResult(c.newMix);
-        EXPECT_EQ(Start(), c.result) << c.what;
+        EXPECT_EQ(Start(c.mainPoolHeld), c.result) << c.what;
         if (c.box) {
             EXPECT_TRUE(Shown(c.box)) << c.what;
+            EXPECT_EQ(m_boxes.size(), 1u) << c.what << ": only its own message";
         } else {
             EXPECT_TRUE(m_boxes.empty()) << c.what;
         }
+        // The stops before the global objects leave them unmade.
+        if (c.box == 872 || c.box == 26) EXPECT_EQ(g_pSynth, nullptr) << c.what;
+        if (c.box == 100) EXPECT_FALSE(g_bGraphicsLoaded) << c.what;
         // A start-up that stops ends the process: only a finished one is looked at.
         if (c.result) EXPECT_EQ(g_bRoomsReady, c.roomsReady) << c.what;
+        // ...but the screen saver is the whole session's: the instance's
+        // release, which runs at every exit, turns it back on.
+        if (!c.result) {
+            ReleaseInstance();
+            BOOL active = FALSE;
+            SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
+            EXPECT_TRUE(active) << c.what;
+        }
         TearDown();
         SetUp();
     }

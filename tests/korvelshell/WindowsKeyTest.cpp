@@ -1,10 +1,8 @@
 // The Windows-key lock against a fake taskbar in a second process.
-#include "tests/korvelshell/FakeTaskbarProtocol.h"
+#include "tests/korvelshell/FakeTaskbarClient.h"
 #include "tests/korvelshell/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <array>
 
 namespace {
 
@@ -13,55 +11,16 @@ using shelltest::Shell;
 class WindowsKey : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string command = "\"" + shelltest::ProgramFile("korvelshell_fake_taskbar.exe") + "\"";
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                   &m_process));
-        // The lock finds the taskbar by its class: ours must be the one found.
-        for (int i = 0; i < 500 && !m_taskbar; ++i) {
-            HWND found = FindWindowA("Shell_TrayWnd", nullptr);
-            DWORD pid = 0;
-            if (found) GetWindowThreadProcessId(found, &pid);
-            if (pid == m_process.dwProcessId) m_taskbar = found;
-            else Sleep(20);
-        }
-        ASSERT_NE(m_taskbar, nullptr) << "the fake taskbar is not the first Shell_TrayWnd";
+        ASSERT_TRUE(m_taskbar.Start(shelltest::ProgramFile("korvelshell_fake_taskbar.exe")))
+            << "the fake taskbar is not the first Shell_TrayWnd";
     }
 
-    void TearDown() override {
-        if (m_taskbar) PostMessageA(m_taskbar, WM_CLOSE, 0, 0);
-        if (m_process.hProcess) {
-            if (WaitForSingleObject(m_process.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(m_process.hProcess, 1);
-            CloseHandle(m_process.hProcess);
-            CloseHandle(m_process.hThread);
-        }
-    }
-
-    LONG Count(Counter counter) {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(m_taskbar, kQueryCount, counter, 0, SMTO_NORMAL, 5000, &result);
-        return LONG(result);
-    }
-
-    // Posts the Windows-key message and another one, then waits until the
-    // taskbar has retrieved both; the changes of the counters.
-    std::array<LONG, kCounterCount> Round() {
-        std::array<LONG, kCounterCount> before;
-        for (int c = 0; c < kCounterCount; ++c) before[c] = Count(Counter(c));
-        PostMessageA(m_taskbar, kTaskbarWindowsKeyMessage, kProbeWParam, 0);
-        PostMessageA(m_taskbar, kOtherMessage, kProbeWParam, 0);
-        PostMessageA(m_taskbar, kSyncMessage, kProbeWParam, 0);
-        for (int i = 0; i < 250 && Count(kSyncs) == before[kSyncs]; ++i) shelltest::Pump(20);
-        std::array<LONG, kCounterCount> change;
-        for (int c = 0; c < kCounterCount; ++c) change[c] = Count(Counter(c)) - before[c];
-        EXPECT_EQ(change[kSyncs], 1) << "the taskbar did not answer";
-        EXPECT_EQ(change[kOtherMessages], 1) << "other messages always pass";
-        return change;
-    }
+    void TearDown() override { m_taskbar.Stop(); }
 
     bool Blocked() {
-        std::array<LONG, kCounterCount> change = Round();
+        const FakeTaskbarClient::Changes change = m_taskbar.Round(shelltest::Pump);
+        EXPECT_EQ(change[kSyncs], 1) << "the taskbar did not answer";
+        EXPECT_EQ(change[kOtherMessages], 1) << "other messages always pass";
         EXPECT_EQ(change[kWindowsKeyMessages] + change[kNeutralised], 1);
         return change[kNeutralised] == 1;
     }
@@ -70,8 +29,7 @@ protected:
         return CreateWindowExA(0, "STATIC", "studio", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     }
 
-    PROCESS_INFORMATION m_process = {};
-    HWND m_taskbar = nullptr;
+    FakeTaskbarClient m_taskbar;
 };
 
 TEST_F(WindowsKey, LockedWhileTheOwnerLives) {

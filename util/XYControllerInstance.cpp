@@ -1,0 +1,5 @@
+// The XY controller of a program that does not define its own (see
+// USBControllerInstance.cpp).
+#include "util/XYController.h"
+
+CXYController g_XYController;
