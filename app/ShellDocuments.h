@@ -1,5 +1,7 @@
 #pragma once
 // Documents and settings files as start-up and the requests use them.
+#include "app/MixDocuments.h"
+#include "app/TrackFiles.h"
 #include "mfc/String.h"
 
 class CPerformance;
@@ -13,10 +15,5 @@ void SavePerformanceSettings(const char* path, CPerformance* settings);
 // Loads them from path when the file exists; a damaged file gives the defaults.
 void LoadPerformanceSettings(const char* path, CPerformance* settings);
 
-// Opens a mix into the current song; 1 when it loaded.
-int LoadMixFile(const char* path);
-// A track read from its file (null when it cannot be), and the message for that.
-CTrk* LoadTrack(const CString& path);
-void ReportTrackLoadFailure(const CString& path);
 // The options sheet.
 void ShowOptions();

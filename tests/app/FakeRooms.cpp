@@ -104,11 +104,4 @@ void CXYPadDrive::BeginDrag(CXYPad&, int, int) { Note("BeginDrag"); }
 void CXYPadDrive::OnJoystickMove(CXYPad&, int, int) { Note("OnJoystickMove"); }
 void CXYPadDrive::EndDrag(CXYPad&) { Note("EndDrag"); }
 
-int LoadMixFile(const char* path)
-{
-    fakerooms::LoadedMixes().push_back(path ? path : "");
-    return 1;
-}
-CTrk* LoadTrack(const CString&) { return nullptr; }
-void ReportTrackLoadFailure(const CString&) { Note("ReportTrackLoadFailure"); }
 void ShowOptions() { Note("ShowOptions"); }
