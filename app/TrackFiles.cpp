@@ -170,6 +170,7 @@ CTrk* LoadTrackFile(const char* path)
         return nullptr;
     }
     track->SetPathName(path);
+    track->m_originalPath = track->GetPathName();
     return track;
 }
 

@@ -232,6 +232,8 @@ public:
     int m_loadFlags[4] = {0, 0, 1, 0};  // flag 1 beat sync, 2 stored only, 3 auto pitch, 4 auto time
     double m_appliedPitchRatio = 1.0;
     double m_appliedTimeRatio = 1.0;
+    // The file the track was loaded from (kept when it is saved under another name).
+    CString m_originalPath;
     float m_buildTempo = 120.0f;
     float m_sampleTempo = 120.0f;
     WORD m_key = 0;
