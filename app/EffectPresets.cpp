@@ -253,28 +253,14 @@ void OfferEffectsFolderChoice()
     if (IsExistingFolder(g_szSwevFolder)) g_bAskForSwevFolder = 0;
 }
 
-namespace {
-
-int BrowseRfx(CString& path, const CString& filter)
-{
-    if (path.IsEmpty()) path = g_szSwevFolder;
-    FileDialogSpec spec;
-    spec.owner = g_hMainWnd;
-    spec.flags = OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-    spec.filter = filter;
-    spec.initialFolder = CutToFolder(path);
-    FileDialogChoice choice;
-    if (!RunFileDialog(spec, choice)) return 0;
-    path = choice.path;
-    return 1;
-}
-
-}  // namespace
 
 int BrowseEffectFile(CString& path, int packsOnly)
 {
     if (!EnsureEffectsFolder(1)) return 0;
-    return BrowseRfx(path, LoadResString(packsOnly ? 687 : 677));
+    return BrowseFromFolder(path, g_szSwevFolder, LoadResString(packsOnly ? 687 : 677));
 }
 
-int BrowseOverdubEffect(CString& path) { return BrowseRfx(path, "Overdub Effects (*.rfx)|*.rfx||"); }
+int BrowseOverdubEffect(CString& path)
+{
+    return BrowseFromFolder(path, g_szSwevFolder, "Overdub Effects (*.rfx)|*.rfx||");
+}

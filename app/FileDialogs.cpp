@@ -73,3 +73,21 @@ CString CutToFolder(CString& path)
     path = path.Left(slash);
     return path;
 }
+
+int BrowseFromFolder(CString& path, const char* defaultFolder, const CString& filter, bool save,
+                     const char* defaultExt)
+{
+    FileDialogSpec spec;
+    spec.save = save;
+    spec.owner = g_hMainWnd;
+    spec.filter = filter;
+    spec.defaultExt = defaultExt;
+    spec.flags = OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    if (save) spec.initialName = path;
+    if (path.IsEmpty()) path = defaultFolder;
+    spec.initialFolder = CutToFolder(path);
+    FileDialogChoice choice;
+    if (!RunFileDialog(spec, choice)) return 0;
+    path = choice.path;
+    return 1;
+}

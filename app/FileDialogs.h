@@ -40,3 +40,9 @@ void SetFileDialogHook(FileDialogHook hook);
 // The folder part of path (up to its last backslash, without it), and path
 // cut there; a path without a backslash gives no folder and stays whole.
 CString CutToFolder(CString& path);
+
+// A dialog that starts in path's folder (an empty path: defaultFolder) with
+// the given filter; the save form proposes path as the name. OK: path :=
+// the chosen file, 1; Cancel: 0 and path stays cut to its folder.
+int BrowseFromFolder(CString& path, const char* defaultFolder, const CString& filter, bool save = false,
+                     const char* defaultExt = "");
