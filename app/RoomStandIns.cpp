@@ -77,7 +77,6 @@ void DeleteRoomScreens() {}
 void StopInputMonitoring() {}
 void OpenRecorder() {}
 void ReloadEditedRecording() {}
-void StopTrackPreview() {}
 void TimelineUpdate() {}
 void LoadDefaultScratchSettings() {}
 void JoystickScratch(int, int, int) {}

@@ -88,7 +88,6 @@ void DeleteRoomScreens() { Note("DeleteRoomScreens"); }
 void StopInputMonitoring() { Note("StopInputMonitoring"); }
 void OpenRecorder() { Note("OpenRecorder"); }
 void ReloadEditedRecording() { Note("ReloadEditedRecording"); }
-void StopTrackPreview() { Note("StopTrackPreview"); }
 void TimelineUpdate() { Note("TimelineUpdate"); }
 void LoadDefaultScratchSettings() { Note("LoadDefaultScratchSettings"); }
 void JoystickScratch(int, int, int) { Note("JoystickScratch"); }
