@@ -6,6 +6,7 @@
 // track may own a pool of its own: its parts and samples then live there,
 // and it makes that pool current while it loads, clones, splits or builds
 // itself.
+#include <atomic>
 #include <functional>
 
 #include "mfc/Arrays.h"
@@ -283,7 +284,8 @@ private:
     CString m_folder;
     CString m_path;
     CSynth* m_pSynth = nullptr;
-    BOOL m_previewRunning = 0;
+    // Written by the thread that stops a preview, read by the preview thread.
+    std::atomic<BOOL> m_previewRunning{0};
     SHORT m_transpose = 0;
     WORD m_swing = 50;
     LONG m_timeOffset = 0;
