@@ -82,7 +82,13 @@ bool ReadPackLines(const char* packPath, CStringArray& lines)
     char line[kPackLineChars + 1];
     for (int slot = 0; slot < kDSPPresetSlots && std::fgets(line, sizeof line, pack); ++slot) {
         const size_t length = std::strlen(line);
-        if (length && line[length - 1] == '\n') line[length - 1] = 0;
+        if (length && line[length - 1] == '\n') {
+            line[length - 1] = 0;
+        } else {
+            // A line longer than a path: its tail is skipped, never read as the next slot's file.
+            int c = 0;
+            while ((c = std::fgetc(pack)) != EOF && c != '\n') {}
+        }
         lines.Add(line);
     }
     std::fclose(pack);

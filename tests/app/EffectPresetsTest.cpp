@@ -105,6 +105,26 @@ TEST_F(EffectPresets, MissingFilesAreListedAfterATabAndTheirSlotsCleared)
     EXPECT_NE(m_boxes[0].find("'no such pack.pfx'"), std::string::npos) << m_boxes[0];
 }
 
+TEST_F(EffectPresets, AnOverlongPackLineIsOneFailedSlotAndTheNextLinesKeepTheirSlots)
+{
+    // The tail of a line longer than a path must not become the next slot's file.
+    WritePack("long.pfx", std::string(300, 'x') + ".rfx\n" + FactoryPresetFileName(4) + "\n");
+    CStringArray lines;
+    ASSERT_TRUE(ReadPackLines((m_dir + "long.pfx").c_str(), lines));
+    ASSERT_EQ(lines.GetSize(), 2);
+    EXPECT_EQ(std::string(lines[1].GetString()), FactoryPresetFileName(4));
+
+    // Loaded twice: the same slots each time, one failure listed each time.
+    for (int round = 0; round < 2; ++round) {
+        m_boxes.clear();
+        LoadEffectsPack((m_dir + "long.pfx").c_str());
+        EXPECT_TRUE(g_pDSPPresets->IsSlotDisabled(0)) << round;
+        EXPECT_EQ(SlotPath(1), Factory(4)) << round;
+        EXPECT_FALSE(g_pDSPPresets->IsSlotDisabled(1)) << round;
+        EXPECT_EQ(m_boxes.size(), 1u) << round;
+    }
+}
+
 TEST_F(EffectPresets, ThePoolIsSizedToTheFilesAndTheStandardPoolNeedsMoreThan45MB)
 {
     const int needs = SumPresetBufferNeeds();
