@@ -82,10 +82,15 @@ int SaveTrackAs(int plain)
     spec.initialFolder = g_pCurrentTrack->GetFolder();
     FileDialogChoice choice;
     if (!RunFileDialog(spec, choice)) return 0;
+    const CString previousPath = g_pCurrentTrack->GetPathName();
+    const CString previousTitle = g_pCurrentTrack->GetTitle();
     g_pCurrentTrack->SetPathName(choice.path);
-    if (plain)
-        SaveCurrentTrack();
-    else
-        SaveTrackFromOriginal();
-    return 1;
+    const int saved = plain ? SaveCurrentTrack() : SaveTrackFromOriginal();
+    // A track whose save failed keeps the file it has; a mix saved later
+    // must not point at one never written.
+    if (!saved) {
+        g_pCurrentTrack->SetPathName(previousPath);
+        g_pCurrentTrack->SetTitle(previousTitle);
+    }
+    return saved;
 }

@@ -13,7 +13,8 @@ int SaveTrack(CTrk* track);
 int SaveCurrentTrack();
 // Stores the current track with the samples re-read from its original file.
 int SaveTrackFromOriginal();
-// Save Track As: 1 when a name was chosen (and the save ran), 0 otherwise.
+// Save Track As: 1 when the track was written under the chosen name; 0 on
+// Cancel or a failed save (the track keeps its previous name).
 int SaveTrackAs(int plain);
 // The name Save Track As proposes: a track made from a wave file gets ".trk".
 CString ProposedTrackName(const CTrk& track);

@@ -180,6 +180,21 @@ TEST_F(TrackFiles, SaveTrackAsProposesATrkNameAndSavesOnlyAChosenName)
     EXPECT_NE(FileText(path), "<missing>");
     SetFileDialogHook([](const FileDialogSpec&, FileDialogChoice&) { return 0; });
     EXPECT_EQ(SaveTrackAs(1), 0);
+
+    // A save that fails under the new name reports it and leaves the track
+    // pointing at the file it has, not at one never written.
+    const std::string failed = m_dir + "\\failed.trk";
+    SetFileDialogHook([&](const FileDialogSpec&, FileDialogChoice& choice) {
+        choice.path = failed.c_str();
+        return 1;
+    });
+    {
+        FailingStores stores(CFileException::diskFull);
+        EXPECT_EQ(SaveTrackAs(1), 0);
+        EXPECT_EQ(SaveTrackAs(0), 0);
+    }
+    EXPECT_EQ(FileText(failed), "<missing>");
+    EXPECT_EQ(std::string(m_track->GetPathName().GetString()), path);
     SetFileDialogHook({});
     g_pCurrentTrack = nullptr;
     g_bTrackSelected = FALSE;
