@@ -82,6 +82,37 @@ TEST_F(MixDocuments, ASavedMixLoadsBackAsTheCurrentSong)
     EXPECT_TRUE(m_boxes.empty());
 }
 
+TEST_F(MixDocuments, AMixOpensSavesAndOpensAgainThroughOpenDocument)
+{
+    PutTrack();
+    AnswerSaveDialog(MixPath("Again.mix"));
+    ASSERT_EQ(SaveMixAs(0), 1);
+    std::string saved;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(OpenDocument(MixPath("Again.mix").c_str()), 1) << round;
+        ASSERT_TRUE(g_pSong) << round;
+        EXPECT_EQ(std::string(g_pSong->m_mixPath.GetString()), MixPath("Again.mix")) << round;
+        EXPECT_EQ(std::string(g_szMixFolder), m_dir + "\\") << round;
+        g_pSong->m_modified = 1;
+        m_dialogs.clear();
+        EXPECT_EQ(SaveMix(), 1) << round;  // named now: no dialog
+        EXPECT_TRUE(m_dialogs.empty()) << round;
+        EXPECT_EQ(g_pSong->m_modified, 0) << round;
+        // Once opened and saved, the mix stays the same file.
+        if (round == 0) saved = FileText(MixPath("Again.mix"));
+        EXPECT_TRUE(FileText(MixPath("Again.mix")) == saved) << round;
+    }
+    // Every cut of the mix is refused with a message and leaves a song to work on.
+    for (size_t length : {saved.size() / 4, saved.size() / 2, saved.size() - 1}) {
+        WriteText(MixPath("Cut.mix"), saved.substr(0, length));
+        m_boxes.clear();
+        EXPECT_EQ(OpenDocument(MixPath("Cut.mix").c_str()), 0) << length;
+        EXPECT_EQ(m_boxes.size(), 1u) << length;
+        EXPECT_TRUE(g_pSong) << length;
+    }
+    EXPECT_TRUE(FileText(MixPath("Again.mix")) == saved);
+}
+
 TEST_F(MixDocuments, LoadFailuresShowTheirMessageByKind)
 {
     WriteText(MixPath("version.mix"), std::string("\xFF\x7F\x00\x00", 4));  // a version no mix has
