@@ -33,7 +33,6 @@ void DeleteRoomScreens() {}
 void StopInputMonitoring() {}
 void OpenRecorder() {}
 void ReloadEditedRecording() {}
-void StopTrackPreview() {}
 void TimelineUpdate() {}
 
 void CXYPad::SetPlaybackSource(void*) {}

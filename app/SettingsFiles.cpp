@@ -1,12 +1,16 @@
-// The preferences and the performance settings as start-up needs them:
-// the preferences start from their factory values (their file, the effect
-// bank and the options come with the documents of the shell); the
-// performance settings file is read and written for real, so a change of
-// output made at start-up is kept.
+// The preferences (drivers\Default.prf) and the performance settings (the
+// .pfm file the preferences name), and the probe every loader uses before
+// it opens a file. Loading the preferences re-creates the effect bank and
+// re-opens the mixer.
+#include <direct.h>
+
 #include <cstdio>
 
+#include "app/EffectPresets.h"
 #include "app/ShellDocuments.h"
+#include "app/StoreBeside.h"
 #include "app/StudioGlobals.h"
+#include "app/WaitCursor.h"
 #include "mfc/Archive.h"
 #include "mfc/Exceptions.h"
 #include "mfc/File.h"
@@ -15,29 +19,67 @@
 #include "model/Performance.h"
 #include "model/PerformanceSwitches.h"
 #include "model/Preferences.h"
-#include "util/Files.h"
 #include "util/MessageBoxes.h"
 
 namespace {
 
 constexpr int kSettingsBuffer = 4096;
 
-// Message of a store that failed, by the file exception's cause.
-UINT StoreFailureText(const CException* error)
+void BackToProgramFolder()
 {
-    const auto* file = dynamic_cast<const CFileException*>(error);
-    if (file && file->m_cause == CFileException::directoryFull) return 29;
-    if (file && file->m_cause == CFileException::diskFull) return 28;
-    return 30;
+    _chdrive(g_nStartDrive);
+    ::SetCurrentDirectoryA(g_szStartFolder);
+}
+
+// Reads object from path; false on a damaged file (the object may be partly read).
+bool ReadSettings(CFile& file, CObject& object)
+{
+    WaitCursor wait;
+    CArchive ar(&file, CArchive::load, kSettingsBuffer);
+    try {
+        object.Serialize(ar);
+        ar.Close();
+        return true;
+    } catch (CException* error) {
+        error->Delete();
+        ar.Abort();
+        return false;
+    }
+}
+
+// Stores object at path; a file that cannot be opened is left alone
+// without a word, a failed write is reported and keeps the old file.
+void StoreSettings(const char* path, CObject& object)
+{
+    StoreResult result;
+    {
+        WaitCursor wait;
+        result = StoreBeside(path, [&object](CArchive& ar) { object.Serialize(ar); }, kSettingsBuffer);
+    }
+    if (result.outcome == StoreOutcome::WriteFailed) MessageBoxById(result.failureText);
+}
+
+void ReadPerformanceFile()
+{
+    std::snprintf(g_szPerformancePath, sizeof g_szPerformancePath, "%sdrivers\\%s", g_szStartFolder,
+                  g_pPreferences->m_performanceFile.GetString());
+    LoadPerformanceSettings(g_szPerformancePath, g_pPerformance);
+    g_pPerformance->ApplyToEngine();
+    g_pPreferences->ApplyPlaybackOptions();
 }
 
 void OpenMixer()
 {
     MixerClose();
+    const int swev = g_pPreferences->m_enableRealTimeEffects;
     if (g_pSynth) {
-        g_pSynth->DSPDisable();  // no effect bank yet
-        g_pSynth->SetOutputType(static_cast<MixerType>(g_PerformanceSwitches.outputType));
+        if (swev)
+            g_pSynth->DSPEnable();
+        else
+            g_pSynth->DSPDisable();
     }
+    CreateDSPPresets(swev);
+    if (g_pSynth) g_pSynth->SetOutputType(static_cast<MixerType>(g_PerformanceSwitches.outputType));
     MixerOpen(g_PerformanceSwitches.maxVoices, g_PerformanceSwitches.highSampleRate ? 44100 : 22050);
     if (MixerError() > 256) MessageBoxById(437);
     if (g_PerformanceSwitches.useMmx)
@@ -48,57 +90,62 @@ void OpenMixer()
 
 }  // namespace
 
+int FileExistsOnDrive(const char* path)
+{
+    CString upper(path ? path : "");
+    upper.MakeUpper();
+    const int drive = _getdrive();
+    if (upper.GetLength() > 1 && upper[1] == ':' && _chdrive(upper[0] - 'A' + 1) != 0) {
+        BackToProgramFolder();
+        return 0;
+    }
+    CFile file;
+    const BOOL opened = file.Open(path, CFile::modeRead | CFile::shareDenyNone);
+    if (opened) file.Abort();
+    _chdrive(drive);
+    BackToProgramFolder();
+    return opened ? 1 : 0;
+}
+
 void LoadPreferences()
 {
-    g_pPreferences->SetDefaults();
-    std::snprintf(g_szPerformancePath, sizeof g_szPerformancePath, "%sdrivers\\%s", g_szStartFolder,
-                  g_pPreferences->m_performanceFile.GetString());
-    LoadPerformanceSettings(g_szPerformancePath, g_pPerformance);
-    g_pPerformance->ApplyToEngine();
-    g_pPreferences->ApplyPlaybackOptions();
+    CFile file;
+    if (!FileExistsOnDrive(g_szPrefsPath)) {
+        // The factory settings: the class's defaults and drivers\Default.pfm.
+        g_pPreferences->SetDefaults();
+        ReadPerformanceFile();
+    } else if (!file.Open(g_szPrefsPath, CFile::modeRead | CFile::shareDenyWrite)) {
+        ReadPerformanceFile();
+    } else if (!ReadSettings(file, *g_pPreferences)) {
+        MessageBoxById(35);
+        g_pPreferences->SetDefaults();
+    } else {
+        ReadPerformanceFile();
+    }
     OpenMixer();
+}
+
+void SavePreferences()
+{
+    if (!g_bHaveSong || !g_pPreferences) return;
+    // The file keeps the user's choice; the value in force stays in force.
+    const int inForce = g_pPreferences->m_loopMixes;
+    g_pPreferences->m_loopMixes = g_pPreferences->m_userLoopMixes;
+    StoreSettings(g_szPrefsPath, *g_pPreferences);
+    g_pPreferences->m_loopMixes = inForce;
 }
 
 void LoadPerformanceSettings(const char* path, CPerformance* settings)
 {
-    if (!settings || !FileExists(path)) return;
+    if (!settings || !FileExistsOnDrive(path)) return;
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return;
-    CArchive ar(&file, CArchive::load, kSettingsBuffer);
-    try {
-        settings->Serialize(ar);
-        ar.Close();
-    } catch (CException* error) {
-        error->Delete();
-        ar.Abort();
-        MessageBoxById(36);
-        *settings = CPerformance();
-    }
+    if (ReadSettings(file, *settings)) return;
+    MessageBoxById(36);
+    *settings = CPerformance();
 }
 
-// The settings are written beside the file first and put in its place only
-// when the whole record was written, so a failed store keeps the old file.
 void SavePerformanceSettings(const char* path, CPerformance* settings)
 {
-    if (!settings) return;
-    const CString written = CString(path) + ".new";
-    CFile file;
-    if (!file.Open(written, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive)) return;
-    bool stored = false;
-    {
-        CArchive ar(&file, CArchive::store, kSettingsBuffer);
-        try {
-            settings->Serialize(ar);
-            ar.Close();
-            file.Close();
-            stored = true;
-        } catch (CException* error) {
-            const UINT text = StoreFailureText(error);
-            error->Delete();
-            ar.Abort();
-            file.Abort();
-            MessageBoxById(text);
-        }
-    }
-    if (!stored || !::MoveFileExA(written, path, MOVEFILE_REPLACE_EXISTING)) ::DeleteFileA(written);
+    if (settings) StoreSettings(path, *settings);
 }

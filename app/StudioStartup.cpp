@@ -78,6 +78,7 @@ void CreateGlobalObjects()
     g_pSynth->SetOutputWindow(g_hMainWnd);
     g_SongServices.lockWindowsKey = LockWindowsKey;
     g_SongServices.armWindowsKeyTimer = ArmWindowsKeyTimer;
+    InstallTrackFileServices();
     InstallStudioServices();
 }
 

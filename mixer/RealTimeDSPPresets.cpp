@@ -299,6 +299,18 @@ int CRealTimeDSPPresets::ReplacePreset(int i, LPCTSTR path) {
     return 1;
 }
 
+void CRealTimeDSPPresets::ClearSlot(int i) {
+    if (!ValidSlot(i) || i >= m_masters.GetSize()) return;
+    MixerInitPresetLocked(static_cast<short>(i));
+    FxWaitForBlockEnd();
+    delete static_cast<CRealTimeDSPMaster*>(m_masters[i]);
+    auto* empty = new CRealTimeDSPMaster;
+    m_masters[i] = empty;
+    if (m_currentIndex == i) m_pCurrent = empty;
+    m_disabled[i] = 1;
+    m_slotNames.SetAtGrow(i, DisabledSlotName());
+}
+
 CRealTimeDSPMaster* CRealTimeDSPPresets::GetMaster(int i) const {
     return i >= 0 && i < m_masters.GetSize() ? static_cast<CRealTimeDSPMaster*>(m_masters[i]) : nullptr;
 }

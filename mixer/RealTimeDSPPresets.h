@@ -62,6 +62,9 @@ public:
     // Replaces preset i with the .rfx file at path; the old preset stays
     // when the file cannot be read. 1 on success.
     int ReplacePreset(int i, LPCTSTR path);
+    // Takes preset i out of the mixer and leaves an empty, disabled preset
+    // in its place (its path is kept), so nothing reads its old state.
+    void ClearSlot(int i);
 
     // Automation (times in ms)
     void ClearRecording();

@@ -257,7 +257,7 @@ void CTrk::CopySettingsTo(CTrk& other) const
     other.m_path = m_path;
     other.m_reserved = m_reserved;
     other.m_pSynth = m_pSynth;
-    other.m_previewRunning = m_previewRunning;
+    other.m_previewRunning = m_previewRunning.load();
     other.m_transpose = m_transpose;
     other.m_swing = m_swing;
     other.m_timeOffset = m_timeOffset;

@@ -6,6 +6,7 @@
 // track may own a pool of its own: its parts and samples then live there,
 // and it makes that pool current while it loads, clones, splits or builds
 // itself.
+#include <atomic>
 #include <functional>
 
 #include "mfc/Arrays.h"
@@ -251,6 +252,8 @@ private:
     int m_loadFlags[4] = {0, 0, 1, 0};  // flag 1 beat sync, 2 stored only, 3 auto pitch, 4 auto time
     double m_appliedPitchRatio = 1.0;
     double m_appliedTimeRatio = 1.0;
+    // The file the track was loaded from (kept when it is saved under another name).
+    CString m_originalPath;
     float m_buildTempo = 120.0f;
     float m_sampleTempo = 120.0f;
     WORD m_key = 0;
@@ -318,7 +321,8 @@ private:
     CString m_folder;
     CString m_path;
     CSynth* m_pSynth = nullptr;
-    BOOL m_previewRunning = 0;
+    // Written by the thread that stops a preview, read by the preview thread.
+    std::atomic<BOOL> m_previewRunning{0};
     SHORT m_transpose = 0;
     WORD m_swing = 50;
     LONG m_timeOffset = 0;

@@ -88,7 +88,6 @@ void DeleteRoomScreens() { Note("DeleteRoomScreens"); }
 void StopInputMonitoring() { Note("StopInputMonitoring"); }
 void OpenRecorder() { Note("OpenRecorder"); }
 void ReloadEditedRecording() { Note("ReloadEditedRecording"); }
-void StopTrackPreview() { Note("StopTrackPreview"); }
 void TimelineUpdate() { Note("TimelineUpdate"); }
 void LoadDefaultScratchSettings() { Note("LoadDefaultScratchSettings"); }
 void JoystickScratch(int, int, int) { Note("JoystickScratch"); }
@@ -104,11 +103,4 @@ void CXYPadDrive::BeginDrag(CXYPad&, int, int) { Note("BeginDrag"); }
 void CXYPadDrive::OnJoystickMove(CXYPad&, int, int) { Note("OnJoystickMove"); }
 void CXYPadDrive::EndDrag(CXYPad&) { Note("EndDrag"); }
 
-int LoadMixFile(const char* path)
-{
-    fakerooms::LoadedMixes().push_back(path ? path : "");
-    return 1;
-}
-CTrk* LoadTrack(const CString&) { return nullptr; }
-void ReportTrackLoadFailure(const CString&) { Note("ReportTrackLoadFailure"); }
 void ShowOptions() { Note("ShowOptions"); }

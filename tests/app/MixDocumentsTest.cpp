@@ -1,0 +1,242 @@
+// The mix document commands against a song in memory: kinds of document,
+// load failures by kind, saves that fail, and the save question.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/FileDialogs.h"
+#include "app/MixDocuments.h"
+#include "app/StudioGlobals.h"
+#include "model/Song.h"
+#include "render/SongUI.h"
+#include "tests/app/FailingFile.h"
+#include "tests/app/ShellFixture.h"
+#include "tests/app/TestTracks.h"
+#include "tests/support/TestPaths.h"
+#include "util/ResStrings.h"
+
+namespace {
+
+std::string Text(UINT id) { return LoadResString(id).GetString(); }
+
+class MixDocuments : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        EnterRoom(kRoomNone);  // this renderer has no screen: nothing is redrawn
+        m_dir = testsupport::ScratchDir("mix_documents");
+        std::snprintf(g_szMixFolder, sizeof g_szMixFolder, "%s\\", m_dir.c_str());
+        m_song->m_title = "Party";
+    }
+    void TearDown() override
+    {
+        SetFileDialogHook({});
+        m_song = g_pSong;  // a load may have replaced it
+        ShellFixture::TearDown();
+    }
+    void PutTrack() { ASSERT_EQ(g_pSong->LoadTrackOnDeck(MakeTestTrack(120.0f), 0, 1), 0); }
+    // The save dialog answers with path (empty: Cancel).
+    void AnswerSaveDialog(const std::string& path)
+    {
+        SetFileDialogHook([this, path](const FileDialogSpec& spec, FileDialogChoice& choice) {
+            m_dialogs.push_back(spec.initialName.GetString());
+            if (path.empty()) return 0;
+            choice.path = path.c_str();
+            choice.fileTitle = path.substr(path.find_last_of("\\/") + 1).c_str();
+            return 1;
+        });
+    }
+    std::string MixPath(const char* name) const { return m_dir + "\\" + name; }
+
+    std::string m_dir;
+    std::vector<std::string> m_dialogs;
+};
+
+TEST_F(MixDocuments, KindsAreFoundBySubstringFirstMatchFirst)
+{
+    const struct {
+        const char* path;
+        int kind;
+    } cases[] = {
+        {"C:\\a.mix", kDocMix},          {"C:\\A.MIXES\\x.trk", kDocMix}, {"C:\\b.plt", kDocPlatter},
+        {"C:\\c.sng", kDocSong},         {"C:\\d.mid", kDocMidi},         {"C:\\settings.txt", kDocSettings},
+        {"C:\\Names.Txt", kDocSettings}, {"C:\\index.txt", kDocIndex},    {"C:\\x.mix.plt", kDocMix},
+        {"C:\\beat.trk", kDocNone},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DocumentKindOf(c.path), c.kind) << c.path;
+    // Only a mix is opened; a platter file is known but not loaded.
+    EXPECT_EQ(ClassifyDocument((m_dir + "\\x.plt").c_str()), 0);
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(MixDocuments, ASavedMixLoadsBackAsTheCurrentSong)
+{
+    PutTrack();
+    g_pSong->m_mixPath = MixPath("Party.mix").c_str();
+    g_pSong->m_modified = 1;
+    ASSERT_EQ(SaveMix(), 1);
+    EXPECT_EQ(g_pSong->m_modified, 0);
+    EXPECT_EQ(LoadMixFile(MixPath("Party.mix").c_str()), 1);
+    EXPECT_EQ(std::string(g_pSong->m_mixPath.GetString()), MixPath("Party.mix"));
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(MixDocuments, AMixOpensSavesAndOpensAgainThroughOpenDocument)
+{
+    PutTrack();
+    AnswerSaveDialog(MixPath("Again.mix"));
+    ASSERT_EQ(SaveMixAs(0), 1);
+    std::string saved;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(OpenDocument(MixPath("Again.mix").c_str()), 1) << round;
+        ASSERT_TRUE(g_pSong) << round;
+        EXPECT_EQ(std::string(g_pSong->m_mixPath.GetString()), MixPath("Again.mix")) << round;
+        EXPECT_EQ(std::string(g_szMixFolder), m_dir + "\\") << round;
+        g_pSong->m_modified = 1;
+        m_dialogs.clear();
+        EXPECT_EQ(SaveMix(), 1) << round;  // named now: no dialog
+        EXPECT_TRUE(m_dialogs.empty()) << round;
+        EXPECT_EQ(g_pSong->m_modified, 0) << round;
+        // Once opened and saved, the mix stays the same file.
+        if (round == 0) saved = FileText(MixPath("Again.mix"));
+        EXPECT_TRUE(FileText(MixPath("Again.mix")) == saved) << round;
+    }
+    // Every cut of the mix is refused with a message and leaves a song to work on.
+    for (size_t length : {saved.size() / 4, saved.size() / 2, saved.size() - 1}) {
+        WriteText(MixPath("Cut.mix"), saved.substr(0, length));
+        m_boxes.clear();
+        EXPECT_EQ(OpenDocument(MixPath("Cut.mix").c_str()), 0) << length;
+        EXPECT_EQ(m_boxes.size(), 1u) << length;
+        EXPECT_TRUE(g_pSong) << length;
+    }
+    EXPECT_TRUE(FileText(MixPath("Again.mix")) == saved);
+}
+
+TEST_F(MixDocuments, LoadFailuresShowTheirMessageByKind)
+{
+    WriteText(MixPath("version.mix"), std::string("\xFF\x7F\x00\x00", 4));  // a version no mix has
+    WriteText(MixPath("empty.mix"), "");
+    const struct {
+        const char* name;
+        UINT text;  // 0: none
+    } cases[] = {{"version.mix", 27}, {"empty.mix", 27}, {"missing.mix", 0}};
+    for (const auto& c : cases) {
+        m_boxes.clear();
+        EXPECT_EQ(LoadMixFile(MixPath(c.name).c_str()), 0) << c.name;
+        if (c.text)
+            EXPECT_EQ(m_boxes, std::vector<std::string>{Text(c.text)}) << c.name;
+        else
+            EXPECT_TRUE(m_boxes.empty()) << c.name;
+    }
+    g_bGraphicsLoaded = FALSE;
+    m_boxes.clear();
+    EXPECT_EQ(LoadMixFile(MixPath("version.mix").c_str()), 0);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{Text(25)});
+}
+
+TEST_F(MixDocuments, AFailedWriteKeepsThePreviousFileAndTheChanges)
+{
+    PutTrack();
+    g_pSong->m_mixPath = MixPath("Party.mix").c_str();
+    const struct {
+        int cause;
+        UINT text;
+    } cases[] = {{CFileException::directoryFull, 29}, {CFileException::diskFull, 28}, {CFileException::hardIO, 30}};
+    for (const auto& c : cases) {
+        WriteText(MixPath("Party.mix"), "previous");
+        g_pSong->m_modified = 1;
+        m_boxes.clear();
+        FailingStores failing(c.cause, 100);
+        EXPECT_EQ(SaveMix(), 0);
+        EXPECT_EQ(m_boxes, std::vector<std::string>{Text(c.text)});
+        EXPECT_EQ(g_pSong->m_modified, 1);
+        EXPECT_EQ(FileText(MixPath("Party.mix")), "previous");
+    }
+}
+
+TEST_F(MixDocuments, AMixThatCannotBeOpenedForWritingIsReported)
+{
+    g_pSong->m_mixPath = (m_dir + "\\no such folder\\Party.mix").c_str();
+    g_pSong->m_modified = 1;
+    EXPECT_EQ(SaveMix(), 0);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_NE(m_boxes[0].find("no such folder"), std::string::npos);
+    EXPECT_EQ(g_pSong->m_modified, 1);
+}
+
+TEST_F(MixDocuments, SaveOnAPathOnlyProposedAsksAgain)
+{
+    PutTrack();
+    AnswerSaveDialog("");
+    EXPECT_EQ(SaveMix(), 0);  // new mix: Save As proposes My Mixes\Party.mix; cancelled
+    const std::string proposed = m_dir + "\\My Mixes\\Party.mix";
+    ASSERT_EQ(m_dialogs, std::vector<std::string>{proposed});
+    EXPECT_EQ(std::string(g_pSong->m_mixPath.GetString()), proposed);
+    // Save again: the dialog comes back instead of writing to the proposed path.
+    EXPECT_EQ(SaveMix(), 0);
+    EXPECT_EQ(m_dialogs.size(), 2u);
+    AnswerSaveDialog(MixPath("Chosen.mix"));
+    EXPECT_EQ(SaveMix(), 1);
+    EXPECT_EQ(std::string(g_pSong->m_title.GetString()), "Chosen");
+    EXPECT_NE(FileText(MixPath("Chosen.mix")), "<missing>");
+    m_dialogs.clear();
+    EXPECT_EQ(SaveMix(), 1);  // now named: no dialog
+    EXPECT_TRUE(m_dialogs.empty());
+}
+
+TEST_F(MixDocuments, SaveQuestionAnswersYesOnlyWhenTheFileWasWritten)
+{
+    enum Save { Written, DialogCancelled, WriteFails, NoTracks };
+    const struct {
+        int answer;
+        Save save;
+        int result;
+        int modifiedAfter;
+    } cases[] = {
+        {IDYES, Written, IDYES, 0},          {IDYES, DialogCancelled, IDCANCEL, 1}, {IDYES, WriteFails, IDCANCEL, 1},
+        {IDYES, NoTracks, IDCANCEL, 1},      {IDNO, Written, IDNO, 1},              {IDCANCEL, Written, IDCANCEL, 1},
+    };
+    for (const auto& c : cases) {
+        delete g_pSong;
+        g_pSong = m_song = new CSong;
+        m_song->m_title = "Party";
+        if (c.save != NoTracks) PutTrack();
+        m_song->m_modified = 1;
+        m_boxAnswer = c.answer;
+        AnswerSaveDialog(c.save == DialogCancelled ? "" : MixPath("Answer.mix"));
+        WriteText(MixPath("Answer.mix"), "previous");
+        std::unique_ptr<FailingStores> failing;
+        if (c.save == WriteFails) failing = std::make_unique<FailingStores>(CFileException::diskFull);
+        EXPECT_EQ(PromptSaveChanges(0), c.result) << c.answer << " " << c.save;
+        EXPECT_EQ(m_song->m_modified, c.modifiedAfter) << c.answer << " " << c.save;
+        const bool written = c.result == IDYES;
+        EXPECT_EQ(FileText(MixPath("Answer.mix")) != "previous", written) << c.answer << " " << c.save;
+    }
+    m_song->m_modified = 0;
+    EXPECT_EQ(PromptSaveChanges(0), IDNO);  // nothing to save: no question
+}
+
+TEST_F(MixDocuments, TheSaveDialogCheckBoxSwitchesTheModeBetween3And0)
+{
+    HWND dialog = CreateWindowExA(0, "#32770", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND box = CreateWindowExA(0, "BUTTON", "", WS_CHILD | BS_AUTOCHECKBOX, 0, 0, 5, 5, dialog,
+                               (HMENU)(UINT_PTR)kCopySoundsCheckBox, nullptr, nullptr);
+    ASSERT_TRUE(box);
+    WORD& mode = g_pSong->m_prefs.m_saveTracksWithMix;
+    mode = 3;
+    EXPECT_EQ(SaveMixHookProc(dialog, WM_INITDIALOG, 0, 0), 1u);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, kCopySoundsCheckBox), (UINT)BST_CHECKED);
+    const WPARAM click = MAKEWPARAM(kCopySoundsCheckBox, BN_CLICKED);
+    EXPECT_EQ(SaveMixHookProc(dialog, WM_COMMAND, click, 0), 1u);
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(SaveMixHookProc(dialog, WM_COMMAND, click, 0), 1u);
+    EXPECT_EQ(mode, 3);
+    mode = 1;  // beside the mix: one click copies them into its folder
+    SaveMixHookProc(dialog, WM_COMMAND, click, 0);
+    EXPECT_EQ(mode, 3);
+    EXPECT_EQ(SaveMixHookProc(dialog, WM_PAINT, 0, 0), 0u);
+    DestroyWindow(dialog);
+}
+
+}  // namespace
