@@ -33,6 +33,10 @@ public:
     // Takes these samples out of the key map and ends the voices they
     // started (before they are freed).
     void ForgetSamples(const CObArray& samples);
+    // Ends every voice that reads these samples' data and waits out the
+    // synthesis pass: what must happen before they are freed, with or
+    // without a synthesizer to play them.
+    static void EndVoicesReading(const CObArray& samples);
     CSample* GetSample(int channel, int key) const;
     void NoteOn(int channel, BYTE key, double velocity, double channelVolume, int semitoneOffset, DWORD tick);
     void NoteOff(int channel, BYTE key, BYTE flag);

@@ -69,6 +69,16 @@ void CSynth::ForgetSamples(const CObArray& samples)
             for (CSample*& entry : channel)
                 if (entry == sample)
                     entry = nullptr;
+    }
+    EndVoicesReading(samples);
+}
+
+void CSynth::EndVoicesReading(const CObArray& samples)
+{
+    if (samples.GetSize() == 0)
+        return;
+    for (int i = 0; i < samples.GetSize(); ++i) {
+        CSample* sample = static_cast<CSample*>(samples.GetAt(i));
         if (!sample)
             continue;
         // Every voice that reads its data, which goes next: also those past

@@ -88,6 +88,8 @@ void CTrk::ForgetSamples(const CObArray& samples) const
 {
     if (CSynth* synth = Synth())
         synth->ForgetSamples(samples);
+    else
+        CSynth::EndVoicesReading(samples);  // its voices outlive the synthesizer that started them
 }
 
 void CTrk::DeleteSamples()

@@ -205,6 +205,31 @@ TEST_F(TrackEditTest, UnloadingAPreviewedTrackLeavesNoSampleInTheKeyMap)
     EXPECT_EQ(MixerActiveVoices(), 0);
 }
 
+// A track whose notes ring on after the synthesizer that started them has
+// gone (a song played through a synthesizer of its own, then dropped): freeing
+// the track still ends those voices, so no render reads its freed samples.
+TEST_F(TrackEditTest, FreeingATrackEndsItsVoicesWithoutASynthesizer)
+{
+    MixerClose();
+    MixerOpen(32, 44100);
+    {
+        auto t = Track({{0, 0x90, 60, 127}, {960, 0x80, 60, 0x80}}, {{60, 60}});
+        {
+            CSynth synth;
+            t->SetSynth(&synth);
+            t->BeginPreview(120.0f);
+            synth.NoteOn(0, 60, 1.0, 1.0, 0, 0);
+            synth.NoteOff(0, 60, 0x80);  // rings to its end
+            t->SetSynth(nullptr);
+        }
+        ASSERT_EQ(MixerActiveVoices(), 1);
+    }
+    EXPECT_EQ(MixerActiveVoices(), 0);
+    std::vector<SHORT> block(MIXER_BLOCK_SAMPLES);
+    MixerSynthesizeBlock(block.data());
+    MixerClose();
+}
+
 TEST_F(TrackEditTest, PreviewNotesReachTheSynthesizer)
 {
     MixerClose();
