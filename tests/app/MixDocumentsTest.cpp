@@ -100,6 +100,7 @@ TEST_F(MixDocuments, AMixOpensSavesAndOpensAgainThroughOpenDocument)
         ASSERT_TRUE(g_pSong) << round;
         EXPECT_EQ(std::string(g_pSong->m_mixPath.GetString()), MixPath("Again.mix")) << round;
         EXPECT_EQ(std::string(g_szMixFolder), m_dir + "\\") << round;
+        EXPECT_FALSE(g_pSong->HasNoTracks()) << round;  // its track came back with it
         g_pSong->m_modified = 1;
         m_dialogs.clear();
         EXPECT_EQ(SaveMix(), 1) << round;  // named now: no dialog
