@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ShellDocuments.h"
 #include "app/StoreBeside.h"
 #include "app/StudioGlobals.h"
 #include "app/WaitCursor.h"
@@ -304,4 +305,13 @@ void InstallTrackFileServices()
     g_SongServices.saveTrackFileAs = [](CTrk& track, const CString& path, float tempo, BOOL neutral) {
         return static_cast<int>(SaveTrackFileAs(&track, path, tempo, neutral));
     };
+    // Without it a mix reader loads none of the track files a mix names. A
+    // file where the mix says is found; the search for a moved one belongs
+    // to the missing-track routine, which replaces this when installed.
+    if (!g_SongServices.findMissingTrack)
+        g_SongServices.findMissingTrack = [](const CString& path, CString& found) {
+            if (!FileExistsOnDrive(path)) return 0;
+            found = path;
+            return 1;
+        };
 }

@@ -6,6 +6,7 @@
 
 #include "app/FileDialogs.h"
 #include "app/MixDocuments.h"
+#include "app/TrackFiles.h"
 #include "app/StudioGlobals.h"
 #include "model/Song.h"
 #include "render/SongUI.h"
@@ -84,15 +85,22 @@ TEST_F(MixDocuments, ASavedMixLoadsBackAsTheCurrentSong)
 
 TEST_F(MixDocuments, AMixOpensSavesAndOpensAgainThroughOpenDocument)
 {
+    InstallTrackFileServices();
     PutTrack();
+    g_pSong->m_prefs.m_saveTracksWithMix = 1;  // its track is written beside it
     AnswerSaveDialog(MixPath("Again.mix"));
     ASSERT_EQ(SaveMixAs(0), 1);
+    WIN32_FIND_DATAA found;
+    HANDLE tracks = ::FindFirstFileA(MixPath("*.trk").c_str(), &found);
+    EXPECT_NE(tracks, INVALID_HANDLE_VALUE);  // the track went beside the mix
+    if (tracks != INVALID_HANDLE_VALUE) ::FindClose(tracks);
     std::string saved;
     for (int round = 0; round < 3; ++round) {
         ASSERT_EQ(OpenDocument(MixPath("Again.mix").c_str()), 1) << round;
         ASSERT_TRUE(g_pSong) << round;
         EXPECT_EQ(std::string(g_pSong->m_mixPath.GetString()), MixPath("Again.mix")) << round;
         EXPECT_EQ(std::string(g_szMixFolder), m_dir + "\\") << round;
+        EXPECT_FALSE(g_pSong->HasNoTracks()) << round;  // its track came back with it
         g_pSong->m_modified = 1;
         m_dialogs.clear();
         EXPECT_EQ(SaveMix(), 1) << round;  // named now: no dialog
