@@ -45,10 +45,6 @@ void CXYPadDrive::OnJoystickMove(CXYPad&, int, int) {}
 void CXYPadDrive::EndDrag(CXYPad&) {}
 
 // The shell's track and document commands the Remixing Studio calls.
-CTrk* g_pCurrentTrack = nullptr;
-BOOL g_bCurrentTrackValid = FALSE;
 int g_nMixDrive = 0;
 BOOL g_bOfferSwevFolder = FALSE;
-int PromptSaveChanges(int) { return IDNO; }
 int LoadTrackCommand(int) { return 0; }
-void LoadScratchSettings(const char*) {}

@@ -54,10 +54,17 @@ private:
 };
 
 // The track's pitch and time settings as the file keeps them.
-double& PitchRatio(CTrk& t) { return t.m_loadOptions[2]; }
-double& TimeRatio(CTrk& t) { return t.m_loadOptions[3]; }
-int& PitchFollows(CTrk& t) { return t.m_loadFlags[2]; }
-int& TimeFollows(CTrk& t) { return t.m_loadFlags[3]; }
+double PitchRatio(const CTrk& t) { return t.GetLoadOption(2); }
+double TimeRatio(const CTrk& t) { return t.GetLoadOption(3); }
+int PitchFollows(const CTrk& t) { return t.GetLoadFlag(2); }
+int TimeFollows(const CTrk& t) { return t.GetLoadFlag(3); }
+void SetRatioSettings(CTrk& t, double pitch, double time, int pitchFollows, int timeFollows)
+{
+    t.SetLoadOption(2, pitch);
+    t.SetLoadOption(3, time);
+    t.SetLoadFlag(2, pitchFollows);
+    t.SetLoadFlag(3, timeFollows);
+}
 
 bool IsSoundFilePath(const char* path)
 {
@@ -100,11 +107,11 @@ bool RenderRatios(CTrk& track, CWnd* progressParent)
 {
     CDSPRenderer renderer;
     if (!progressParent) renderer.SetShowProgress(0);
-    if (track.m_appliedPitchRatio != 1.0 && renderer.PitchShift(&track, track.m_appliedPitchRatio) != 0) {
+    if (track.GetAppliedPitchRatio() != 1.0 && renderer.PitchShift(&track, track.GetAppliedPitchRatio()) != 0) {
         MessageBoxById(130);
         return false;
     }
-    if (track.m_appliedTimeRatio != 1.0 && renderer.TimeStretch(&track, track.m_appliedTimeRatio, 1) != 0) {
+    if (track.GetAppliedTimeRatio() != 1.0 && renderer.TimeStretch(&track, track.GetAppliedTimeRatio(), 1) != 0) {
         MessageBoxById(131);
         return false;
     }
@@ -171,7 +178,7 @@ CTrk* LoadTrackFile(const char* path)
         return nullptr;
     }
     track->SetPathName(path);
-    track->m_originalPath = track->GetPathName();
+    track->SetOriginalPath(track->GetPathName());
     return track;
 }
 
@@ -186,18 +193,14 @@ CTrk* LoadTrackEx(const char* path, int flags, double pitchRatio, double timeRat
     track->SetSynth(g_pSynth);
     LoadingStatus status(progressParent);
     if (applySettings) {
-        PitchRatio(*track) = pitchRatio;
-        TimeRatio(*track) = timeRatio;
-        PitchFollows(*track) = pitchFollowsTempo;
-        TimeFollows(*track) = timeFollowsTempo;
+        SetRatioSettings(*track, pitchRatio, timeRatio, pitchFollowsTempo, timeFollowsTempo);
     }
     const float target = tempo > 0.0f ? tempo : track->GetTempo();
     const FollowTempoRatios ratios = FollowTempo(track->GetTempo(), target, PitchRatio(*track), TimeRatio(*track),
                                                  PitchFollows(*track), TimeFollows(*track));
-    PitchRatio(*track) = ratios.pitch;
-    TimeRatio(*track) = ratios.time;
-    track->m_appliedPitchRatio = ratios.pitch;
-    track->m_appliedTimeRatio = AppliedTimeRatio(ratios.time);
+    track->SetLoadOption(2, ratios.pitch);
+    track->SetLoadOption(3, ratios.time);
+    track->SetAppliedRatios(ratios.pitch, AppliedTimeRatio(ratios.time));
     if (!RenderRatios(*track, progressParent)) {
         track->DeleteContents();
         delete track;
@@ -205,7 +208,7 @@ CTrk* LoadTrackEx(const char* path, int flags, double pitchRatio, double timeRat
     }
     // A sound-file track plays its one sample once per loop: the pattern
     // follows the sample's new length.
-    if (track->IsMadeFromWave() && track->m_appliedTimeRatio != 1.0) track->MakeSamplePattern();
+    if (track->IsMadeFromWave() && track->GetAppliedTimeRatio() != 1.0) track->MakeSamplePattern();
     if (applyEffects == 1) track->ApplyEffects(target, CString(), -1);
     return track;
 }
@@ -234,13 +237,13 @@ CTrk* ReloadTrack(CTrk* old)
     track->SetSwing(old->GetSwing());
     track->SetTimeOffset(old->GetTimeOffset());
     track->SetLoopBeats(static_cast<WORD>(old->GetLoopBeats()));
-    track->m_loadFlags[0] = old->m_loadFlags[0];
+    track->SetLoadFlag(0, old->GetLoadFlag(0));
     // Without a song tempo ever set, the current track's (the reloaded one's own when none is current).
     const CTrk* current = g_pSong ? g_pSong->GetCurrentTrack() : nullptr;
     const float syncTempo = g_pSong && !g_pSong->m_tempoIsDefault ? songTempo
                             : current                              ? current->GetTempo()
                                                                    : old->GetTempo();
-    track->SetBeatSync(old->m_loadFlags[0], syncTempo);
+    track->SetBeatSync(old->GetLoadFlag(0), syncTempo);
     old->CopyEffectsTo(*track);
     return track;
 }
@@ -258,8 +261,7 @@ short SaveTrackFileAs(CTrk* track, const char* path, float tempo, int neutral)
     const int pitchFollows = PitchFollows(*track), timeFollows = TimeFollows(*track);
     if (neutral) {
         track->SetTempo(tempo);
-        PitchRatio(*track) = TimeRatio(*track) = 1.0;
-        PitchFollows(*track) = TimeFollows(*track) = 0;
+        SetRatioSettings(*track, 1.0, 1.0, 0, 0);
     }
     StoreResult result;
     {
@@ -274,10 +276,7 @@ short SaveTrackFileAs(CTrk* track, const char* path, float tempo, int neutral)
         MessageBoxById(result.failureText);
     }
     track->SetTempo(savedTempo);
-    PitchRatio(*track) = pitch;
-    TimeRatio(*track) = time;
-    PitchFollows(*track) = pitchFollows;
-    TimeFollows(*track) = timeFollows;
+    SetRatioSettings(*track, pitch, time, pitchFollows, timeFollows);
     return result.Stored() ? 0 : -1;
 }
 

@@ -49,7 +49,7 @@ int SaveTrackFromOriginal()
 {
     if (!HaveTrackToSave()) return 0;
     CTrk* track = g_pCurrentTrack;
-    const CString originalPath = track->m_originalPath.IsEmpty() ? track->GetPathName() : track->m_originalPath;
+    const CString originalPath = track->GetOriginalPath().IsEmpty() ? track->GetPathName() : track->GetOriginalPath();
     CTrk* original = LoadTrack(originalPath, 0, nullptr);
     if (!original) {
         MessageBoxText(LoadResString(33) + originalPath + LoadResString(32));

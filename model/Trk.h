@@ -235,6 +235,17 @@ public:
     // Load flags: 1 beat sync, 2 stored only, 3 auto pitch, 4 auto time (0-based).
     int GetLoadFlag(int i) const { return m_loadFlags[i]; }
     void SetLoadFlag(int i, int value) { m_loadFlags[i] = value; }
+    // The pitch and time ratios rendered into the samples when it was loaded.
+    double GetAppliedPitchRatio() const { return m_appliedPitchRatio; }
+    double GetAppliedTimeRatio() const { return m_appliedTimeRatio; }
+    void SetAppliedRatios(double pitch, double time)
+    {
+        m_appliedPitchRatio = pitch;
+        m_appliedTimeRatio = time;
+    }
+    // The file it was loaded from, kept when it is saved under another name.
+    const CString& GetOriginalPath() const { return m_originalPath; }
+    void SetOriginalPath(const CString& path) { m_originalPath = path; }
     // The sample format the track was built at.
     WORD GetSampleRate() const { return m_sampleRate; }
     WORD GetSampleBits() const { return m_sampleBits; }

@@ -9,7 +9,7 @@ int PutTrackOnDeck(CTrk* track, int deck)
     const int result = g_pSong->LoadTrackOnDeck(track, deck, 1);
     if (result >= 0 && old != track && g_pCurrentTrack == old) {
         g_pCurrentTrack = nullptr;
-        g_bCurrentTrackValid = FALSE;
+        g_bTrackSelected = FALSE;
     }
     return result;
 }

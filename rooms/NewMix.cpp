@@ -38,7 +38,7 @@ void DeleteSong()
 {
     DropClipboardTrack();
     g_pCurrentTrack = nullptr;
-    g_bCurrentTrackValid = FALSE;
+    g_bTrackSelected = FALSE;
     delete g_pSong;
     g_pSong = nullptr;
     g_bHaveSong = FALSE;

@@ -13,12 +13,12 @@ int PromptSaveChanges(int flag);
 // current track (mode 0) or into g_pCurrentTrack (non-zero mode). Result 4
 // asks for the Recording Studio.
 int LoadTrackCommand(int mode);
-// Loads a .scratch file into the scratch controller.
-void LoadScratchSettings(const char* path);
+// Loads a .scratch file into the scratch controller; 0 when it could not.
+int LoadScratchSettings(const char* path);
 
 // The track the track save commands work on, and whether it is set.
 extern CTrk* g_pCurrentTrack;
-extern BOOL g_bCurrentTrackValid;
+extern BOOL g_bTrackSelected;
 // The drive of the mix folder (1 = A:).
 extern int g_nMixDrive;
 // Set when the SWEV presets could not be loaded for want of their folder:

@@ -68,7 +68,7 @@ void LoadTrackToSelectedDeck()
     }
     const int deck = FirstSelectedTrack();
     g_pCurrentTrack = g_pSong->GetDeckTrack(deck);
-    g_bCurrentTrackValid = TRUE;
+    g_bTrackSelected = TRUE;
     g_nQuickBrowseDeck = deck;
     if (LoadTrackCommand(0) == kLoadAsksForRecorder) {
         if (g_pSongUI) g_pSongUI->ShowRecordingRoom();
@@ -77,7 +77,7 @@ void LoadTrackToSelectedDeck()
         return;
     }
     g_pCurrentTrack = nullptr;
-    g_bCurrentTrackValid = FALSE;
+    g_bTrackSelected = FALSE;
     SelectTrack(deck);
     if (g_pSongUI) {
         g_pSongUI->DrawMixName();

@@ -28,7 +28,7 @@ void SelectTrack(int deck)
     g_pSongUI->SelectTrackLight(deck, g_pSong);
     CTrk* track = g_pSong->GetDeckTrack(deck);
     g_pCurrentTrack = track;
-    g_bCurrentTrackValid = TRUE;
+    g_bTrackSelected = TRUE;
     g_pSong->SetCurrentDeck(deck);
     g_pSongUI->ShowTrackInfo(track);
     g_nQuickBrowseDeck = deck;

@@ -58,10 +58,10 @@ protected:
         m_dir = testsupport::ScratchDir("track_files");
         m_track = MakeTestTrack(100.0f, "loop.trk");
         ASSERT_TRUE(m_track);
-        m_track->m_loadOptions[2] = 0.75;
-        m_track->m_loadOptions[3] = 1.5;
-        m_track->m_loadFlags[2] = 1;
-        m_track->m_loadFlags[3] = 0;
+        m_track->SetLoadOption(2, 0.75);
+        m_track->SetLoadOption(3, 1.5);
+        m_track->SetLoadFlag(2, 1);
+        m_track->SetLoadFlag(3, 0);
     }
     void TearDown() override
     {
@@ -75,10 +75,10 @@ protected:
     void ExpectSettingsKept(const char* what)
     {
         EXPECT_EQ(m_track->GetTempo(), 100.0f) << what;
-        EXPECT_EQ(m_track->m_loadOptions[2], 0.75) << what;
-        EXPECT_EQ(m_track->m_loadOptions[3], 1.5) << what;
-        EXPECT_EQ(m_track->m_loadFlags[2], 1) << what;
-        EXPECT_EQ(m_track->m_loadFlags[3], 0) << what;
+        EXPECT_EQ(m_track->GetLoadOption(2), 0.75) << what;
+        EXPECT_EQ(m_track->GetLoadOption(3), 1.5) << what;
+        EXPECT_EQ(m_track->GetLoadFlag(2), 1) << what;
+        EXPECT_EQ(m_track->GetLoadFlag(3), 0) << what;
     }
     std::string m_dir;
     CTrk* m_track = nullptr;
@@ -103,8 +103,8 @@ TEST_F(TrackFiles, SaveGivesBackTheFiveValuesOnEveryOutcome)
     CTrk* loaded = LoadTrackFile(path.c_str());
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->GetTempo(), 140.0f);
-    EXPECT_EQ(loaded->m_loadOptions[2], 1.0);
-    EXPECT_EQ(loaded->m_loadFlags[2], 0);
+    EXPECT_EQ(loaded->GetLoadOption(2), 1.0);
+    EXPECT_EQ(loaded->GetLoadFlag(2), 0);
     loaded->DeleteContents();
     delete loaded;
 }
@@ -137,21 +137,21 @@ TEST_F(TrackFiles, DamagedTrackFilesFailWithOneMessageAndThePoolPutBack)
 TEST_F(TrackFiles, ATimeRatioOf16IsStoredAndRenderedAs8)
 {
     const std::string path = m_dir + "/ratio.trk";
-    m_track->m_loadFlags[2] = 0;
+    m_track->SetLoadFlag(2, 0);
     ASSERT_EQ(SaveTrackFileAs(m_track, path.c_str(), 100.0f, 0), 0);
     CTrk* loaded = LoadTrackEx(path.c_str(), 0, 1.0, 16.0, 0, 0, 1, 0, nullptr, 0, 0);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->m_loadOptions[3], 16.0);
-    EXPECT_EQ(loaded->m_appliedTimeRatio, 8.0);
-    EXPECT_EQ(loaded->m_appliedPitchRatio, 1.0);
+    EXPECT_EQ(loaded->GetLoadOption(3), 16.0);
+    EXPECT_EQ(loaded->GetAppliedTimeRatio(), 8.0);
+    EXPECT_EQ(loaded->GetAppliedPitchRatio(), 1.0);
     loaded->DeleteContents();
     delete loaded;
     // Plain load: the neutral settings replace the stored ones.
     loaded = LoadTrack(path.c_str());
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->m_loadOptions[3], 1.0);
-    EXPECT_EQ(loaded->m_appliedTimeRatio, 1.0);
-    EXPECT_EQ(std::string(loaded->m_originalPath.GetString()), std::string(loaded->GetPathName().GetString()));
+    EXPECT_EQ(loaded->GetLoadOption(3), 1.0);
+    EXPECT_EQ(loaded->GetAppliedTimeRatio(), 1.0);
+    EXPECT_EQ(std::string(loaded->GetOriginalPath().GetString()), std::string(loaded->GetPathName().GetString()));
     loaded->DeleteContents();
     delete loaded;
 }

@@ -64,7 +64,7 @@ void ForgetRoomState()
     g_nMacroIndex = g_nMacroIndexHigh = g_bMacroTimerArmed = 0;
     g_ScratchHoldFlags[0] = g_ScratchHoldFlags[1] = 0;
     g_pCurrentTrack = nullptr;
-    g_bCurrentTrackValid = FALSE;
+    g_bTrackSelected = FALSE;
     ResetTapTempo();
     ResetScratchInput();
 }

@@ -71,7 +71,6 @@ void CXYPadDrive::EndDrag(CXYPad&) {}
 
 // The shell's commands and globals.
 CTrk* g_pCurrentTrack = nullptr;
-BOOL g_bCurrentTrackValid = FALSE;
 int g_nMixDrive = 0;
 BOOL g_bOfferSwevFolder = FALSE;
 
@@ -91,10 +90,13 @@ int LoadTrackCommand(int)
     return roomtest::Shell().loadTrackResult;
 }
 
-void LoadScratchSettings(const char* path) { roomtest::Shell().scratchSettingsLoaded.push_back(path ? path : ""); }
+int LoadScratchSettings(const char* path)
+{
+    roomtest::Shell().scratchSettingsLoaded.push_back(path ? path : "");
+    return 1;
+}
 
 int LoadMixFile(const char*) { return 1; }
 CTrk* LoadTrack(const CString&) { return nullptr; }
-void ReportTrackLoadFailure(const CString&) { Note("ReportTrackLoadFailure"); }
 void ShowOptions() { Note("ShowOptions"); }
 void InstallStudioServices() { Note("InstallStudioServices"); }

@@ -73,12 +73,12 @@ TEST_F(TrackOperationsTest, NewMixLeavesNothingPointingIntoTheOldSong)
     SelectTrack(3);
     g_pSongUI->m_room = kRoomRemixingStudio;
     g_pCurrentTrack = g_pSong->GetDeckTrack(3);
-    g_bCurrentTrackValid = TRUE;
+    g_bTrackSelected = TRUE;
     Shell().promptAnswers.push_back(IDNO);
     ASSERT_EQ(NewMix(0), 1);
     EXPECT_EQ(ClipboardTrack(), nullptr);
     EXPECT_EQ(g_pCurrentTrack, nullptr) << "the track save commands' track was in the old pool";
-    EXPECT_FALSE(g_bCurrentTrackValid);
+    EXPECT_FALSE(g_bTrackSelected);
     EXPECT_TRUE(g_pSong->HasNoTracks());
     EXPECT_EQ(g_bUIReady, 1);
     ASSERT_EQ(Shell().scratchSettingsLoaded.size(), 1u);
@@ -89,7 +89,7 @@ TEST_F(TrackOperationsTest, NewMixLeavesNothingPointingIntoTheOldSong)
     EXPECT_TRUE(IsSelected(6));
     EXPECT_EQ(CountSelectedTracks(), 1);
     EXPECT_EQ(g_pCurrentTrack, g_pSong->GetDeckTrack(6));
-    EXPECT_TRUE(g_bCurrentTrackValid);
+    EXPECT_TRUE(g_bTrackSelected);
 }
 
 // New Mix can come while the mix plays (the shell extension asks for it):
@@ -295,7 +295,7 @@ TEST_F(TrackOperationsTest, DeletingTheCurrentTrackLetsTheSaveCommandsForgetIt)
     DeleteSelectedTracks();
     EXPECT_TRUE(g_pSong->IsDeckTrackEmpty(4));
     EXPECT_EQ(g_pCurrentTrack, nullptr);
-    EXPECT_FALSE(g_bCurrentTrackValid);
+    EXPECT_FALSE(g_bTrackSelected);
 }
 
 TEST_F(TrackOperationsTest, SelectionFollowsTheRoomAndTheCommands)
@@ -334,7 +334,7 @@ TEST_F(TrackOperationsTest, LoadTrackGoesToTheOneSelectedDeck)
     EXPECT_TRUE(Shell().Called("LoadTrackCommand"));
     EXPECT_EQ(g_nQuickBrowseDeck, 7);
     EXPECT_EQ(FirstSelectedTrack(), 7);
-    EXPECT_FALSE(g_bCurrentTrackValid && g_pCurrentTrack != g_pSong->GetDeckTrack(7));
+    EXPECT_FALSE(g_bTrackSelected && g_pCurrentTrack != g_pSong->GetDeckTrack(7));
     // The dialog's request for the Recording Studio.
     Shell().loadTrackResult = 4;
     LoadTrackToSelectedDeck();
