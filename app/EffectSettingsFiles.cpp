@@ -62,13 +62,13 @@ CString BaseName(const char* path)
 
 int RunScratchDialog(bool save, CString& chosen)
 {
-    FileDialogSpec spec;
-    spec.save = save;
-    spec.filter = "Scratch settings (*.scratch)|*.scratch||";
-    spec.initialName = CString(g_szScratchFolder) + "MyScratch.scratch";
-    spec.flags = OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    FileDialogRequest request;
+    request.save = save;
+    request.filter = "Scratch settings (*.scratch)|*.scratch||";
+    request.initialName = CString(g_szScratchFolder) + "MyScratch.scratch";
+    request.flags = OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
     FileDialogChoice choice;
-    if (!RunFileDialog(spec, choice)) return 0;
+    if (!RunFileDialog(request, choice)) return 0;
     chosen = choice.path;
     return 1;
 }

@@ -23,28 +23,28 @@ std::vector<char> DialogFilter(const CString& filter)
     return text;
 }
 
-int RunRealDialog(const FileDialogSpec& spec, FileDialogChoice& choice)
+int RunRealDialog(const FileDialogRequest& request, FileDialogChoice& choice)
 {
     char file[MAX_PATH] = {};
     char title[MAX_PATH] = {};
-    lstrcpynA(file, spec.initialName, sizeof file);
-    const std::vector<char> filter = DialogFilter(spec.filter);
+    lstrcpynA(file, request.initialName, sizeof file);
+    const std::vector<char> filter = DialogFilter(request.filter);
     OPENFILENAMEA ofn = {};
     ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = spec.owner;
+    ofn.hwndOwner = request.owner;
     ofn.hInstance = g_hInstance;
     ofn.lpstrFilter = filter.data();
     ofn.lpstrFile = file;
     ofn.nMaxFile = sizeof file;
     ofn.lpstrFileTitle = title;
     ofn.nMaxFileTitle = sizeof title;
-    ofn.lpstrInitialDir = spec.initialFolder.IsEmpty() ? nullptr : spec.initialFolder.GetString();
-    ofn.lpstrTitle = spec.title.IsEmpty() ? nullptr : spec.title.GetString();
-    ofn.Flags = spec.flags;
-    ofn.lpstrDefExt = spec.defaultExt.IsEmpty() ? nullptr : spec.defaultExt.GetString();
-    ofn.lpfnHook = spec.hook;
-    ofn.lpTemplateName = spec.templateId ? MAKEINTRESOURCEA(spec.templateId) : nullptr;
-    const BOOL ok = spec.save ? ::GetSaveFileNameA(&ofn) : ::GetOpenFileNameA(&ofn);
+    ofn.lpstrInitialDir = request.initialFolder.IsEmpty() ? nullptr : request.initialFolder.GetString();
+    ofn.lpstrTitle = request.title.IsEmpty() ? nullptr : request.title.GetString();
+    ofn.Flags = request.flags;
+    ofn.lpstrDefExt = request.defaultExt.IsEmpty() ? nullptr : request.defaultExt.GetString();
+    ofn.lpfnHook = request.hook;
+    ofn.lpTemplateName = request.templateId ? MAKEINTRESOURCEA(request.templateId) : nullptr;
+    const BOOL ok = request.save ? ::GetSaveFileNameA(&ofn) : ::GetOpenFileNameA(&ofn);
     if (!ok) return 0;
     choice.path = file;
     choice.fileTitle = title;
@@ -55,12 +55,12 @@ int RunRealDialog(const FileDialogSpec& spec, FileDialogChoice& choice)
 
 void SetFileDialogHook(FileDialogHook hook) { Hook() = std::move(hook); }
 
-int RunFileDialog(const FileDialogSpec& spec, FileDialogChoice& choice)
+int RunFileDialog(const FileDialogRequest& request, FileDialogChoice& choice)
 {
     g_bFileDialogOpen = TRUE;
     g_USBController.SuspendMessaging(1);
-    int result = Hook() ? Hook()(spec, choice) : kRunRealFileDialog;
-    if (result == kRunRealFileDialog) result = RunRealDialog(spec, choice);
+    int result = Hook() ? Hook()(request, choice) : kRunRealFileDialog;
+    if (result == kRunRealFileDialog) result = RunRealDialog(request, choice);
     g_USBController.SuspendMessaging(0);
     g_bFileDialogOpen = FALSE;
     return result == 1 ? 1 : 0;
@@ -77,17 +77,17 @@ CString CutToFolder(CString& path)
 int BrowseFromFolder(CString& path, const char* defaultFolder, const CString& filter, bool save,
                      const char* defaultExt)
 {
-    FileDialogSpec spec;
-    spec.save = save;
-    spec.owner = g_hMainWnd;
-    spec.filter = filter;
-    spec.defaultExt = defaultExt;
-    spec.flags = OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-    if (save) spec.initialName = path;
+    FileDialogRequest request;
+    request.save = save;
+    request.owner = g_hMainWnd;
+    request.filter = filter;
+    request.defaultExt = defaultExt;
+    request.flags = OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    if (save) request.initialName = path;
     if (path.IsEmpty()) path = defaultFolder;
-    spec.initialFolder = CutToFolder(path);
+    request.initialFolder = CutToFolder(path);
     FileDialogChoice choice;
-    if (!RunFileDialog(spec, choice)) return 0;
+    if (!RunFileDialog(request, choice)) return 0;
     path = choice.path;
     return 1;
 }

@@ -9,7 +9,7 @@
 
 #include "mfc/String.h"
 
-struct FileDialogSpec {
+struct FileDialogRequest {
     bool save = false;
     HWND owner = nullptr;
     CString title;          // empty: the system's
@@ -29,12 +29,12 @@ struct FileDialogChoice {
 
 // 1 and the choice on OK, 0 on Cancel. Controller messaging is suspended
 // and the file-dialog flag set while it is open.
-int RunFileDialog(const FileDialogSpec& spec, FileDialogChoice& choice);
+int RunFileDialog(const FileDialogRequest& request, FileDialogChoice& choice);
 
 // A test's answer: 1 (OK, with the choice filled), 0 (Cancel), or
 // kRunRealFileDialog to let the real dialog run.
 constexpr int kRunRealFileDialog = -2;
-using FileDialogHook = std::function<int(const FileDialogSpec& spec, FileDialogChoice& choice)>;
+using FileDialogHook = std::function<int(const FileDialogRequest& request, FileDialogChoice& choice)>;
 void SetFileDialogHook(FileDialogHook hook);
 
 // The folder part of path (up to its last backslash, without it), and path

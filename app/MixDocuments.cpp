@@ -184,14 +184,14 @@ int OpenMix()
 {
     if (g_bHaveSong && g_pSong && g_pSong->m_modified && PromptSaveChanges() == IDCANCEL) return 0;
     LoadDefaultScratchSettings();
-    FileDialogSpec spec;
-    spec.owner = g_hMainWnd;
-    spec.defaultExt = "mix";
-    spec.flags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-    spec.filter = "Mix Files (*.mix)|*.mix||";
-    if (g_pPreferences) spec.initialFolder = g_pPreferences->m_folders[17];
+    FileDialogRequest request;
+    request.owner = g_hMainWnd;
+    request.defaultExt = "mix";
+    request.flags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    request.filter = "Mix Files (*.mix)|*.mix||";
+    if (g_pPreferences) request.initialFolder = g_pPreferences->m_folders[17];
     FileDialogChoice choice;
-    if (!RunFileDialog(spec, choice)) return 0;
+    if (!RunFileDialog(request, choice)) return 0;
     return OpenDocument(choice.path);
 }
 
@@ -246,21 +246,21 @@ int SaveMixAs(int)
         g_pSong->m_mixPath = WithBackslash(g_szMixFolder) + "My Mixes\\" + g_pSong->m_title + ".mix";
         g_proposedMixPath = g_pSong->m_mixPath;
     }
-    FileDialogSpec spec;
-    spec.save = true;
-    spec.owner = g_hMainWnd;
-    spec.title = LoadResString(86);
-    spec.filter = "Mix Files (*.mix)|*.mix|Platter Files (*.plt)|*.plt||";
-    spec.initialName = g_pSong->m_mixPath;
+    FileDialogRequest request;
+    request.save = true;
+    request.owner = g_hMainWnd;
+    request.title = LoadResString(86);
+    request.filter = "Mix Files (*.mix)|*.mix|Platter Files (*.plt)|*.plt||";
+    request.initialName = g_pSong->m_mixPath;
     if (!g_pSong->m_hasPerformance && g_pSong->GetSession(0).HasContent() && g_pPreferences)
-        spec.initialName = WithBackslash(g_pPreferences->m_folders[17]) + "My Mixes\\" + GetPathFileName(g_pSong->m_mixPath);
-    spec.flags = OFN_EXPLORER | OFN_ENABLETEMPLATE | OFN_ENABLEHOOK | OFN_NOCHANGEDIR | OFN_HIDEREADONLY |
+        request.initialName = WithBackslash(g_pPreferences->m_folders[17]) + "My Mixes\\" + GetPathFileName(g_pSong->m_mixPath);
+    request.flags = OFN_EXPLORER | OFN_ENABLETEMPLATE | OFN_ENABLEHOOK | OFN_NOCHANGEDIR | OFN_HIDEREADONLY |
                  OFN_OVERWRITEPROMPT;
-    spec.defaultExt = "mix";
-    spec.templateId = kSaveMixTemplate;
-    spec.hook = SaveMixHookProc;
+    request.defaultExt = "mix";
+    request.templateId = kSaveMixTemplate;
+    request.hook = SaveMixHookProc;
     FileDialogChoice choice;
-    if (!RunFileDialog(spec, choice)) return 0;
+    if (!RunFileDialog(request, choice)) return 0;
     RepaintRoom();
     g_pSong->m_mixPath = choice.path;
     g_proposedMixPath.Empty();

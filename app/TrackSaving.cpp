@@ -72,16 +72,16 @@ CString ProposedTrackName(const CTrk& track)
 int SaveTrackAs(int plain)
 {
     if (!g_pCurrentTrack) return 0;
-    FileDialogSpec spec;
-    spec.save = true;
-    spec.owner = g_hMainWnd;
-    spec.defaultExt = "trk";
-    spec.initialName = ProposedTrackName(*g_pCurrentTrack);
-    spec.flags = OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-    spec.filter = "Track Files (*.trk)|*.trk||";
-    spec.initialFolder = g_pCurrentTrack->GetFolder();
+    FileDialogRequest request;
+    request.save = true;
+    request.owner = g_hMainWnd;
+    request.defaultExt = "trk";
+    request.initialName = ProposedTrackName(*g_pCurrentTrack);
+    request.flags = OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    request.filter = "Track Files (*.trk)|*.trk||";
+    request.initialFolder = g_pCurrentTrack->GetFolder();
     FileDialogChoice choice;
-    if (!RunFileDialog(spec, choice)) return 0;
+    if (!RunFileDialog(request, choice)) return 0;
     const CString previousPath = g_pCurrentTrack->GetPathName();
     const CString previousTitle = g_pCurrentTrack->GetTitle();
     g_pCurrentTrack->SetPathName(choice.path);

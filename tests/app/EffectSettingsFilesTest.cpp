@@ -55,8 +55,8 @@ TEST_F(EffectSettingsFiles, TheScratchDialogsAlwaysProposeMyScratchInTheScratchF
 {
     std::snprintf(g_szScratchFolder, sizeof g_szScratchFolder, "%s\\", m_dir.c_str());
     std::vector<std::string> proposed;
-    SetFileDialogHook([&](const FileDialogSpec& spec, FileDialogChoice& choice) {
-        proposed.push_back(spec.initialName.GetString());
+    SetFileDialogHook([&](const FileDialogRequest& request, FileDialogChoice& choice) {
+        proposed.push_back(request.initialName.GetString());
         choice.path = (m_dir + "\\picked.scratch").c_str();
         return 1;
     });

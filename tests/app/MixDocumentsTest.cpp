@@ -40,8 +40,8 @@ protected:
     // The save dialog answers with path (empty: Cancel).
     void AnswerSaveDialog(const std::string& path)
     {
-        SetFileDialogHook([this, path](const FileDialogSpec& spec, FileDialogChoice& choice) {
-            m_dialogs.push_back(spec.initialName.GetString());
+        SetFileDialogHook([this, path](const FileDialogRequest& request, FileDialogChoice& choice) {
+            m_dialogs.push_back(request.initialName.GetString());
             if (path.empty()) return 0;
             choice.path = path.c_str();
             choice.fileTitle = path.substr(path.find_last_of("\\/") + 1).c_str();

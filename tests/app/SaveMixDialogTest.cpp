@@ -102,7 +102,7 @@ TEST_F(SaveMixDialog, TheCheckBoxShowsAndSwitchesTheSaveModeBetween3And0)
     ASSERT_EQ(m_song->LoadTrackOnDeck(MakeTestTrack(120.0f), 0, 1), 0);
     m_song->m_title = "Party";
     m_song->m_prefs.m_saveTracksWithMix = 3;
-    SetFileDialogHook([](const FileDialogSpec&, FileDialogChoice&) { return kRunRealFileDialog; });
+    SetFileDialogHook([](const FileDialogRequest&, FileDialogChoice&) { return kRunRealFileDialog; });
 
     // The driver is called while the dialog initialises: a second thread
     // works it once it is on the screen, then cancels it.

@@ -172,19 +172,19 @@ TEST_F(TrackFiles, SaveTrackAsProposesATrkNameAndSavesOnlyAChosenName)
     g_pCurrentTrack = m_track;
     g_bTrackSelected = TRUE;
     const std::string path = m_dir + "\\as.trk";
-    SetFileDialogHook([&](const FileDialogSpec&, FileDialogChoice& choice) {
+    SetFileDialogHook([&](const FileDialogRequest&, FileDialogChoice& choice) {
         choice.path = path.c_str();
         return 1;
     });
     EXPECT_EQ(SaveTrackAs(1), 1);
     EXPECT_NE(FileText(path), "<missing>");
-    SetFileDialogHook([](const FileDialogSpec&, FileDialogChoice&) { return 0; });
+    SetFileDialogHook([](const FileDialogRequest&, FileDialogChoice&) { return 0; });
     EXPECT_EQ(SaveTrackAs(1), 0);
 
     // A save that fails under the new name reports it and leaves the track
     // pointing at the file it has, not at one never written.
     const std::string failed = m_dir + "\\failed.trk";
-    SetFileDialogHook([&](const FileDialogSpec&, FileDialogChoice& choice) {
+    SetFileDialogHook([&](const FileDialogRequest&, FileDialogChoice& choice) {
         choice.path = failed.c_str();
         return 1;
     });
