@@ -164,8 +164,47 @@ void LimitRun(SoftLimitParams* params, int* samples, int i, int run, double peak
     }
 }
 
+// The start of the run that holds sample p (above the knee): runs end on the
+// first sample not above the knee, so the run begins right after the last
+// such sample before p, at `from` at the earliest.
+int RunStartBefore(const int* samples, int from, int p, int kneeInt) {
+    while (p > from && (samples[p - 1] > kneeInt || samples[p - 1] < -kneeInt)) --p;
+    return p;
+}
+
+void ClipRange(int* samples, int from, int to, int limit) {
+    for (int i = from; i < to; ++i) samples[i] = std::clamp(samples[i], -limit, limit);
+}
+
+// The polynomial limiter for a whole-number knee no higher than the ceiling.
+// A run bends only when its peak passes the ceiling, and the clip changes
+// only samples past it: so only the runs that hold such a sample are found
+// and measured, the rest of the block is read once, four samples at a time.
+// The same runs, peaks, bends and counts as the run-by-run walk.
+void LimitSparse(SoftLimitParams* params, int* samples, int count, float knee, int kneeInt, float ceiling,
+                 int scanLimit) {
+    int i = 0;
+    if (params->firstBlock == 1 && (samples[0] > kneeInt || samples[0] < -kneeInt)) {
+        double peak;
+        const int run = RunFromFast(samples, 0, count, knee, kneeInt, &peak);
+        LimitRun<FastSine>(params, samples, 0, run, peak, knee, ceiling);
+        ClipRange(samples, 0, run, params->ceiling);
+        i = run;
+    }
+    // NextAboveKnee with the scan limit as its knee: the next sample past it.
+    for (int p = NextAboveKnee(samples, i, count, scanLimit); p < count;
+         p = NextAboveKnee(samples, i, count, scanLimit)) {
+        const int start = RunStartBefore(samples, i, p, kneeInt);
+        double peak;
+        const int run = RunFromFast(samples, start, count, knee, kneeInt, &peak);
+        LimitRun<FastSine>(params, samples, start, run, peak, knee, ceiling);
+        ClipRange(samples, start, start + run, params->ceiling);
+        i = start + run;
+    }
+}
+
 template <double (*Sine)(double)>
-void Limit(SoftLimitParams* params, int* samples, int count) {
+void Limit(SoftLimitParams* params, int* samples, int count, bool sparse) {
     if (!params || !samples || count <= 0) return;
     if (params->gain != 1.0f) {
         for (int i = 0; i < count; ++i) samples[i] = TruncToInt(samples[i] * (double)params->gain);
@@ -177,6 +216,14 @@ void Limit(SoftLimitParams* params, int* samples, int count) {
         // Runs found and measured four samples at a time; the same runs and
         // peaks as the sample-by-sample search below.
         const int kneeInt = (int)knee;
+        // Samples above scanLimit are those whose magnitude passes the
+        // ceiling as a float (rounded below the integer ceiling for large
+        // ceilings) or as an integer.
+        const int scanLimit = std::min(params->ceiling, (int)std::min(ceiling, 2147483520.0f));
+        if (sparse && params->ceiling >= 0 && scanLimit >= kneeInt) {
+            LimitSparse(params, samples, count, knee, kneeInt, ceiling, scanLimit);
+            return;
+        }
         for (int i = NextAboveKnee(samples, 0, count, kneeInt); i < count;) {
             double peak;
             const int run = RunFromFast(samples, i, count, knee, kneeInt, &peak);
@@ -230,8 +277,12 @@ float NoteToFrequency(BYTE note) { return PitchToFrequency(NoteToPitch(note)); }
 
 short SpeakerVolumeToPercent(DWORD volume) { return (short)((ULONGLONG)volume * 100 / 65535); }
 
-void SoftLimit(SoftLimitParams* params, int* samples, int count) { Limit<FastSine>(params, samples, count); }
+void SoftLimit(SoftLimitParams* params, int* samples, int count) { Limit<FastSine>(params, samples, count, true); }
+
+void SoftLimitEveryRun(SoftLimitParams* params, int* samples, int count) {
+    Limit<FastSine>(params, samples, count, false);
+}
 
 void SoftLimitReference(SoftLimitParams* params, int* samples, int count) {
-    Limit<LibrarySine>(params, samples, count);
+    Limit<LibrarySine>(params, samples, count, false);
 }

@@ -46,3 +46,6 @@ void SoftLimit(SoftLimitParams* params, int* samples, int count);
 // The same with the library's sine in the bend: the reference that SoftLimit's
 // polynomial sine is held to (at most one unit apart, almost always equal).
 void SoftLimitReference(SoftLimitParams* params, int* samples, int count);
+// SoftLimit walking every run of the block rather than only those that reach
+// past the ceiling: the reference of that skip (the same output, bit for bit).
+void SoftLimitEveryRun(SoftLimitParams* params, int* samples, int count);

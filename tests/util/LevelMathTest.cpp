@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -204,6 +205,50 @@ TEST(SoftLimit, FastRunScanFindsTheReferenceRuns) {
                     ASSERT_EQ(pf.limitedCount, pr.limitedCount) << where;
                     ASSERT_EQ(pf.firstBlock, pr.firstBlock) << where;
                     for (size_t i = 0; i < fast.size(); ++i) ASSERT_LE(std::abs(fast[i] - reference[i]), 1) << where;
+                }
+            }
+        }
+    }
+}
+
+// The fast limiter measures only the runs that hold a sample past the
+// ceiling. Blocks mostly below the ceiling with a few overs anywhere (at the
+// start, the end, inside long runs and right after zeros), with knees from 0
+// up to the ceiling and ceilings that a float rounds, must come out exactly
+// as from the walk over every run.
+TEST(SoftLimit, SkippingQuietRunsChangesNothing) {
+    unsigned seed = 11;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;  // 0 .. 2^24 - 1
+    };
+    for (int ceiling : {200, 0x7FFFFF, 16777217, 2147483647}) {
+        for (int knee : {0, 1, 150, ceiling / 2, ceiling}) {
+            for (int firstBlock : {0, 1}) {
+                for (int block = 0; block < 12; ++block) {
+                    std::vector<int> fast(600 + block * 37);
+                    for (size_t i = 0; i < fast.size(); ++i) {
+                        const double tone = std::sin(0.02 * static_cast<double>(i) * (1 + block % 4));
+                        int v = static_cast<int>(0.9 * ceiling * tone);
+                        if (next() % 9 == 0) v = 0;                       // runs end on zeros
+                        if (next() % 97 == 0) {  // an over of up to 50 units
+                            const long long over = ceiling + 1LL + next() % 50;
+                            v = static_cast<int>(std::min<long long>(over, INT_MAX)) * (v < 0 ? -1 : 1);
+                        }
+                        if (ceiling == 2147483647 && next() % 61 == 0) v = next() % 2 ? INT_MIN : INT_MAX;
+                        fast[i] = v;
+                    }
+                    if (block % 3 == 0) fast[0] = ceiling == 2147483647 ? INT_MAX : ceiling + 7;
+                    if (block % 3 == 1) fast.back() = -ceiling;
+                    std::vector<int> walked = fast;
+                    SoftLimitParams pf = Params(knee, ceiling, firstBlock), pw = Params(knee, ceiling, firstBlock);
+                    SoftLimit(&pf, fast.data(), static_cast<int>(fast.size()));
+                    SoftLimitEveryRun(&pw, walked.data(), static_cast<int>(walked.size()));
+                    const std::string where = "ceiling " + std::to_string(ceiling) + " knee " + std::to_string(knee) +
+                                              " first " + std::to_string(firstBlock) + " block " + std::to_string(block);
+                    ASSERT_EQ(pf.limitedCount, pw.limitedCount) << where;
+                    ASSERT_EQ(pf.firstBlock, pw.firstBlock) << where;
+                    ASSERT_EQ(fast, walked) << where;
                 }
             }
         }
