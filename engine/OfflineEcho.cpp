@@ -4,6 +4,7 @@
 #include "engine/EffectMath.h"
 #include "engine/EffectTail.h"
 #include "engine/OfflineBlock.h"
+#include "engine/VectorTrunc.h"
 
 namespace {
 
@@ -21,6 +22,34 @@ void RunInput(EchoLine* line, int32_t* buf, int32_t n, float wet, float feedback
         line->samples[line->position] = TruncToInt(x + feedback * v);
         buf[s] = TruncToInt(static_cast<double>(x) + TruncToInt(wet * v));
         Advance(line);
+    }
+}
+
+// RunInput four samples at a time: within one lap of the line no sample is
+// read after it is written, so the lanes are independent. The same float
+// steps and truncations, so the same numbers.
+void RunInputFast(EchoLine* line, int32_t* buf, int32_t n, float wet, float feedback)
+{
+    const __m128 wets = _mm_set1_ps(wet), feedbacks = _mm_set1_ps(feedback);
+    int32_t s = 0;
+    while (s < n) {
+        const int32_t lap = line->length - line->position < n - s ? line->length - line->position : n - s;
+        int32_t* at = line->samples + line->position;
+        int32_t t = 0;
+        for (; t + 4 <= lap; t += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + t));
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + s + t));
+            const __m128 vf = _mm_cvtepi32_ps(v);
+            const __m128i fed = TruncFloats(_mm_add_ps(_mm_cvtepi32_ps(x), _mm_mul_ps(feedbacks, vf)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at + t), fed);
+            const __m128i out = SaturatedAdd(x, TruncFloats(_mm_mul_ps(wets, vf)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + s + t), out);
+        }
+        line->position += t;
+        if (line->position >= line->length)
+            line->position = 0;
+        RunInput(line, buf + s + t, lap - t, wet, feedback);
+        s += lap;
     }
 }
 
@@ -78,8 +107,10 @@ int32_t EchoTailLength(AudioObject* src, EchoLine* line, float feedback, int tai
     return BoundedTailTotal(shape.length, shape.rate, seconds, extra);
 }
 
-AudioError EchoProcess(EchoLine* line, AudioObject* src, AudioObject* dst, float wet, float feedback, int tail,
-                       float threshold, float seconds)
+namespace {
+
+AudioError Process(EchoLine* line, AudioObject* src, AudioObject* dst, float wet, float feedback, int tail,
+                   float threshold, float seconds, bool reference)
 {
     EffectBlockShape shape;
     if (!line || !dst || !EffectShapeOf(src, &shape))
@@ -87,10 +118,27 @@ AudioError EchoProcess(EchoLine* line, AudioObject* src, AudioObject* dst, float
     const int32_t n = shape.length;
     const int32_t total = EchoTailLength(src, line, feedback, tail, threshold, seconds);
     return OfflineRunWorking(src, dst, shape, total, [&](int32_t* buf) {
-        RunInput(line, buf, n, wet, feedback);
+        if (reference)
+            RunInput(line, buf, n, wet, feedback);
+        else
+            RunInputFast(line, buf, n, wet, feedback);
         if (tail) {
             const int64_t end = n + SecondsToSamples(shape.rate, seconds);
             RunTail(line, buf, n, total, end, EchoTailPasses(feedback, threshold), wet, feedback);
         }
     });
+}
+
+}  // namespace
+
+AudioError EchoProcess(EchoLine* line, AudioObject* src, AudioObject* dst, float wet, float feedback, int tail,
+                       float threshold, float seconds)
+{
+    return Process(line, src, dst, wet, feedback, tail, threshold, seconds, false);
+}
+
+AudioError EchoProcessReference(EchoLine* line, AudioObject* src, AudioObject* dst, float wet, float feedback,
+                                int tail, float threshold, float seconds)
+{
+    return Process(line, src, dst, wet, feedback, tail, threshold, seconds, true);
 }

@@ -22,3 +22,7 @@ int32_t EchoTailLength(AudioObject* src, EchoLine* line, float feedback, int tai
 
 AudioError EchoProcess(EchoLine* line, AudioObject* src, AudioObject* dst, float wet, float feedback, int tail,
                        float threshold, float seconds);
+// The same with the source's part run sample by sample: the reference the
+// four-lane run is held to.
+AudioError EchoProcessReference(EchoLine* line, AudioObject* src, AudioObject* dst, float wet, float feedback,
+                                int tail, float threshold, float seconds);

@@ -1,8 +1,11 @@
 #include "engine/OfflineModDelay.h"
 
+#include <emmintrin.h>
+
 #include "engine/EffectMath.h"
 #include "engine/Lfo.h"
 #include "engine/OfflineBlock.h"
+#include "engine/VectorTrunc.h"
 
 namespace {
 
@@ -58,6 +61,81 @@ void RunFrame(DelayBuffer* line, Voices& lfos, int voices, int32_t* frame, int32
         line->position = line->length - c;
 }
 
+inline __m128i LoadPair(const int32_t* p)
+{
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+
+// RunFrame for two channels (line length and position even), both channels
+// in the lanes of one register: the same float and double steps, in the
+// same order, so the same numbers.
+void RunFrameStereo(DelayBuffer* line, Voices& lfos, int voices, int32_t* frame, float delaySamples, float depth,
+                    float amplitudeDepth, float feedback, float fade)
+{
+    __m128i acc = LoadPair(frame);
+    __m128i out = acc;
+    const __m128 feedbacks = _mm_set1_ps(feedback), fades = _mm_set1_ps(fade);
+    for (int v = 1; v < voices; ++v) {
+        const float d = delaySamples * (depth * LfoTick(&lfos.delay[v]) + 1.0f - depth);
+        const float am = amplitudeDepth != 0.0f ? 1.0f - amplitudeDepth * LfoTick(&lfos.amplitude[v]) : 1.0f;
+        const int32_t k = TruncToInt(d);
+        const float f = d - static_cast<float>(k);
+        const int64_t i0 = Wrap(line->position + static_cast<int64_t>(k) * 2, line->length);
+        const int64_t i1 = Wrap(i0 + 2, line->length);
+        const __m128i a = LoadPair(line->samples + i0), b = LoadPair(line->samples + i1);
+        // b - a exact in double, rounded once to float as the 64-bit difference is.
+        const __m128 difference = _mm_cvtpd_ps(_mm_sub_pd(_mm_cvtepi32_pd(b), _mm_cvtepi32_pd(a)));
+        __m128i s = TruncFloats(_mm_add_ps(_mm_cvtepi32_ps(a), _mm_mul_ps(difference, _mm_set1_ps(f))));
+        // s came from a float, so s x 1.0f is s itself.
+        if (am != 1.0f)
+            s = TruncFloats(_mm_mul_ps(_mm_cvtepi32_ps(s), _mm_set1_ps(am)));
+        acc = TruncFloats(_mm_add_ps(_mm_cvtepi32_ps(acc), _mm_mul_ps(_mm_cvtepi32_ps(s), feedbacks)));
+        if (fade < 1.0f)
+            s = TruncFloats(_mm_mul_ps(_mm_cvtepi32_ps(s), fades));
+        out = SaturatedAdd(out, s);
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(frame), out);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(line->samples + line->position), acc);
+    line->position -= 2;
+    if (line->position < 0)
+        line->position = line->length - 2;
+}
+
+AudioError Process(DelayBuffer* line, AudioObject* src, AudioObject* dst, int voices, float feedback, float depth,
+                   float delay, float amplitudeDepth, float lfoRate, float* lfoPhase, int lfoShape, bool reference)
+{
+    EffectBlockShape shape;
+    if (!line || !dst || !EffectShapeOf(src, &shape) || shape.channels > kMaxChannels ||
+        line->length < shape.channels)
+        return AudioCallerError;
+    if (voices > kMaxVoices)
+        voices = kMaxVoices;
+    const float delaySamples = shape.rate * delay;
+    const float phase = lfoPhase ? *lfoPhase : 0.0f;
+    Voices lfos = {};
+    for (int v = 1; v < kMaxVoices && (v < voices || v == 1); ++v) {
+        LfoInitShape(&lfos.delay[v], lfoShape, lfoRate, shape.rate, phase);
+        LfoInitShape(&lfos.amplitude[v], lfoShape, lfoRate, shape.rate, phase);
+    }
+    const int32_t c = shape.channels;
+    const bool stereo = !reference && c == 2 && line->length % 2 == 0 && line->position % 2 == 0 &&
+                        line->position >= 0 && line->position < line->length;
+    const AudioError status = OfflineRunWorking(src, dst, shape, shape.length, [&](int32_t* buf) {
+        for (int32_t i = 0; i < shape.frames; ++i) {
+            const int32_t fromEnd = i - (shape.frames - 10);
+            const float fade = fromEnd >= 0 ? 1.0f - static_cast<float>(fromEnd) / 10.0f : 1.0f;
+            int32_t* frame = buf + static_cast<size_t>(i) * c;
+            if (stereo)
+                RunFrameStereo(line, lfos, voices, frame, delaySamples, depth, amplitudeDepth, feedback, fade);
+            else
+                RunFrame(line, lfos, voices, frame, c, delaySamples, depth, amplitudeDepth, feedback, fade);
+        }
+    });
+    if (status == AudioOk && lfoPhase)
+        *lfoPhase = lfos.delay[1].value;
+    return status;
+}
+
 }  // namespace
 
 DelayBuffer* DelayBufferNew(AudioObject* src, float depth, float delay)
@@ -89,31 +167,14 @@ AudioError ModulatedDelayProcess(DelayBuffer* line, AudioObject* src, AudioObjec
                                  float depth, float delay, float amplitudeDepth, float lfoRate, float* lfoPhase,
                                  int lfoShape, int /*ignored*/)
 {
-    EffectBlockShape shape;
-    if (!line || !dst || !EffectShapeOf(src, &shape) || shape.channels > kMaxChannels ||
-        line->length < shape.channels)
-        return AudioCallerError;
-    if (voices > kMaxVoices)
-        voices = kMaxVoices;
-    const float delaySamples = shape.rate * delay;
-    const float phase = lfoPhase ? *lfoPhase : 0.0f;
-    Voices lfos = {};
-    for (int v = 1; v < kMaxVoices && (v < voices || v == 1); ++v) {
-        LfoInitShape(&lfos.delay[v], lfoShape, lfoRate, shape.rate, phase);
-        LfoInitShape(&lfos.amplitude[v], lfoShape, lfoRate, shape.rate, phase);
-    }
-    const int32_t c = shape.channels;
-    const AudioError status = OfflineRunWorking(src, dst, shape, shape.length, [&](int32_t* buf) {
-        for (int32_t i = 0; i < shape.frames; ++i) {
-            const int32_t fromEnd = i - (shape.frames - 10);
-            const float fade = fromEnd >= 0 ? 1.0f - static_cast<float>(fromEnd) / 10.0f : 1.0f;
-            RunFrame(line, lfos, voices, buf + static_cast<size_t>(i) * c, c, delaySamples, depth, amplitudeDepth,
-                     feedback, fade);
-        }
-    });
-    if (status == AudioOk && lfoPhase)
-        *lfoPhase = lfos.delay[1].value;
-    return status;
+    return Process(line, src, dst, voices, feedback, depth, delay, amplitudeDepth, lfoRate, lfoPhase, lfoShape, false);
+}
+
+AudioError ModulatedDelayProcessReference(DelayBuffer* line, AudioObject* src, AudioObject* dst, int voices,
+                                          float feedback, float depth, float delay, float amplitudeDepth,
+                                          float lfoRate, float* lfoPhase, int lfoShape)
+{
+    return Process(line, src, dst, voices, feedback, depth, delay, amplitudeDepth, lfoRate, lfoPhase, lfoShape, true);
 }
 
 AudioError FlangerProcess(DelayBuffer* line, AudioObject* src, AudioObject* dst, float feedback, float depth,

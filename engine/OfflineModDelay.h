@@ -23,6 +23,11 @@ void ChorusBufferFree(DelayBuffer* line);
 AudioError ModulatedDelayProcess(DelayBuffer* line, AudioObject* src, AudioObject* dst, int voices, float feedback,
                                  float depth, float delay, float amplitudeDepth, float lfoRate, float* lfoPhase,
                                  int lfoShape, int ignored);
+// The same frame by frame through the scalar steps for any number of
+// channels: the reference the two-channel register path is held to.
+AudioError ModulatedDelayProcessReference(DelayBuffer* line, AudioObject* src, AudioObject* dst, int voices,
+                                          float feedback, float depth, float delay, float amplitudeDepth,
+                                          float lfoRate, float* lfoPhase, int lfoShape);
 // Two voices, no amplitude modulation.
 AudioError FlangerProcess(DelayBuffer* line, AudioObject* src, AudioObject* dst, float feedback, float depth,
                           float delay, float lfoRate, float* lfoPhase, int lfoShape, int ignored);

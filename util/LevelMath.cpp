@@ -90,9 +90,71 @@ void BendRunFromMagnitude(int* run, int length, float knee, float ceiling, doubl
     }
 }
 
+// a x x + b, lane by lane.
+inline __m128d MulAdd(__m128d a, __m128d x, double b) { return _mm_add_pd(_mm_mul_pd(a, x), _mm_set1_pd(b)); }
+
+// QuarterSine of two angles: both of its series, each lane taking the one
+// QuarterSine takes. The same operations in the same order: the same bits.
+inline __m128d QuarterSinePair(__m128d a) {
+    const __m128d a2 = _mm_mul_pd(a, a);
+    __m128d p = _mm_set1_pd(-1.0 / 51090942171709440000.0);
+    p = MulAdd(p, a2, 1.0 / 121645100408832000.0);
+    p = MulAdd(p, a2, -1.0 / 355687428096000.0);
+    p = MulAdd(p, a2, 1.0 / 1307674368000.0);
+    p = MulAdd(p, a2, -1.0 / 6227020800.0);
+    p = MulAdd(p, a2, 1.0 / 39916800.0);
+    p = MulAdd(p, a2, -1.0 / 362880.0);
+    p = MulAdd(p, a2, 1.0 / 5040.0);
+    p = MulAdd(p, a2, -1.0 / 120.0);
+    p = MulAdd(p, a2, 1.0 / 6.0);
+    const __m128d low = _mm_sub_pd(a, _mm_mul_pd(_mm_mul_pd(a, a2), p));
+    const __m128d b = _mm_add_pd(_mm_sub_pd(_mm_set1_pd(1.5707963267948966), a), _mm_set1_pd(6.123233995736766e-17));
+    const __m128d b2 = _mm_mul_pd(b, b);
+    __m128d q = _mm_set1_pd(1.0 / 2432902008176640000.0);
+    q = MulAdd(q, b2, -1.0 / 6402373705728000.0);
+    q = MulAdd(q, b2, 1.0 / 20922789888000.0);
+    q = MulAdd(q, b2, -1.0 / 87178291200.0);
+    q = MulAdd(q, b2, 1.0 / 479001600.0);
+    q = MulAdd(q, b2, -1.0 / 3628800.0);
+    q = MulAdd(q, b2, 1.0 / 40320.0);
+    q = MulAdd(q, b2, -1.0 / 720.0);
+    q = MulAdd(q, b2, 1.0 / 24.0);
+    q = MulAdd(q, b2, -1.0 / 2.0);
+    const __m128d high = _mm_add_pd(_mm_set1_pd(1.0), _mm_mul_pd(b2, q));
+    const __m128d useLow = _mm_cmple_pd(a, _mm_set1_pd(0.78539816339744830962));
+    return _mm_or_pd(_mm_and_pd(useLow, low), _mm_andnot_pd(useLow, high));
+}
+
+// BendRunFromMagnitude two samples at a time, the last odd one by it: the
+// same numbers, bit for bit.
+void BendRunFromMagnitudePairs(int* run, int length, float knee, float ceiling, double peak) {
+    const float range = ceiling - knee;
+    const float k = (float)(kPi / (2.0 * (peak - knee)));
+    const __m128d knees = _mm_set1_pd(knee), ranges = _mm_set1_pd(range), ks = _mm_set1_pd(k);
+    const __m128d signBit = _mm_set1_pd(-0.0);
+    int i = 0;
+    for (; i + 2 <= length; i += 2) {
+        const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(run + i));
+        const __m128d v = _mm_cvtepi32_pd(x);
+        const __m128d m = _mm_andnot_pd(signBit, v);
+        const __m128d angle = _mm_max_pd(_mm_setzero_pd(), _mm_mul_pd(ks, _mm_sub_pd(m, knees)));
+        const __m128i bent = _mm_cvttpd_epi32(_mm_add_pd(knees, _mm_mul_pd(ranges, QuarterSinePair(angle))));
+        // Negative samples take -bent: (bent ^ s) - s with s all ones there.
+        const __m128i negative = _mm_srai_epi32(x, 31);
+        const __m128i signedBent = _mm_sub_epi32(_mm_xor_si128(bent, negative), negative);
+        // The compare's 64-bit lanes folded to the two 32-bit lanes of the samples.
+        const __m128i keep = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpgt_pd(m, knees)), 0x08);
+        const __m128i result = _mm_or_si128(_mm_and_si128(keep, signedBent), _mm_andnot_si128(keep, x));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(run + i), result);
+    }
+    BendRunFromMagnitude(run + i, length - i, knee, ceiling, peak);
+}
+
 template <double (*Sine)(double)>
-void Bend(int* run, int length, float knee, float ceiling, double peak) {
-    if (Sine == FastSine && knee >= 0.0f)
+void Bend(int* run, int length, float knee, float ceiling, double peak, bool pairs) {
+    if (Sine == FastSine && knee >= 0.0f && pairs)
+        BendRunFromMagnitudePairs(run, length, knee, ceiling, peak);
+    else if (Sine == FastSine && knee >= 0.0f)
         BendRunFromMagnitude(run, length, knee, ceiling, peak);
     else
         BendRun<Sine>(run, length, knee, ceiling, peak);
@@ -153,13 +215,14 @@ int RunFromFast(const int* samples, int i, int count, float knee, int kneeInt, d
 
 // One run found at i: bent when its peak passes the ceiling.
 template <double (*Sine)(double)>
-void LimitRun(SoftLimitParams* params, int* samples, int i, int run, double peak, float knee, float ceiling) {
+void LimitRun(SoftLimitParams* params, int* samples, int i, int run, double peak, float knee, float ceiling,
+              bool pairs = false) {
     if (params->firstBlock == 1 && i == 0) {
         peak = ceiling;
         params->firstBlock = 0;
     }
     if (peak > ceiling) {
-        Bend<Sine>(samples + i, run, knee, ceiling, peak);
+        Bend<Sine>(samples + i, run, knee, ceiling, peak, pairs);
         params->limitedCount += run;
     }
 }
@@ -187,7 +250,7 @@ void LimitSparse(SoftLimitParams* params, int* samples, int count, float knee, i
     if (params->firstBlock == 1 && (samples[0] > kneeInt || samples[0] < -kneeInt)) {
         double peak;
         const int run = RunFromFast(samples, 0, count, knee, kneeInt, &peak);
-        LimitRun<FastSine>(params, samples, 0, run, peak, knee, ceiling);
+        LimitRun<FastSine>(params, samples, 0, run, peak, knee, ceiling, true);
         ClipRange(samples, 0, run, params->ceiling);
         i = run;
     }
@@ -197,7 +260,7 @@ void LimitSparse(SoftLimitParams* params, int* samples, int count, float knee, i
         const int start = RunStartBefore(samples, i, p, kneeInt);
         double peak;
         const int run = RunFromFast(samples, start, count, knee, kneeInt, &peak);
-        LimitRun<FastSine>(params, samples, start, run, peak, knee, ceiling);
+        LimitRun<FastSine>(params, samples, start, run, peak, knee, ceiling, true);
         ClipRange(samples, start, start + run, params->ceiling);
         i = start + run;
     }

@@ -47,5 +47,6 @@ void SoftLimit(SoftLimitParams* params, int* samples, int count);
 // polynomial sine is held to (at most one unit apart, almost always equal).
 void SoftLimitReference(SoftLimitParams* params, int* samples, int count);
 // SoftLimit walking every run of the block rather than only those that reach
-// past the ceiling: the reference of that skip (the same output, bit for bit).
+// past the ceiling, and bending a sample at a time rather than two: the
+// reference of those fast paths (the same output, bit for bit).
 void SoftLimitEveryRun(SoftLimitParams* params, int* samples, int count);

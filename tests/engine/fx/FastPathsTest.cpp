@@ -10,7 +10,10 @@
 #include "engine/AllPassChain.h"
 #include "engine/AudioObject.h"
 #include "engine/FilterSection.h"
+#include "engine/Lfo.h"
+#include "engine/OfflineEcho.h"
 #include "engine/OfflineFilters.h"
+#include "engine/OfflineModDelay.h"
 #include "tests/engine/fx/FxTestSupport.h"
 
 namespace {
@@ -141,6 +144,91 @@ TEST(OfflineFilters, TwoPoleFilterMatchesItsReference)
             for (size_t i = 0; i < fast.size(); ++i)
                 ASSERT_LE(std::abs(static_cast<double>(fast[i]) - reference[i]), 256.0) << design << " " << i;
         }
+    }
+}
+
+// The two-channel register path of the modulated delay against the scalar
+// frame: flange at its defaults, feedback loud enough to saturate, chorus
+// voices with amplitude modulation, every LFO shape, inputs shorter than the
+// fade, and a line carried from one block to the next. Exactly equal: the
+// output, the line and the phase handed back.
+TEST(ModulatedDelay, StereoRegisterPathMatchesTheScalarFrames)
+{
+    struct Case {
+        int voices;
+        float feedback, depth, delay, amplitudeDepth, rate;
+        int shape, frames, blockFrames;
+        double loudness;  // of the working-range signal
+    };
+    const Case cases[] = {
+        {2, 0.33f, 0.5f, 0.0012f, 0.0f, 0.5f, LfoSine, 30000, 30000, 0.5},      // the flange's defaults
+        {2, 1.5f, 1.0f, 0.004f, 0.0f, 3.0f, LfoRectified, 20000, 7000, 1.0},    // runaway, saturating
+        {6, 0.5f, 1.0f, 0.02f, 0.4f, 1.5f, LfoSine, 20000, 4096, 1.0},         // chorus voices
+        {10, -0.7f, 0.8f, 0.01f, 0.9f, 0.7f, LfoRandomRamp, 15000, 15000, 2.0},
+        {2, 0.5f, 0.5f, 0.0012f, 0.0f, 0.5f, LfoSine, 7, 7, 1.0},               // shorter than the fade
+        {3, 0.5f, 0.3f, 0.00002f, 0.2f, 900.0f, LfoSine, 3000, 1000, 1.0},     // a line of a few frames
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> input = Signal(c.frames * 2, 9);
+        for (int32_t& x : input) x = fxtest::FromWorking(static_cast<int32_t>(std::fmax(-8.3e6, std::fmin(8.3e6, x * c.loudness))));
+        std::vector<int32_t> outputs[2], lines[2];
+        float phases[2] = {0.25f, 0.25f};
+        for (int reference = 0; reference < 2; ++reference) {
+            DelayBuffer* line = nullptr;
+            LfoSeedRandom(5);
+            outputs[reference] = fxtest::RunInBlocks(input, 2, c.blockFrames, [&](AudioObject* src, AudioObject* dst) {
+                if (!line) line = DelayBufferNew(src, c.depth, c.delay);
+                return reference ? ModulatedDelayProcessReference(line, src, dst, c.voices, c.feedback, c.depth, c.delay,
+                                                                  c.amplitudeDepth, c.rate, &phases[reference], c.shape)
+                                 : ModulatedDelayProcess(line, src, dst, c.voices, c.feedback, c.depth, c.delay,
+                                                         c.amplitudeDepth, c.rate, &phases[reference], c.shape, 0);
+            });
+            ASSERT_NE(line, nullptr);
+            lines[reference].assign(line->samples, line->samples + line->length);
+            lines[reference].push_back(line->position);
+            DelayBufferFree(line);
+        }
+        EXPECT_EQ(outputs[0], outputs[1]) << c.voices << " voices, shape " << c.shape;
+        EXPECT_EQ(lines[0], lines[1]) << c.voices << " voices, shape " << c.shape;
+        EXPECT_EQ(phases[0], phases[1]);
+    }
+}
+
+// The echo's four-lane run over the source against the sample-by-sample
+// one: a 1/16 delay with feedback, a runaway feedback that saturates the
+// line, a line of one frame and one of three samples, a line carried across
+// blocks, mono and stereo, with and without the tail. Exactly equal.
+TEST(OfflineEchoRun, FourLanesMatchTheSampleBySampleRun)
+{
+    struct Case {
+        float delay, wet, feedback;
+        int tail, channels, frames, blockFrames;
+    };
+    const Case cases[] = {
+        {0.125f, 0.5f, 0.5f, 1, 2, 30000, 30000},  // the benchmark's job
+        {0.01f, 1.0f, 1.9f, 0, 2, 20000, 6000},     // runaway feedback
+        {0.0f, 0.7f, -0.9f, 1, 1, 5000, 5000},      // one frame
+        {0.00007f, 0.3f, 0.8f, 1, 1, 9001, 2500},   // a line of three samples
+        {0.05f, -2.0f, 0.99f, 0, 1, 40000, 333},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> input = Signal(c.frames * c.channels, 13);
+        for (int32_t& x : input) x = fxtest::FromWorking(static_cast<int32_t>(std::fmax(-8.3e6, std::fmin(8.3e6, x))));
+        std::vector<int32_t> outputs[2], lines[2];
+        for (int reference = 0; reference < 2; ++reference) {
+            EchoLine* line = nullptr;
+            outputs[reference] = fxtest::RunInBlocks(input, c.channels, c.blockFrames, [&](AudioObject* src, AudioObject* dst) {
+                if (!line) line = EchoLineNew(src, c.delay);
+                return reference ? EchoProcessReference(line, src, dst, c.wet, c.feedback, c.tail, 0.03f, 2.0f)
+                                 : EchoProcess(line, src, dst, c.wet, c.feedback, c.tail, 0.03f, 2.0f);
+            });
+            ASSERT_NE(line, nullptr);
+            lines[reference].assign(line->samples, line->samples + line->length);
+            lines[reference].push_back(line->position);
+            EchoLineFree(line);
+        }
+        EXPECT_EQ(outputs[0], outputs[1]) << "delay " << c.delay;
+        EXPECT_EQ(lines[0], lines[1]) << "delay " << c.delay;
     }
 }
 
