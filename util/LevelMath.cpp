@@ -19,29 +19,16 @@ const double kFrequencyOfC0 = 16.3515978312874104;
 
 int ClampSampleLevel(int level) { return std::clamp(level, 0, 32767); }
 
-// sin(a) for 0 <= a <= 1.6, to within an ulp of the library's sine, with
-// care near a quarter turn: a run's peak lands there, and ceiling x sin
-// must fall on the same side of an integer as the library's. Below pi/4 the
-// sine's Taylor series, above it the cosine's of pi/2 - a (exact by
-// Sterbenz's lemma, plus the low part of pi/2), to a^21 and b^20.
+// sin(a) for 0 <= a <= 1.6 as the cosine's series of b = pi/2 - a (exact by
+// Sterbenz's lemma near the quarter turn, plus the low part of pi/2) to b^20:
+// within 4e-16 of the library's sine over the whole range. What the
+// limiter needs is absolute: knee + ceiling x sin falls on the same side of
+// an integer as with the library's sine but for a few samples in a hundred
+// million. Near a quarter turn, where a run's peak lands and the sum is the
+// ceiling itself, the series gives 1 exactly, as the library does.
 inline double QuarterSine(double a) {
-    const double kQuarterTurn = 0.78539816339744830962;
     const double kHalfPiHigh = 1.5707963267948966;
     const double kHalfPiLow = 6.123233995736766e-17;
-    if (a <= kQuarterTurn) {
-        const double a2 = a * a;
-        double p = -1.0 / 51090942171709440000.0;  // -1/21!
-        p = p * a2 + 1.0 / 121645100408832000.0;   // 1/19!
-        p = p * a2 - 1.0 / 355687428096000.0;      // -1/17!
-        p = p * a2 + 1.0 / 1307674368000.0;        // 1/15!
-        p = p * a2 - 1.0 / 6227020800.0;           // -1/13!
-        p = p * a2 + 1.0 / 39916800.0;             // 1/11!
-        p = p * a2 - 1.0 / 362880.0;               // -1/9!
-        p = p * a2 + 1.0 / 5040.0;                 // 1/7!
-        p = p * a2 - 1.0 / 120.0;                  // -1/5!
-        p = p * a2 + 1.0 / 6.0;                    // 1/3!
-        return a - a * a2 * p;
-    }
     const double b = (kHalfPiHigh - a) + kHalfPiLow;
     const double b2 = b * b;
     double p = 1.0 / 2432902008176640000.0;  // 1/20!
@@ -93,36 +80,22 @@ void BendRunFromMagnitude(int* run, int length, float knee, float ceiling, doubl
 // a x x + b, lane by lane.
 inline __m128d MulAdd(__m128d a, __m128d x, double b) { return _mm_add_pd(_mm_mul_pd(a, x), _mm_set1_pd(b)); }
 
-// QuarterSine of two angles: both of its series, each lane taking the one
-// QuarterSine takes. The same operations in the same order: the same bits.
+// QuarterSine of two angles: the same operations in the same order, the
+// same bits.
 inline __m128d QuarterSinePair(__m128d a) {
-    const __m128d a2 = _mm_mul_pd(a, a);
-    __m128d p = _mm_set1_pd(-1.0 / 51090942171709440000.0);
-    p = MulAdd(p, a2, 1.0 / 121645100408832000.0);
-    p = MulAdd(p, a2, -1.0 / 355687428096000.0);
-    p = MulAdd(p, a2, 1.0 / 1307674368000.0);
-    p = MulAdd(p, a2, -1.0 / 6227020800.0);
-    p = MulAdd(p, a2, 1.0 / 39916800.0);
-    p = MulAdd(p, a2, -1.0 / 362880.0);
-    p = MulAdd(p, a2, 1.0 / 5040.0);
-    p = MulAdd(p, a2, -1.0 / 120.0);
-    p = MulAdd(p, a2, 1.0 / 6.0);
-    const __m128d low = _mm_sub_pd(a, _mm_mul_pd(_mm_mul_pd(a, a2), p));
     const __m128d b = _mm_add_pd(_mm_sub_pd(_mm_set1_pd(1.5707963267948966), a), _mm_set1_pd(6.123233995736766e-17));
     const __m128d b2 = _mm_mul_pd(b, b);
-    __m128d q = _mm_set1_pd(1.0 / 2432902008176640000.0);
-    q = MulAdd(q, b2, -1.0 / 6402373705728000.0);
-    q = MulAdd(q, b2, 1.0 / 20922789888000.0);
-    q = MulAdd(q, b2, -1.0 / 87178291200.0);
-    q = MulAdd(q, b2, 1.0 / 479001600.0);
-    q = MulAdd(q, b2, -1.0 / 3628800.0);
-    q = MulAdd(q, b2, 1.0 / 40320.0);
-    q = MulAdd(q, b2, -1.0 / 720.0);
-    q = MulAdd(q, b2, 1.0 / 24.0);
-    q = MulAdd(q, b2, -1.0 / 2.0);
-    const __m128d high = _mm_add_pd(_mm_set1_pd(1.0), _mm_mul_pd(b2, q));
-    const __m128d useLow = _mm_cmple_pd(a, _mm_set1_pd(0.78539816339744830962));
-    return _mm_or_pd(_mm_and_pd(useLow, low), _mm_andnot_pd(useLow, high));
+    __m128d p = _mm_set1_pd(1.0 / 2432902008176640000.0);
+    p = MulAdd(p, b2, -1.0 / 6402373705728000.0);
+    p = MulAdd(p, b2, 1.0 / 20922789888000.0);
+    p = MulAdd(p, b2, -1.0 / 87178291200.0);
+    p = MulAdd(p, b2, 1.0 / 479001600.0);
+    p = MulAdd(p, b2, -1.0 / 3628800.0);
+    p = MulAdd(p, b2, 1.0 / 40320.0);
+    p = MulAdd(p, b2, -1.0 / 720.0);
+    p = MulAdd(p, b2, 1.0 / 24.0);
+    p = MulAdd(p, b2, -1.0 / 2.0);
+    return _mm_add_pd(_mm_set1_pd(1.0), _mm_mul_pd(b2, p));
 }
 
 // BendRunFromMagnitude two samples at a time, the last odd one by it: the
