@@ -6,6 +6,9 @@
 # times (user + system), which a machine busy with other work disturbs less.
 #   bench/compare.sh [runs]     (default 3 runs per command)
 # VELMARO_DSP=path/to/velmaro-dsp times that program instead of building one.
+# VELMARO_COUNT=1 adds the ratio of the instructions each command executes
+# (counted once under valgrind), which other work on the machine does not
+# disturb at all.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/bench"
@@ -43,31 +46,45 @@ median() {
                    "$(printf '%s\n' "${cpus[@]}" | sort -g | awk "$pick")"
 }
 
-ratio() { echo "$1 / ($2 + 0.0005)" | bc -l; }  # a CPU time may read 0
-
-row() {  # job, engine "wall cpu", tool name, tool "wall cpu"
-    local e=($2) t=($4)
-    printf '%-34s %8.3f s   %-28s %8.3f s   %6.2fx   %6.2fx\n' "$1" "${e[0]}" "$3" "${t[0]}" \
-           "$(ratio "${t[0]}" "${e[0]}")" "$(ratio "${t[1]}" "${e[1]}")"
+# The instructions a command executes, or 0 without VELMARO_COUNT.
+instructions() {
+    [ -n "${VELMARO_COUNT:-}" ] || { echo 0; return; }
+    valgrind --tool=cachegrind --cache-sim=no --cachegrind-out-file=/dev/null "$@" 2>&1 > /dev/null |
+        awk '/I *refs/ {gsub(",", "", $NF); print $NF}'
 }
 
-printf '%-34s %10s   %-28s %10s   %7s   %7s\n' "job (engine)" "engine" "tool" "tool" "wall" "cpu"
+# "wall cpu instructions" of a command.
+measure() { printf '%s %s' "$(median "$@")" "$(instructions "$@")"; }
 
-t=$(median "$dsp" resample "$in" "$work/e48.wav" 48000)
-row "resample 44.1 -> 48 kHz" "$t" "sox rate 48000" "$(median sox "$in" "$work/s48.wav" rate 48000)"
+ratio() { echo "$1 / ($2 + 0.0005)" | bc -l; }  # a CPU time may read 0
 
-t=$(median "$dsp" stretch "$in" "$work/estr.wav" 0.8)
-row "tempo x1.25 (SOLA, correlation)" "$t" "sox tempo 1.25" "$(median sox "$in" "$work/sstr.wav" tempo 1.25)"
+row() {  # job, engine "wall cpu instructions", tool name, tool "wall cpu instructions"
+    local e=($2) t=($4)
+    printf '%-34s %8.3f s   %-28s %8.3f s   %6.2fx   %6.2fx' "$1" "${e[0]}" "$3" "${t[0]}" \
+           "$(ratio "${t[0]}" "${e[0]}")" "$(ratio "${t[1]}" "${e[1]}")"
+    if [ -n "${VELMARO_COUNT:-}" ]; then printf '   %6.2fx' "$(ratio "${t[2]}" "${e[2]}")"; fi
+    printf '\n'
+}
+
+printf '%-34s %10s   %-28s %10s   %7s   %7s' "job (engine)" "engine" "tool" "tool" "wall" "cpu"
+if [ -n "${VELMARO_COUNT:-}" ]; then printf '   %7s' "instr"; fi
+printf '\n'
+
+t=$(measure "$dsp" resample "$in" "$work/e48.wav" 48000)
+row "resample 44.1 -> 48 kHz" "$t" "sox rate 48000" "$(measure sox "$in" "$work/s48.wav" rate 48000)"
+
+t=$(measure "$dsp" stretch "$in" "$work/estr.wav" 0.8)
+row "tempo x1.25 (SOLA, correlation)" "$t" "sox tempo 1.25" "$(measure sox "$in" "$work/sstr.wav" tempo 1.25)"
 row "tempo x1.25 (SOLA, correlation)" "$t" "soundstretch -tempo=25" \
-    "$(median soundstretch "$in" "$work/tstr.wav" -tempo=25)"
-t=$(median "$dsp" stretch "$in" "$work/estrp.wav" 0.8 peak)
+    "$(measure soundstretch "$in" "$work/tstr.wav" -tempo=25)"
+t=$(measure "$dsp" stretch "$in" "$work/estrp.wav" 0.8 peak)
 row "tempo x1.25 (SOLA, peak)" "$t" "soundstretch -tempo=25" \
-    "$(median soundstretch "$in" "$work/tstr.wav" -tempo=25)"
+    "$(measure soundstretch "$in" "$work/tstr.wav" -tempo=25)"
 
-t=$(median "$dsp" pitch "$in" "$work/epit.wav" 3 1024 1)
-t2=$(median "$dsp" pitch "$in" "$work/epit2.wav" 3 1024 2)
-ts=$(median sox "$in" "$work/spit.wav" pitch 300)
-tr=$(median rubberband -p 3 "$in" "$work/rpit.wav")
+t=$(measure "$dsp" pitch "$in" "$work/epit.wav" 3 1024 1)
+t2=$(measure "$dsp" pitch "$in" "$work/epit2.wav" 3 1024 2)
+ts=$(measure sox "$in" "$work/spit.wav" pitch 300)
+tr=$(measure rubberband -p 3 "$in" "$work/rpit.wav")
 row "pitch +3 st (vocoder, 1 thread)" "$t" "sox pitch 300" "$ts"
 row "pitch +3 st (vocoder, 1 thread)" "$t" "rubberband -p 3" "$tr"
 row "pitch +3 st (vocoder, 2 threads)" "$t2" "sox pitch 300" "$ts"
@@ -75,28 +92,28 @@ row "pitch +3 st (vocoder, 2 threads)" "$t2" "rubberband -p 3" "$tr"
 
 # The vocoder's time stretch at the offline effect's default quality (FFT
 # 1024): the output lasts 1.25 times as long, as with sox tempo 0.8.
-t=$(median "$dsp" vstretch "$in" "$work/evs.wav" 1.25)
-row "stretch x1.25 (vocoder, 1 thread)" "$t" "sox tempo 0.8" "$(median sox "$in" "$work/svs.wav" tempo 0.8)"
+t=$(measure "$dsp" vstretch "$in" "$work/evs.wav" 1.25)
+row "stretch x1.25 (vocoder, 1 thread)" "$t" "sox tempo 0.8" "$(measure sox "$in" "$work/svs.wav" tempo 0.8)"
 
 # The offline effects at their defaults (tempo 120: a 1/16 delay is 0.125 s).
 for design in lowpass bandpass highpass; do
-    t=$(median "$dsp" "$design" "$in" "$work/e$design.wav" 1000)
+    t=$(measure "$dsp" "$design" "$in" "$work/e$design.wav" 1000)
     width=(); [ "$design" = bandpass ] && width=(1q)  # sox needs a width here
     row "$design 1 kHz" "$t" "sox $design 1000 ${width[*]:-}" \
-        "$(median sox "$in" "$work/s$design.wav" "$design" 1000 "${width[@]}")"
+        "$(measure sox "$in" "$work/s$design.wav" "$design" 1000 "${width[@]}")"
 done
-t=$(median "$dsp" flange "$in" "$work/efl.wav")
-row "flange" "$t" "sox flanger" "$(median sox "$in" "$work/sfl.wav" flanger)"
-t=$(median "$dsp" reverb "$in" "$work/erv.wav")
-row "reverb (6 s tail)" "$t" "sox reverb" "$(median sox "$in" "$work/srv.wav" reverb)"
+t=$(measure "$dsp" flange "$in" "$work/efl.wav")
+row "flange" "$t" "sox flanger" "$(measure sox "$in" "$work/sfl.wav" flanger)"
+t=$(measure "$dsp" reverb "$in" "$work/erv.wav")
+row "reverb (6 s tail)" "$t" "sox reverb" "$(measure sox "$in" "$work/srv.wav" reverb)"
 # Above 0.5: the echo is within twice the time of a plain feedback loop over
 # the same read, tail and write.
-t=$(median "$dsp" echo "$in" "$work/eec.wav" 0.125 0.5 0.5)
+t=$(measure "$dsp" echo "$in" "$work/eec.wav" 0.125 0.5 0.5)
 row "delay 1/16, feedback 0.5" "$t" "plain feedback loop" \
-    "$(median "$dsp" echo-plain "$in" "$work/pec.wav" 0.125 0.5 0.5)"
+    "$(measure "$dsp" echo-plain "$in" "$work/pec.wav" 0.125 0.5 0.5)"
 
-t=$(median "$dsp" convert "$in" "$work/e.aiff")
-row "WAV -> AIFF" "$t" "sox in.wav out.aiff" "$(median sox "$in" "$work/s.aiff")"
+t=$(measure "$dsp" convert "$in" "$work/e.aiff")
+row "WAV -> AIFF" "$t" "sox in.wav out.aiff" "$(measure sox "$in" "$work/s.aiff")"
 sox "$in" "$work/in.aiff"
-t=$(median "$dsp" convert "$work/in.aiff" "$work/e.wav")
-row "AIFF -> WAV" "$t" "sox in.aiff out.wav" "$(median sox "$work/in.aiff" "$work/s.wav")"
+t=$(measure "$dsp" convert "$work/in.aiff" "$work/e.wav")
+row "AIFF -> WAV" "$t" "sox in.aiff out.wav" "$(measure sox "$work/in.aiff" "$work/s.wav")"
