@@ -27,7 +27,6 @@
 #include "util/ResStrings.h"
 #include "util/USBController.h"
 
-int g_bAskForSwevFolder = 0;
 int g_bSwevFolderPrompt = 1;
 
 namespace {
@@ -105,7 +104,7 @@ void CreateDSPPresets(int enable)
     g_SWEVPoolSize = g_nEffectPoolSize;
     g_pEffectPool = &g_SWEVPool;
     g_SWEVPool.SetQuiet(1);
-    if (!g_pDSPPresets->ReloadSlots() && !IsExistingFolder(g_szSwevFolder)) g_bAskForSwevFolder = 1;
+    if (!g_pDSPPresets->ReloadSlots() && !IsExistingFolder(g_szSwevFolder)) g_bOfferSwevFolder = 1;
     g_pDSPPresets->SelectPreset(0);
 }
 
@@ -251,12 +250,12 @@ int EnsureEffectsFolder(int ask)
 
 void OfferEffectsFolderChoice()
 {
-    if (!g_bAskForSwevFolder || !DontShowAgainBox(688, &g_bSwevFolderPrompt) || !EnsureEffectsFolder(0)) return;
+    if (!g_bOfferSwevFolder || !DontShowAgainBox(688, &g_bSwevFolderPrompt) || !EnsureEffectsFolder(0)) return;
     WriteProductRegistryString("SWEV Prompt", "Directory", g_szSwevFolder);
     if (!g_pDSPPresets) return;
     g_pDSPPresets->ReloadSlots();
     if (g_pSongUI) g_pSongUI->SelectFxPreset(static_cast<short>(g_pDSPPresets->GetCurrentIndex()));
-    if (IsExistingFolder(g_szSwevFolder)) g_bAskForSwevFolder = 0;
+    if (IsExistingFolder(g_szSwevFolder)) g_bOfferSwevFolder = 0;
 }
 
 

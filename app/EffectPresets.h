@@ -26,5 +26,9 @@ int BrowseOverdubEffect(CString& path);
 // 259 characters a line, as the pack is read); empty when it cannot be opened.
 bool ReadPackLines(const char* packPath, CStringArray& lines);
 
-extern int g_bAskForSwevFolder;
+// Set when the presets could not all be loaded for want of the SWEV Effects
+// folder (at start-up here, at New Mix by the rooms): the folder choice is
+// offered later. Defined with the shell, declared for the rooms.
+extern BOOL g_bOfferSwevFolder;
+// Cleared once the user ticked the box that suppresses that offer.
 extern int g_bSwevFolderPrompt;

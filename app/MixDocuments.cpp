@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/FileDialogs.h"
+#include "app/SaveTracksServices.h"
 #include "app/StoreBeside.h"
 #include "app/StudioGlobals.h"
 #include "app/WaitCursor.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int kMixLoadBuffer = 16382;
 constexpr int kMixStoreBuffer = 4096;
+constexpr UINT kMixNotSavedText = 159;
 
 // A path Save As proposed for a new mix and the user never chose: Save
 // must ask again rather than write there.
@@ -199,7 +201,14 @@ int SaveMix()
 {
     if (!g_bHaveSong || !g_pSong) return 0;
     if (g_pSong->m_mixPath.IsEmpty() || g_pSong->m_mixPath == g_proposedMixPath) return SaveMixAs(0);
-    if (g_pSong->SaveTracksWithMix() != 0) return 0;
+    const int tracksSaved = g_pSong->SaveTracksWithMix();
+    CloseSaveTracksWindow();
+    if (tracksSaved != 0) {
+        // Some failures are the user's own choice or say nothing of their
+        // own: the mix left unwritten is always told.
+        MessageBoxById(kMixNotSavedText);
+        return 0;
+    }
     StoreResult result;
     {
         WaitCursor wait;

@@ -4,6 +4,7 @@
 
 #include "app/Requests.h"
 #include "app/StudioGlobals.h"
+#include "app/PreviewMeters.h"
 #include "app/WindowsKeyLock.h"
 #include "mixer/Synth.h"
 #include "model/Song.h"
@@ -135,6 +136,10 @@ int RoomTimerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 int MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == kPreviewMetersMessage) {
+        DrawPreviewMeters();
+        return 0;
+    }
     HandleStudioRequest(message, lParam);
     // Rooms get nothing before the song and the graphics exist, even once
     // start-up has marked them ready.

@@ -46,5 +46,4 @@ void CXYPadDrive::EndDrag(CXYPad&) {}
 
 // The shell's track and document commands the Remixing Studio calls.
 int g_nMixDrive = 0;
-BOOL g_bOfferSwevFolder = FALSE;
 int LoadTrackCommand(int) { return 0; }

@@ -2,6 +2,11 @@
 // through the one routine that wires them; the shell's tests record the call
 // instead, so this file is linked into the program only.
 #include "app/StudioSettingsLink.h"
+#include "app/TrackPreview.h"
 #include "studio/StudioServices.h"
 
-void InstallStudioServices() { ConnectStudioServices(); }
+void InstallStudioServices()
+{
+    ConnectStudioServices();
+    KeepDrawingOffThePreviewOutput();
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/SaveTracksServices.h"
 #include "app/ShellDocuments.h"
 #include "app/StoreBeside.h"
 #include "app/StudioGlobals.h"
@@ -295,6 +296,7 @@ void ClearDeckSlot(int deck)
 
 void InstallTrackFileServices()
 {
+    InstallSaveTracksServices();
     g_SongServices.loadTrackEx = [](const CString& path, int loadFlag, double pitch, double time, int pitchFollows,
                                     int timeFollows, float tempo, float soundFileTempo) {
         return LoadTrackEx(path, loadFlag, pitch, time, pitchFollows, timeFollows, 1, 0, nullptr, tempo, soundFileTempo);

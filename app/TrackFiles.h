@@ -35,5 +35,6 @@ CTrk* ReloadTrack(CTrk* track);
 short SaveTrackFileAs(CTrk* track, const char* path, float tempo, int neutral);
 void ReportTrackLoadFailure(const CString& path);
 void ClearDeckSlot(int deck);
-// Hands the loaders and the saver to the song's mix reader and writer.
+// Hands the loaders, the saver and what saving tracks with a mix needs to
+// the song's mix reader and writer.
 void InstallTrackFileServices();

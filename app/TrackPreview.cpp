@@ -4,11 +4,12 @@
 
 #include <atomic>
 
+#include "app/PreviewMeters.h"
 #include "mixer/MixerApi.h"
 #include "mixer/Synth.h"
 #include "model/Preferences.h"
 #include "model/Trk.h"
-#include "render/SongUI.h"
+#include "render/GraphicDD.h"
 #include "util/MessageBoxes.h"
 
 namespace {
@@ -18,19 +19,8 @@ std::atomic<HANDLE> g_previewThread{nullptr};
 CTrk* g_previewTrack = nullptr;
 int g_stopping = 0;
 
-PreviewMeters& Meters()
-{
-    static PreviewMeters meters;
-    return meters;
-}
-
-void DrawMeters(LONG left, LONG right)
-{
-    if (Meters())
-        Meters()(left, right);
-    else if (g_pSongUI)
-        g_pSongUI->DrawStereoMeters(left, right);
-}
+// The drawing the synthesizer is refilled from; none while a preview plays.
+void (*g_refillAudio)() = nullptr;
 
 DWORD WINAPI PreviewThread(LPVOID argument)
 {
@@ -39,17 +29,27 @@ DWORD WINAPI PreviewThread(LPVOID argument)
         const int playing = track->PreviewTick();
         ::Sleep(1);
         if (!playing) break;
-        DrawMeters(MixerLeftPeak(), MixerRightPeak());
+        AskForPreviewMeters(MixerLeftPeak(), MixerRightPeak());
     }
-    DrawMeters(0, 0);
+    AskForPreviewMeters(0, 0);
     HANDLE self = g_previewThread.exchange(nullptr);
     if (self) ::CloseHandle(self);
     return 0;
 }
 
+void RefillUnlessPreviewing()
+{
+    if (g_refillAudio && !g_previewThread.load()) g_refillAudio();
+}
+
 }  // namespace
 
-void SetPreviewMeters(PreviewMeters meters) { Meters() = std::move(meters); }
+void KeepDrawingOffThePreviewOutput()
+{
+    if (CGraphicDD::s_pfnRefillAudio == RefillUnlessPreviewing) return;
+    g_refillAudio = CGraphicDD::s_pfnRefillAudio;
+    CGraphicDD::s_pfnRefillAudio = RefillUnlessPreviewing;
+}
 
 bool IsTrackPreviewRunning() { return g_previewThread.load() != nullptr; }
 
@@ -82,6 +82,8 @@ void StopTrackPreview()
     g_stopping = 1;
     while (g_previewThread.load()) ::Sleep(0);
     g_stopping = 0;
+    // The thread left its levels at 0: the meters show it now.
+    DrawPreviewMeters();
     // The effect chain as the preferences have it.
     if (!g_pSynth) return;
     if (g_pPreferences && g_pPreferences->m_enableRealTimeEffects)

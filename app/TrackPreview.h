@@ -1,7 +1,8 @@
 #pragma once
 // Track preview: one track at a time played on a thread of its own through
-// the synthesizer and the output device, with the level meters drawn.
-#include <functional>
+// the synthesizer and the output device, with the level meters drawn by the
+// main window's thread, which the preview thread asks with a message.
+#include "app/PreviewMeters.h"
 
 #include "mfc/WinTypes.h"
 
@@ -13,6 +14,7 @@ int StartTrackPreview(CTrk* track, float tempo);
 void StopTrackPreview();
 bool IsTrackPreviewRunning();
 
-// Where the preview draws its meters (default: the renderer's stereo meters).
-using PreviewMeters = std::function<void(LONG left, LONG right)>;
-void SetPreviewMeters(PreviewMeters meters);
+// The synthesizer refilled while the renderer draws (a performance switch)
+// is left to the preview thread while a preview plays: the renderer's
+// refill hook is wrapped once the studio's services are connected.
+void KeepDrawingOffThePreviewOutput();

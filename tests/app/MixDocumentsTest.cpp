@@ -8,7 +8,9 @@
 #include "app/MixDocuments.h"
 #include "app/TrackFiles.h"
 #include "app/StudioGlobals.h"
+#include "model/Preferences.h"
 #include "model/Song.h"
+#include "model/Trk.h"
 #include "render/SongUI.h"
 #include "tests/app/FailingFile.h"
 #include "tests/app/ShellFixture.h"
@@ -121,6 +123,64 @@ TEST_F(MixDocuments, AMixOpensSavesAndOpensAgainThroughOpenDocument)
     EXPECT_TRUE(FileText(MixPath("Again.mix")) == saved);
 }
 
+// The Open Mix command: its question, its dialog and what each answer opens.
+TEST_F(MixDocuments, OpenMixAsksForChangesThenOpensTheChosenMix)
+{
+    InstallTrackFileServices();
+    PutTrack();
+    g_pSong->m_prefs.m_saveTracksWithMix = 1;  // its track is written beside it
+    g_pSong->m_mixPath = MixPath("Open.mix").c_str();
+    ASSERT_EQ(SaveMix(), 1);
+    WriteText(MixPath("Broken.mix"), std::string("\xFF\x7F\x00\x00", 4));
+    CPreferences preferences;
+    preferences.m_folders[17] = (m_dir + "\\").c_str();
+    CPreferences* const previous = g_pPreferences;
+    g_pPreferences = &preferences;
+    std::vector<FileDialogRequest> requests;
+    auto answer = [&](const std::string& path) {
+        SetFileDialogHook([&requests, path](const FileDialogRequest& request, FileDialogChoice& choice) {
+            requests.push_back(request);
+            if (path.empty()) return 0;
+            choice.path = path.c_str();
+            return 1;
+        });
+    };
+    // Changes kept by Cancel: no dialog, the song stays.
+    g_pSong->m_modified = 1;
+    m_boxAnswer = IDCANCEL;
+    answer(MixPath("Open.mix"));
+    CSong* const changed = g_pSong;
+    EXPECT_EQ(OpenMix(), 0);
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(g_pSong, changed);
+    EXPECT_EQ(g_pSong->m_modified, 1);
+    g_pSong->m_modified = 0;
+    // The dialog cancelled: nothing opened.
+    answer("");
+    m_boxes.clear();
+    EXPECT_EQ(OpenMix(), 0);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0].save);
+    EXPECT_EQ(std::string(requests[0].filter.GetString()), "Mix Files (*.mix)|*.mix||");
+    EXPECT_EQ(std::string(requests[0].defaultExt.GetString()), "mix");
+    EXPECT_EQ(std::string(requests[0].initialFolder.GetString()), m_dir + "\\");
+    EXPECT_EQ(requests[0].flags, DWORD(OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT));
+    EXPECT_EQ(g_bFileDialogOpen, FALSE);
+    EXPECT_TRUE(Called("LoadDefaultScratchSettings"));
+    // A mix chosen: it becomes the song.
+    answer(MixPath("Open.mix"));
+    EXPECT_EQ(OpenMix(), 1);
+    ASSERT_TRUE(g_pSong);
+    EXPECT_EQ(std::string(g_pSong->m_mixPath.GetString()), MixPath("Open.mix"));
+    EXPECT_FALSE(g_pSong->HasNoTracks());
+    EXPECT_TRUE(m_boxes.empty());
+    // A damaged mix chosen: its message, and an empty mix instead.
+    answer(MixPath("Broken.mix"));
+    EXPECT_EQ(OpenMix(), 0);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{Text(27)});
+    g_pPreferences = previous;
+}
+
 TEST_F(MixDocuments, LoadFailuresShowTheirMessageByKind)
 {
     WriteText(MixPath("version.mix"), std::string("\xFF\x7F\x00\x00", 4));  // a version no mix has
@@ -161,6 +221,59 @@ TEST_F(MixDocuments, AFailedWriteKeepsThePreviousFileAndTheChanges)
         EXPECT_EQ(g_pSong->m_modified, 1);
         EXPECT_EQ(FileText(MixPath("Party.mix")), "previous");
     }
+}
+
+// A mix whose tracks could not be saved with it is not written; the cause
+// (when it has a message of its own) and then the unsaved mix are told.
+TEST_F(MixDocuments, AMixWhoseTracksCannotBeSavedIsNotWrittenAndSaysSo)
+{
+    InstallTrackFileServices();
+    PutTrack();  // its file C:\Tracks\loop.trk does not exist
+    g_pSong->m_mixPath = MixPath("Kept.mix").c_str();
+    enum Fault { TrackWriteFails, SourceMissing, TitleNotAFolder };
+    const struct {
+        const char* name;
+        WORD mode;
+        Fault fault;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"beside, disk full", 1, TrackWriteFails, {Text(28), Text(159)}},
+        {"copied, source missing", 3, SourceMissing, {Text(159)}},
+        {"folder per mix, title unusable", 2, TitleNotAFolder, {Text(159)}},
+    };
+    for (const auto& c : cases) {
+        WriteText(MixPath("Kept.mix"), "previous");
+        g_pSong->m_prefs.m_saveTracksWithMix = c.mode;
+        g_pSong->m_title = c.fault == TitleNotAFolder ? "..\\up" : "Party";
+        g_pSong->m_modified = 1;
+        m_boxes.clear();
+        std::unique_ptr<FailingStores> failing;
+        if (c.fault == TrackWriteFails) failing = std::make_unique<FailingStores>(CFileException::diskFull);
+        EXPECT_EQ(SaveMix(), 0) << c.name;
+        EXPECT_EQ(m_boxes, c.boxes) << c.name;
+        EXPECT_EQ(g_pSong->m_modified, 1) << c.name;
+        EXPECT_EQ(FileText(MixPath("Kept.mix")), "previous") << c.name;
+    }
+}
+
+TEST_F(MixDocuments, CopySoundsPutsTheTrackFilesBesideTheMix)
+{
+    InstallTrackFileServices();
+    PutTrack();
+    const std::string source = m_dir + "\\source";
+    ::CreateDirectoryA(source.c_str(), nullptr);
+    CTrk* track = g_pSong->GetDeckTrack(0);
+    ASSERT_EQ(SaveTrackFileAs(track, (source + "\\Copied.trk").c_str(), 120.0f, 0), 0);
+    track->SetPathName((source + "\\Copied.trk").c_str());
+    ::DeleteFileA(MixPath("Copied.trk").c_str());
+    g_pSong->m_prefs.m_saveTracksWithMix = 3;
+    g_pSong->m_mixPath = MixPath("Copies.mix").c_str();
+    g_pSong->m_folder = (m_dir + "\\").c_str();
+    EXPECT_EQ(SaveMix(), 1);
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_NE(FileText(MixPath("Copied.trk")), "<missing>");
+    EXPECT_TRUE(FileText(MixPath("Copied.trk")) == FileText(source + "\\Copied.trk"));
+    EXPECT_FALSE(::FindWindowA(nullptr, "Save Tracks with Mix File"));  // the progress window is gone
 }
 
 TEST_F(MixDocuments, AMixThatCannotBeOpenedForWritingIsReported)

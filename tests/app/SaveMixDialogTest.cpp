@@ -17,75 +17,10 @@
 #include "model/Song.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/app/TestTracks.h"
+#include "tests/app/WindowPicture.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
-
-std::string ArtefactFolder()
-{
-    char path[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    folder = folder.substr(0, folder.find_last_of('\\')) + "\\artefacts";
-    ::CreateDirectoryA(folder.c_str(), nullptr);
-    return folder;
-}
-
-// The window as the screen shows it, as a 24-bit BMP file.
-bool SaveWindowPicture(HWND window, const std::string& path)
-{
-    RECT r;
-    if (!::GetWindowRect(window, &r)) return false;
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-    ::SelectObject(memory, old);
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
-    std::vector<BYTE> pixels(static_cast<size_t>(stride) * height);
-    const int lines = ::GetDIBits(memory, bitmap, 0, height, pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
-                                  DIB_RGB_COLORS);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    if (lines != height) return false;
-    BITMAPFILEHEADER header = {};
-    header.bfType = 0x4D42;
-    header.bfOffBits = sizeof header + sizeof info;
-    header.bfSize = header.bfOffBits + static_cast<DWORD>(pixels.size());
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    std::fwrite(&header, sizeof header, 1, file);
-    std::fwrite(&info, sizeof info, 1, file);
-    std::fwrite(pixels.data(), 1, pixels.size(), file);
-    return std::fclose(file) == 0;
-}
-
-HWND FindControl(HWND dialog, int id)
-{
-    struct Search {
-        int id;
-        HWND found;
-    } search{id, nullptr};
-    ::EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (::GetDlgCtrlID(child) != s->id) return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
 
 class SaveMixDialog : public ShellFixture {
 protected:
@@ -121,7 +56,7 @@ TEST_F(SaveMixDialog, TheCheckBoxShowsAndSwitchesTheSaveModeBetween3And0)
             HWND box = FindControl(dialog, kCopySoundsCheckBox);
             if (box) {
                 checks.push_back(static_cast<int>(::SendMessageA(box, BM_GETCHECK, 0, 0)));
-                pictureKept = SaveWindowPicture(dialog, ArtefactFolder() + "\\save-mix-as.bmp");
+                pictureKept = KeepWindowPicture(dialog, "save-mix-as.png");
                 for (int click = 0; click < 2; ++click) {
                     ::SendMessageA(box, BM_CLICK, 0, 0);
                     modes.push_back(g_pSong->m_prefs.m_saveTracksWithMix);

@@ -10,6 +10,7 @@
 #include "model/Song.h"
 #include "render/SongUI.h"
 #include "tests/app/FakeRooms.h"
+#include "tests/app/TestWindow.h"
 
 namespace {
 
@@ -19,13 +20,7 @@ HWND TestWindow()
 {
     static HWND window = nullptr;
     if (window) return window;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "VelmaroShellTest";
-    RegisterClassA(&wc);
-    window = CreateWindowA(wc.lpszClassName, "shell test", WS_POPUP | WS_VISIBLE, 0, 0, 64, 64, nullptr, nullptr,
-                           wc.hInstance, nullptr);
+    window = MakeTestWindow("VelmaroShellTest", DefWindowProcA, WS_POPUP | WS_VISIBLE);
     // Let the window reach the screen before the shell shows or raises it.
     for (DWORD until = GetTickCount() + 300; window && GetTickCount() < until; Sleep(10)) {
         MSG msg;
