@@ -187,7 +187,15 @@ void CXYPad::Paint()
 void CXYPad::SetActive(int active)
 {
     m_active = g_bXYPadEnabled ? active : 0;
+    // A drag ended from outside (the song stopped under it) gives the mouse back.
+    if (!m_active) ReleaseDragCapture();
     Paint();
+}
+
+void CXYPad::ReleaseDragCapture()
+{
+    if (m_captured) ::ReleaseCapture();
+    m_captured = 0;
 }
 
 void CXYPad::SetPlaybackSource(void* source)
@@ -232,7 +240,10 @@ void CXYPad::OnLButtonUp()
 void CXYPad::BeginDrag(int x, int y)
 {
     if (!g_bXYPadEnabled || m_active || !g_pDSPPresets || g_pDSPPresets->IsCurrentSlotDisabled()) return;
-    if (m_owner) ::SetCapture(Owner(*this));
+    if (m_owner) {
+        ::SetCapture(Owner(*this));
+        m_captured = 1;
+    }
     m_active = 1;
     g_pDSPPresets->EffectsOn();
     g_pDSPPresets->OnXY(Coordinate(x), Coordinate(y));
@@ -243,7 +254,7 @@ void CXYPad::EndDrag()
 {
     if (!m_active) return;
     if (g_pDSPPresets && !g_pDSPPresets->IsCurrentSlotDisabled()) g_pDSPPresets->EffectsOff();
-    if (m_owner) ::ReleaseCapture();
+    ReleaseDragCapture();
     m_active = 0;
     Paint();
 }

@@ -57,10 +57,12 @@ public:
 
 private:
     void CaptureBackground();
+    void ReleaseDragCapture();
     XYRect m_rect{0, 0, 0, 0};
     int m_active = 0;
     void* m_playbackSource = nullptr;
     int m_joystickDrive = 0;
+    int m_captured = 0;  // the drag holds the mouse
     float m_x = 0.5f, m_y = 0.5f;
 
     friend CXYPad* CreateXYPad(void* owner, const XYRect& rect);

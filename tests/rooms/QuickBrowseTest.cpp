@@ -183,24 +183,6 @@ protected:
         return 0;
     }
     CString& DeckFolder(int deck) { return g_pSong->m_prefs.m_folders[deck]; }
-    // A short WAV file in the tree.
-    void WriteWave(const std::string& path)
-    {
-        std::vector<short> pcm(44100);
-        std::string wav = "RIFF";
-        auto put = [&wav](DWORD value, int bytes) {
-            for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-        };
-        const DWORD data = static_cast<DWORD>(pcm.size() * 2);
-        put(36 + data, 4);
-        wav += "WAVEfmt ";
-        put(16, 4), put(1, 2), put(1, 2), put(44100, 4), put(88200, 4), put(2, 2), put(16, 2);
-        wav += "data";
-        put(data, 4);
-        wav.append(reinterpret_cast<const char*>(pcm.data()), data);
-        Touch(path, wav);
-    }
-
     std::string m_root, m_program;
     char m_previous[MAX_PATH] = {};
     std::vector<std::string> m_script;
@@ -255,7 +237,7 @@ TEST_F(QuickBrowseTest, TheParentEntryAtTheTopShowsMessage22AndReturns1)
 
 TEST_F(QuickBrowseTest, AFileEntryLoadsTheTrackOntoTheDeck)
 {
-    WriteWave(m_root + "Loops\\tone.wav");
+    ASSERT_TRUE(WriteToneWave(m_root + "Loops\\tone.wav", 44100));
     DeckFolder(6) = (m_root + "Loops\\").c_str();
     g_pSong->m_perDeckDialogValues[0][6] = 7;
     m_script = {"tone.wav"};

@@ -14,6 +14,7 @@
 #include "mixer/RealTimeDSPPresets.h"
 #include "model/Song.h"
 #include "model/Trk.h"
+#include "render/BubbleHelp.h"
 #include "render/GraphicDD.h"
 #include "render/SongUI.h"
 #include "rooms/RemixRoom.h"
@@ -21,6 +22,7 @@
 #include "rooms/RemixRoomState.h"
 #include "rooms/RoomInput.h"
 #include "rooms/RoomServices.h"
+#include "rooms/ShellServices.h"
 #include "rooms/XYPad.h"
 #include "tests/rooms/SkinnedRoom.h"
 
@@ -37,17 +39,16 @@ constexpr int kEditorDoor = kItemControlButtonsUp + 7;
 
 class RemixScreenTest : public SkinnedRoom {
 protected:
+    // The bank New Mix has loaded (its slots "Disabled" here) gives way to
+    // an empty one whose current slot takes a drag.
     void SetUp() override
     {
         SkinnedRoom::SetUp();
-        m_previousBank = g_pDSPPresets;
-        m_bank = std::make_unique<CRealTimeDSPPresets>();
-        g_pDSPPresets = m_bank.get();
+        m_effects = std::make_unique<ScopedEffectBank>();
     }
     void TearDown() override
     {
-        g_pDSPPresets = m_previousBank;
-        m_bank.reset();
+        m_effects.reset();
         g_bAskForSwevFolder = 0;
         SkinnedRoom::TearDown();
     }
@@ -65,8 +66,7 @@ protected:
         dialogs.clear();
     }
 
-    std::unique_ptr<CRealTimeDSPPresets> m_bank;
-    CRealTimeDSPPresets* m_previousBank = nullptr;
+    std::unique_ptr<ScopedEffectBank> m_effects;
 };
 
 TEST_F(RemixScreenTest, PaintsTheRemixingStudioWithTracksAndASelection)
@@ -204,6 +204,29 @@ TEST_F(RemixScreenTest, ARightClickOnATrackLightOpensItsPopupWhileStoppedAndSele
     Mouse(WM_RBUTTONUP, light2);
     EXPECT_EQ(shown.size(), 1u) << "no popup while playing";
     EXPECT_EQ(g_pSong->GetCurrentDeck(), 2);
+}
+
+TEST_F(RemixScreenTest, RestingOnATrackLightNamesItsTrackWhileStopped)
+{
+    CBubbleHelp bubbles(SkinFile("ehelp.txt").c_str());
+    CBubbleHelp* previous = g_pBubbleHelp;
+    g_pBubbleHelp = &bubbles;
+    CTrk* drums = LoadTone(3, "Drums");
+    m_ui->ShowRemixRoom();
+    Mouse(WM_MOUSEMOVE, Centre(kTrackLight + 3));
+    EXPECT_EQ(g_nQuickBrowseDeck, 3);
+    EXPECT_EQ(g_pCurrentTrack, drums);
+    EXPECT_STREQ(bubbles.GetText(), " Drums ");
+    EXPECT_STREQ(bubbles.GetKey(), "hlpx_track_indicator_lights");
+    EXPECT_TRUE(bubbles.IsArmed());
+    Mouse(WM_MOUSEMOVE, Centre(kTrackLight + 6));
+    EXPECT_EQ(g_nQuickBrowseDeck, 6);
+    EXPECT_STREQ(bubbles.GetText(), "Double-click to load or preview a track.\nRight-click to quick-browse.");
+    ASSERT_EQ(StartPlayback(0), 1);
+    Mouse(WM_MOUSEMOVE, Centre(kTrackLight + 3));
+    EXPECT_EQ(g_nQuickBrowseDeck, 6) << "while playing the lights name nothing";
+    bubbles.HideBubble();
+    g_pBubbleHelp = previous;
 }
 
 TEST_F(RemixScreenTest, TheXYPadShowsItsCrosshairIdleAndItsBallWhenDriven)

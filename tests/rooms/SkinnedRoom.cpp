@@ -56,6 +56,8 @@ void SkinnedRoom::TearDown()
     RoomHarness::TearDown();
 }
 
+std::string SkinnedRoom::SkinFile(const std::string& name) { return FromUnix(VELMARO_SKIN_DIR) + "/" + name; }
+
 void SkinnedRoom::Pump()
 {
     MSG msg;

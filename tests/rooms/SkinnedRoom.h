@@ -18,6 +18,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     static void Pump();
+    // A file of the generated skin folder, as the Windows calls take it.
+    static std::string SkinFile(const std::string& name);
     // The skin's 640 x 480 as the screen shows it, 0xRRGGBB, top row first.
     std::vector<DWORD> CaptureSkin();
     // Writes the capture to the artefact folder; the number of distinct

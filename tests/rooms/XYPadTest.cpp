@@ -55,22 +55,20 @@ protected:
     void SetUp() override
     {
         RoomHarness::SetUp();
-        m_previousBank = g_pDSPPresets;
-        m_bank = std::make_unique<CRealTimeDSPPresets>();
-        g_pDSPPresets = m_bank.get();
+        m_effects = std::make_unique<ScopedEffectBank>();
+        m_bank = &m_effects->Bank();
         m_pad.reset(CreateXYPad(m_window, XYRect{103, 303, 212, 357}));
         ASSERT_NE(m_pad, nullptr);
     }
     void TearDown() override
     {
         m_pad.reset();
-        g_pDSPPresets = m_previousBank;
-        m_bank.reset();
+        m_effects.reset();
         g_bXYPadEnabled = 1;
         RoomHarness::TearDown();
     }
-    std::unique_ptr<CRealTimeDSPPresets> m_bank;
-    CRealTimeDSPPresets* m_previousBank = nullptr;
+    std::unique_ptr<ScopedEffectBank> m_effects;
+    CRealTimeDSPPresets* m_bank = nullptr;
     std::unique_ptr<CXYPad> m_pad;
 };
 
@@ -91,6 +89,17 @@ TEST_F(XYPadTest, APressInsideStartsADragThatFollowsTheWholeScreenAndAReleaseAny
     m_pad->OnLButtonUp();
     EXPECT_EQ(m_pad->IsActive(), 0) << "released far outside the pad";
     EXPECT_NE(GetCapture(), m_window);
+}
+
+TEST_F(XYPadTest, ADragEndedByTheSongGivesTheMouseBack)
+{
+    m_pad->OnLButtonDown(150, 320);
+    ASSERT_EQ(GetCapture(), m_window);
+    m_pad->SetActive(0);  // the song stopped under the drag
+    EXPECT_NE(GetCapture(), m_window);
+    m_pad->BeginDrag(150, 320);
+    EXPECT_EQ(m_pad->IsActive(), 1) << "a new drag starts";
+    m_pad->EndDrag();
 }
 
 TEST_F(XYPadTest, APressWhileTheSlotIsDisabledChangesNothing)
