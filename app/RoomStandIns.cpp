@@ -6,7 +6,6 @@
 #include "app/MainWnd.h"
 #include "rooms/RoomServices.h"
 #include "rooms/ShellServices.h"
-#include "rooms/XYPad.h"
 
 namespace {
 
@@ -18,10 +17,8 @@ int QuietRoom(HWND, UINT message, WPARAM wParam, LPARAM)
 
 }  // namespace
 
-int RemixRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
 int RecordingRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
 int FxRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
-int ControlRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
 int EditorRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
 
 void CreateRoomScreens() {}
@@ -35,15 +32,16 @@ void OpenRecorder() {}
 void ReloadEditedRecording() {}
 void TimelineUpdate() {}
 
-void CXYPad::SetPlaybackSource(void*) {}
-void CXYPad::SetActive(int) {}
-void CXYPad::SetPosition(int, int) {}
-void CXYPad::Paint() {}
-void CXYPadDrive::SetJoystickDrive(CXYPad&, int) {}
-void CXYPadDrive::BeginDrag(CXYPad&, int, int) {}
-void CXYPadDrive::OnJoystickMove(CXYPad&, int, int) {}
-void CXYPadDrive::EndDrag(CXYPad&) {}
+// The FX Studio is not entered yet.
+int PrepareFxRoom() { return 0; }
 
 // The shell's track and document commands the Remixing Studio calls.
 int g_nMixDrive = 0;
 int LoadTrackCommand(int) { return 0; }
+
+// The shell's services the Remixing Studio and the Control Room call: no
+// export, no wizard, no folder questions and no content CD yet.
+int ExportMix() { return 0; }
+int IsWizardProcessRunning() { return 0; }
+int CheckDefaultTrackDirectory(int) { return 0; }
+char g_szCdFallbackFolders[4][MAX_PATH] = {};

@@ -7,6 +7,7 @@
 #include "model/Song.h"
 #include "render/BubbleHelp.h"
 #include "render/CreditsWnd.h"
+#include "mfc/Wnd.h"
 #include "render/GraphicDD.h"
 #include "rooms/XYPad.h"
 #include "util/ResStrings.h"
@@ -24,7 +25,12 @@ enum { kCreditsHelp = 0 };
 
 bool IsHelpOn() { return g_pBubbleHelp && g_pBubbleHelp->IsHelpOn(); }
 
+// The pad's panel in layout coordinates.
+constexpr XYRect kXYPadArea{103, 303, 212, 357};
+
 }  // namespace
+
+CXYPad* (*g_pfnCreateXYPad)(void* owner, const XYRect& rect) = nullptr;
 
 void CSongUI::EnterRoom(RoomCode room)
 {
@@ -94,6 +100,11 @@ void CSongUI::ShowRemixRoom()
     }
     DrawTransformerOff(0);
     DrawTransformerOff(1);
+    if (!m_pXYPad && g_pfnCreateXYPad && m_pMainWnd) {
+        const XYRect at{kXYPadArea.left + m_originX, kXYPadArea.top + m_originY, kXYPadArea.right + m_originX,
+                        kXYPadArea.bottom + m_originY};
+        m_pXYPad = g_pfnCreateXYPad(m_pMainWnd->m_hWnd, at);
+    }
     if (m_pXYPad && m_room == kRoomRemixingStudio) m_pXYPad->SetActive(0);
     if (g_pDSPPresets) SelectFxPreset(static_cast<short>(g_pDSPPresets->GetCurrentIndex()));
 }

@@ -37,10 +37,17 @@ int StartPlayback(int key);
 // g_pBackupPerformance when the Editing Studio has set one up for its undo.
 void StartPerformanceRecording();
 extern CSessionList* g_pBackupPerformance;
+// The song started with a cue code, the overload watch and the scratch
+// tempo reset first.
+void StartSong(int code);
 void TapTempo();
 // Forgets the taps (a new first tap follows).
 void ResetTapTempo();
 void MouseScratch(HWND window, int pressed);
+// The side the mouse scratches (or last scratched).
+int MouseScratchSide();
+// The song's current tick lies within the punch range (both ends included).
+bool IsTickInPunchRange();
 int IsScratchInputAllowed();
 void ChooseScratchSource(int side);
 void ReleaseScratchSide(int side);

@@ -10,3 +10,4 @@ int g_nMacroIndex = 0;
 int g_nMacroIndexHigh = 0;
 int g_bMacroTimerArmed = 0;
 int g_ScratchHoldFlags[2] = {0, 0};
+DWORD g_dwLastFullRepaint = 0;

@@ -27,3 +27,10 @@ constexpr UINT_PTR kMacroHoldTimer = 9;
 constexpr UINT kMacroHoldMs = 1000;
 constexpr UINT_PTR kScratchPauseTimer[2] = {160, 170};
 constexpr UINT_PTR kScratchStopTimer[2] = {180, 190};
+
+// Crossfader detent highlight (2,500 ms after each move).
+constexpr UINT_PTR kCrossfaderHighlightTimer = 6;
+constexpr UINT kCrossfaderHighlightMs = 2500;
+constexpr UINT kMouseScratchRestMs = 50;
+// When the room was last painted whole (GetTickCount).
+extern DWORD g_dwLastFullRepaint;

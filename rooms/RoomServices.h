@@ -22,6 +22,8 @@ int NewMix(int show);
 void CreateRoomScreens();
 void RestoreRoomScreens();
 void ShowFxRoom();
+// The FX Studio's working copy of the selected track; 0 when it cannot be entered.
+int PrepareFxRoom();
 void ShowEditorRoom();
 void PrepareEditorRoom();
 void DeleteRoomScreens();

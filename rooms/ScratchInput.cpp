@@ -38,12 +38,6 @@ struct MouseScratchState {
 RingSide g_rings[2];
 MouseScratchState g_mouse;
 
-bool InPunchRange()
-{
-    const DWORD tick = g_pSong->GetCurrentTick();
-    return tick >= g_pSong->m_punchIn && tick <= g_pSong->m_punchOut;
-}
-
 CTrk* PlatterTrack(int side) { return side == 1 ? g_pSong->GetPlatterATrack() : g_pSong->GetPlatterBTrack(); }
 
 SHORT Direction(int delta) { return static_cast<SHORT>(std::clamp(delta, -32768, 32767)); }
@@ -148,7 +142,7 @@ int IsScratchInputAllowed()
     if (g_pSong->GetSession(0).IsBlank()) return 1;
     if (!(g_pSong->m_modeBits & kModeRecord)) return 0;
     if (!g_pSong->m_punchArmed) return 1;
-    return InPunchRange() && g_pSong->m_punchScratch ? 1 : 0;
+    return IsTickInPunchRange() && g_pSong->m_punchScratch ? 1 : 0;
 }
 
 void ChooseScratchSource(int side)
@@ -183,7 +177,7 @@ void ResetScratchInput()
 void JoystickScratch(int, int ring0, int ring1)
 {
     if (!IsScratchInputAllowed()) return;
-    if (g_pSong->m_punchArmed && !(InPunchRange() && g_pSong->m_punchScratch)) return;
+    if (g_pSong->m_punchArmed && !(IsTickInPunchRange() && g_pSong->m_punchScratch)) return;
     if (g_pSong->IsWaitingForTrigger()) g_pSong->RestartClock();
     const DWORD tick = g_pSong->GetCurrentTick();
     if (g_ScratchController.GetSettings().pulsesPerBuffer <= 0) return;
@@ -209,6 +203,14 @@ void MouseScratch(HWND, int pressed)
         g_mouse.waiting = 1;
         GetRoomCursor(&g_mouse.last);
     }
+}
+
+int MouseScratchSide() { return g_mouse.side; }
+
+bool IsTickInPunchRange()
+{
+    const DWORD tick = g_pSong->GetCurrentTick();
+    return tick >= g_pSong->m_punchIn && tick <= g_pSong->m_punchOut;
 }
 
 void LoadDefaultScratchSettings()

@@ -24,3 +24,15 @@ extern int g_nMixDrive;
 // Set when the SWEV presets could not be loaded for want of their folder:
 // the shell offers a folder choice later.
 extern BOOL g_bOfferSwevFolder;
+
+// ---- what the Remixing Studio and the Control Room call in the shell ----
+// The Export Mix command.
+int ExportMix();
+// The upload wizard started by the studio is still running.
+int IsWizardProcessRunning();
+// A deck's default track folder that cannot be listed: the shell's retry
+// and browse questions; 1 when the folder was fixed.
+int CheckDefaultTrackDirectory(int deck);
+// The content CD's three edition track folders and its root, each with a
+// trailing backslash (empty when start-up found no content CD).
+extern char g_szCdFallbackFolders[4][MAX_PATH];

@@ -31,14 +31,14 @@ void ClearEffectRecording()
     if (g_pDSPPresets) g_pDSPPresets->ClearRecording();
 }
 
+}  // namespace
+
 void StartSong(int code)
 {
     if (g_pSynth) g_pSynth->ResetLoadStats();
     g_ScratchController.SetTempo(g_pSong->GetTempo());
     g_pSong->Play(code, 0, 0xFFFFFFFF);
 }
-
-}  // namespace
 
 int CheckAudioMixer() { return 1; }
 

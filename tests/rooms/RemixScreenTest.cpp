@@ -1,83 +1,72 @@
-// The Remixing Studio painted from the generated skin on a real (Wine and
-// Xvfb) screen, with tone tracks on some decks and one selected; the
-// screenshot is kept as a test artefact.
+// The Remixing Studio and the Control Room on a real (Wine and Xvfb) screen
+// from the generated skin: clicks at the skin builder's rectangles go
+// through the studio's main window, the renderer's hit tests and the room
+// procedures; screenshots of the rooms and of the XY pad, idle and active,
+// are kept as test artefacts.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "app/EffectPresets.h"
 #include "app/MainWindow.h"
+#include "mixer/RealTimeDSPPresets.h"
 #include "model/Song.h"
+#include "model/Trk.h"
+#include "render/BubbleHelp.h"
 #include "render/GraphicDD.h"
 #include "render/SongUI.h"
 #include "rooms/RemixRoom.h"
+#include "rooms/QuickBrowse.h"
+#include "rooms/RemixRoomState.h"
+#include "rooms/RoomInput.h"
 #include "rooms/RoomServices.h"
-#include "tests/rooms/PngFile.h"
-#include "tests/rooms/RoomHarness.h"
-#include "tests/support/ScreenCapture.h"
-#include "tests/support/TestPaths.h"
+#include "rooms/ShellServices.h"
+#include "rooms/XYPad.h"
+#include "tests/rooms/SkinnedRoom.h"
 
 namespace roomtest {
 namespace {
 
-std::string FromUnix(std::string path) { return !path.empty() && path[0] == '/' ? "Z:" + path : path; }
+constexpr int kTrackLight = kItemLightsState1;
+constexpr int kCopyButton = kItemRemixButtonsUp + 13;
+constexpr int kPasteButton = kItemRemixButtonsUp + 15;
+constexpr int kBackButton = kItemRemixButtonsUp + 5;
+constexpr int kPlayButton = kItemRemixButtonsUp + 1;
+constexpr int kRemixDoor = kItemControlButtonsUp + 5;
+constexpr int kEditorDoor = kItemControlButtonsUp + 7;
 
-class RemixScreenTest : public RoomHarness {
+class RemixScreenTest : public SkinnedRoom {
 protected:
+    // The bank New Mix has loaded (its slots "Disabled" here) gives way to
+    // an empty one whose current slot takes a drag.
     void SetUp() override
     {
-        RoomHarness::SetUp();
-        const std::string program = testsupport::ScratchDir("rooms-program");
-        std::filesystem::create_directories(program + "/drivers");
-        for (const char* name : {"qen5_8.kdf", "qen5_16.kdf", "qen5_24.kdf"})
-            ASSERT_TRUE(CopyFileA((FromUnix(VELMARO_SKIN_DIR) + "/" + name).c_str(),
-                                  (program + "/drivers/" + name).c_str(), FALSE));
-        GetCurrentDirectoryA(MAX_PATH, m_previousFolder);
-        SetCurrentDirectoryA(program.c_str());
-        CGraphicDD::s_bGraphicsOn = TRUE;
-        m_plain = g_pSongUI;
-        m_ui = CSongUI::CreateObject();
-        ASSERT_NE(m_ui, nullptr);
-        g_pSongUI = m_ui;
-        m_ui->SetMainWnd(g_pMainWnd);
-        ASSERT_EQ(m_ui->InitDirectDraw(FALSE), 0);
-        ASSERT_EQ(m_ui->OpenGraphicsFile() & 0xFFFF, 0u) << m_ui->m_skinPath;
-        ASSERT_EQ(m_ui->CreateGraphics(), 0);
-        m_ui->EraseSplash();
-        g_pSong->SetSongUI(m_ui);
+        SkinnedRoom::SetUp();
+        m_effects = std::make_unique<ScopedEffectBank>();
     }
     void TearDown() override
     {
-        if (m_ui) {
-            if (g_pSong) g_pSong->SetSongUI(m_plain);
-            m_ui->ReleaseDirectDraw();
-            delete m_ui;
-        }
-        g_pSongUI = m_plain;
-        SetCurrentDirectoryA(m_previousFolder);
-        RoomHarness::TearDown();
+        m_effects.reset();
+        g_bAskForSwevFolder = 0;
+        SkinnedRoom::TearDown();
     }
-    static void Pump()
+    std::vector<std::pair<int, int>> Inputs() const
     {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        std::vector<std::pair<int, int>> inputs;
+        for (int i = 0; i < g_pSong->m_inputTop; ++i) inputs.emplace_back(g_pSong->m_inputCodes[i], g_pSong->m_inputKinds[i]);
+        return inputs;
     }
-    // The skin's 640 x 480 as the screen shows it, 0xRRGGBB, top row first.
-    std::vector<DWORD> CaptureSkin()
+    // The Effects-folder offer asks its question as a dialog of its own.
+    void ArmEffectsFolderOffer()
     {
-        Pump();
-        // Wine shows the screen surface's last blit on its next use of it.
-        HDC surfaceDc = nullptr;
-        if (m_ui->m_pScreen && SUCCEEDED(m_ui->m_pScreen->GetDC(&surfaceDc))) m_ui->m_pScreen->ReleaseDC(surfaceDc);
-        Sleep(50);
-        Pump();
-        const POINT origin = m_ui->GetOrigin();
-        return testsupport::CaptureScreen(origin.x, origin.y, 640, 480);
+        g_bAskForSwevFolder = 1;
+        g_bSwevFolderPrompt = 1;
+        dialogs.clear();
     }
 
-    CSongUI* m_ui = nullptr;
-    CSongUI* m_plain = nullptr;
-    char m_previousFolder[MAX_PATH] = {};
+    std::unique_ptr<ScopedEffectBank> m_effects;
 };
 
 TEST_F(RemixScreenTest, PaintsTheRemixingStudioWithTracksAndASelection)
@@ -89,19 +78,190 @@ TEST_F(RemixScreenTest, PaintsTheRemixingStudioWithTracksAndASelection)
     m_ui->ShowRemixRoom();
     SelectTrack(3);
     m_ui->DrawMixName();
-    const std::vector<DWORD> pixels = CaptureSkin();
-    const std::string dir = FromUnix(VELMARO_ARTEFACT_DIR);
-    std::filesystem::create_directories(dir);
-    ASSERT_TRUE(WritePng(dir + "/remix-studio.png", 640, 480, pixels));
-    int distinct = 0;
-    std::vector<bool> seen(1 << 12);
-    for (DWORD p : pixels) {
-        const DWORD key = ((p >> 12) & 0xF00) | ((p >> 8) & 0xF0) | ((p >> 4) & 0xF);
-        if (!seen[key]) ++distinct, seen[key] = true;
-    }
-    EXPECT_GT(distinct, 20) << "the skin was drawn, not an empty screen";
+    EXPECT_GT(KeepScreenshot("remix-studio.png", CaptureSkin()), 20) << "the skin was drawn, not an empty screen";
     EXPECT_EQ(m_ui->m_room, kRoomRemixingStudio);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(RemixScreenTest, ClicksSelectCopyAndPasteATrackThenLeaveForTheControlRoom)
+{
+    LoadTone(3, "Drums");
+    m_ui->ShowRemixRoom();
+    Click(Centre(kTrackLight + 3));
+    EXPECT_EQ(g_pSong->GetCurrentDeck(), 3);
+    Click(Centre(kCopyButton));
+    ASSERT_NE(ClipboardTrack(), nullptr) << ::testing::PrintToString(BoxTexts());
+    Click(Centre(kTrackLight + 5));
+    EXPECT_EQ(g_pSong->GetCurrentDeck(), 5);
+    Click(Centre(kPasteButton));
+    EXPECT_FALSE(g_pSong->IsDeckTrackEmpty(5));
+    EXPECT_STREQ(g_pSong->GetDeckTrack(5)->GetTitle(), "Drums");
+    Click(Centre(kBackButton));
+    EXPECT_EQ(m_ui->m_room, kRoomControlRoom);
+    EXPECT_GT(KeepScreenshot("control-room.png", CaptureSkin()), 10);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+TEST_F(RemixScreenTest, ThePlayButtonStartsTheMixWaitingForTheFirstTrigger)
+{
+    LoadTone(0);
+    m_ui->ShowRemixRoom();
+    Click(Centre(kPlayButton));
+    EXPECT_TRUE(g_pSong->IsPlaying());
+    EXPECT_TRUE(g_pSong->IsWaitingForTrigger());
+}
+
+TEST_F(RemixScreenTest, AMacroLetGoEarlyRecallsItsSnapshotAndStoresNothing)
+{
+    LoadTone(0);
+    m_ui->ShowRemixRoom();
+    ASSERT_EQ(StartPlayback(0), 1);
+    g_pSong->m_inputTop = 0;
+    const POINT macro3 = Centre(kItemMacrosUp + 2);
+    Mouse(WM_LBUTTONDOWN, macro3, MK_LBUTTON);
+    EXPECT_EQ(g_bMacroTimerArmed, 1) << "held: the snapshot is stored after a second";
+    EXPECT_EQ(g_nMacroIndex, 2);
+    Mouse(WM_LBUTTONUP, macro3);
+    EXPECT_EQ(Inputs(), (std::vector<std::pair<int, int>>{{36, kKeyDown}})) << "recall of snapshot 3";
+    EXPECT_EQ(g_bMacroTimerArmed, 0) << "the hold ends with the release";
+}
+
+TEST_F(RemixScreenTest, AMacroPressedWhileStoppedStartsTheMixAndItsReleaseRecalls)
+{
+    LoadTone(0);
+    m_ui->ShowRemixRoom();
+    const POINT macro1 = Centre(kItemMacrosUp);
+    Mouse(WM_LBUTTONDOWN, macro1, MK_LBUTTON);
+    ASSERT_TRUE(g_pSong->IsPlaying());
+    g_pSong->m_inputTop = 0;
+    Mouse(WM_LBUTTONUP, macro1);
+    EXPECT_EQ(Inputs(), (std::vector<std::pair<int, int>>{{34, kKeyDown}}));
+}
+
+TEST_F(RemixScreenTest, TheControlRoomsDoorsOfferTheEffectsFolderButCtrlEDoesNot)
+{
+    m_ui->ShowControlRoom();
+    ArmEffectsFolderOffer();
+    Hold(VK_CONTROL);
+    SendKey(WM_KEYDOWN, 'E');
+    Release(VK_CONTROL);
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(Shell().Called("ShowEditorRoom"));
+    ResetShellFakes();
+    m_ui->ShowControlRoom();
+    Click(Centre(kEditorDoor));
+    EXPECT_TRUE(Shell().Called("ShowEditorRoom"));
+    EXPECT_FALSE(dialogs.empty()) << "the door offers the Effects folder";
+    m_ui->ShowControlRoom();
+    ArmEffectsFolderOffer();
+    Click(Centre(kRemixDoor));
+    EXPECT_EQ(m_ui->m_room, kRoomRemixingStudio);
+    EXPECT_FALSE(dialogs.empty());
+}
+
+TEST_F(RemixScreenTest, ARightClickInTheControlRoomRunsNothing)
+{
+    m_ui->ShowControlRoom();
+    const POINT door = Centre(kRemixDoor);
+    Mouse(WM_RBUTTONDOWN, door, MK_RBUTTON);
+    Mouse(WM_RBUTTONUP, door);
+    EXPECT_EQ(m_ui->m_room, kRoomControlRoom);
+    Mouse(WM_LBUTTONUP, door);
+    EXPECT_EQ(m_ui->m_room, kRoomControlRoom) << "the right click left no pending button";
+}
+
+TEST_F(RemixScreenTest, ARightClickOnATrackLightOpensItsPopupWhileStoppedAndSelectsWhilePlaying)
+{
+    LoadTone(0);
+    m_ui->ShowRemixRoom();
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    g_pSong->m_prefs.m_folders[4] = folder;
+    std::vector<POINT> shown;
+    Rooms().trackPopupMenu = [&shown](HMENU, UINT, int x, int y, HWND) {
+        shown.push_back({x, y});
+        return 0;
+    };
+    const POINT light4 = Centre(kTrackLight + 4);
+    Mouse(WM_RBUTTONDOWN, light4, MK_RBUTTON);
+    Mouse(WM_RBUTTONUP, light4);
+    ASSERT_EQ(shown.size(), 1u);
+    POINT corner{ItemRect(kTrackLight + 4).right, ItemRect(kTrackLight + 4).top};
+    ClientToScreen(m_window, &corner);
+    EXPECT_EQ(shown[0].x, corner.x) << "at the light's top-right corner";
+    EXPECT_EQ(shown[0].y, corner.y);
+    EXPECT_EQ(g_nQuickBrowseDeck, 4);
+    EXPECT_EQ(g_pSong->GetCurrentDeck(), 4);
+    EXPECT_EQ(g_bPopupMenuOpen, 1);
+    // The click that ends the popup does nothing else.
+    Click(Centre(kTrackLight + 0));
+    EXPECT_EQ(g_bPopupMenuOpen, 0);
+    EXPECT_EQ(g_pSong->GetCurrentDeck(), 4);
+
+    ASSERT_EQ(StartPlayback(0), 1);
+    const POINT light2 = Centre(kTrackLight + 2);
+    Mouse(WM_RBUTTONDOWN, light2, MK_RBUTTON);
+    Mouse(WM_RBUTTONUP, light2);
+    EXPECT_EQ(shown.size(), 1u) << "no popup while playing";
+    EXPECT_EQ(g_pSong->GetCurrentDeck(), 2);
+}
+
+TEST_F(RemixScreenTest, RestingOnATrackLightNamesItsTrackWhileStopped)
+{
+    CBubbleHelp bubbles(SkinFile("ehelp.txt").c_str());
+    CBubbleHelp* previous = g_pBubbleHelp;
+    g_pBubbleHelp = &bubbles;
+    CTrk* drums = LoadTone(3, "Drums");
+    m_ui->ShowRemixRoom();
+    Mouse(WM_MOUSEMOVE, Centre(kTrackLight + 3));
+    EXPECT_EQ(g_nQuickBrowseDeck, 3);
+    EXPECT_EQ(g_pCurrentTrack, drums);
+    EXPECT_STREQ(bubbles.GetText(), " Drums ");
+    EXPECT_STREQ(bubbles.GetKey(), "hlpx_track_indicator_lights");
+    EXPECT_TRUE(bubbles.IsArmed());
+    Mouse(WM_MOUSEMOVE, Centre(kTrackLight + 6));
+    EXPECT_EQ(g_nQuickBrowseDeck, 6);
+    EXPECT_STREQ(bubbles.GetText(), "Double-click to load or preview a track.\nRight-click to quick-browse.");
+    ASSERT_EQ(StartPlayback(0), 1);
+    Mouse(WM_MOUSEMOVE, Centre(kTrackLight + 3));
+    EXPECT_EQ(g_nQuickBrowseDeck, 6) << "while playing the lights name nothing";
+    bubbles.HideBubble();
+    g_pBubbleHelp = previous;
+}
+
+TEST_F(RemixScreenTest, TheXYPadShowsItsCrosshairIdleAndItsBallWhenDriven)
+{
+    LoadTone(0, "Bass Loop");
+    m_ui->ShowRemixRoom();
+    CXYPad* pad = m_ui->m_pXYPad;
+    ASSERT_NE(pad, nullptr) << "the room makes its pad when first shown";
+    const XYRect area = pad->GetRect();
+    const POINT origin = m_ui->GetOrigin();
+    EXPECT_EQ(area.left, origin.x + 103);
+    EXPECT_EQ(area.top, origin.y + 303);
+    EXPECT_EQ(area.right - area.left, 109);
+    EXPECT_EQ(area.bottom - area.top, 54);
+    pad->Paint();
+    const std::vector<DWORD> idle = CaptureSkin();
+    EXPECT_GT(KeepScreenshot("xy-pad-idle.png", idle), 20);
+
+    pad->BeginDrag(area.left + 20, area.top + 10);
+    ASSERT_EQ(pad->IsActive(), 1);
+    pad->MoveTo(GetSystemMetrics(SM_CXFULLSCREEN) / 5, GetSystemMetrics(SM_CYFULLSCREEN) * 4 / 5);
+    const std::vector<DWORD> active = CaptureSkin();
+    EXPECT_GT(KeepScreenshot("xy-pad-active.png", active), 20);
+    // The pad's pixels differ between the two pictures, nothing else does.
+    int padChanges = 0, elsewhere = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            if (idle[y * 640 + x] == active[y * 640 + x]) continue;
+            const bool inPad = x >= 103 && x < 212 && y >= 303 && y < 357;
+            ++(inPad ? padChanges : elsewhere);
+        }
+    EXPECT_GT(padChanges, 100);
+    EXPECT_EQ(elsewhere, 0);
+    pad->EndDrag();
+    EXPECT_EQ(pad->IsActive(), 0);
 }
 
 }  // namespace

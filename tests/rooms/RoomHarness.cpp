@@ -7,6 +7,7 @@
 
 #include "app/MainWnd.h"
 #include "app/StudioGlobals.h"
+#include "mixer/RealTimeDSPPresets.h"
 #include "mixer/ScratchController.h"
 #include "mixer/VGlobal.h"
 #include "model/KorvelEvent.h"
@@ -97,6 +98,13 @@ CTrk* MakeToneTrack(const char* name, float tempo, double hertz)
     return track;
 }
 
+ScopedEffectBank::ScopedEffectBank() : m_previous(g_pDSPPresets), m_bank(new CRealTimeDSPPresets)
+{
+    g_pDSPPresets = m_bank.get();
+}
+
+ScopedEffectBank::~ScopedEffectBank() { g_pDSPPresets = m_previous; }
+
 void RoomHarness::SetUp()
 {
     BoxRecorder::SetUp();
@@ -185,12 +193,8 @@ CTrk* RoomHarness::LoadTone(int deck, const char* name)
     return track;
 }
 
-CTrk* RoomHarness::LoadWaveTone(int deck)
+bool WriteToneWave(const std::string& path, DWORD frames)
 {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, folder);
-    const std::string path = std::string(folder) + "velmaro-rooms-tone.wav";
-    const DWORD frames = 88200;
     std::vector<SHORT> pcm(frames);
     for (DWORD i = 0; i < frames; ++i) pcm[i] = static_cast<SHORT>(std::lround(6000 * std::sin(2 * M_PI * 330.0 * i / 44100.0)));
     const DWORD dataBytes = frames * 2;
@@ -205,10 +209,20 @@ CTrk* RoomHarness::LoadWaveTone(int deck)
     put(dataBytes, 4);
     wav.append(reinterpret_cast<const char*>(pcm.data()), dataBytes);
     FILE* file = fopen(path.c_str(), "wb");
-    EXPECT_NE(file, nullptr);
-    if (!file) return nullptr;
+    if (!file) return false;
     fwrite(wav.data(), 1, wav.size(), file);
     fclose(file);
+    return true;
+}
+
+CTrk* RoomHarness::LoadWaveTone(int deck)
+{
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    const std::string path = std::string(folder) + "velmaro-rooms-tone.wav";
+    const bool written = WriteToneWave(path, 88200);
+    EXPECT_TRUE(written);
+    if (!written) return nullptr;
     CVGlobal* previous = g_pCurrentPool;
     g_pCurrentPool = &g_SongPool;
     CTrk* track = new CTrk;

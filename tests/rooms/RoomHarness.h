@@ -4,12 +4,15 @@
 // offline tests use it), a real song made by New Mix in the track pool, the
 // keyboard, cursor and clock seams held by the test, and the shell's
 // services as recording fakes. Boxes are answered and recorded.
+#include <memory>
 #include <set>
+#include <string>
 
 #include "mfc/WinTypes.h"
 #include "tests/rooms/ShellFakes.h"
 #include "tests/util/BoxRecorder.h"
 
+class CRealTimeDSPPresets;
 class CSong;
 class CTrk;
 
@@ -18,6 +21,21 @@ namespace roomtest {
 // A loaded track with a pool of its own: one generated tone sample on key
 // 60 and a trigger pattern of one beat, made at a tempo.
 CTrk* MakeToneTrack(const char* name, float tempo = 120.0f, double hertz = 440.0);
+
+// A mono 16-bit 44.1 kHz WAV of a tone; false when it cannot be written.
+bool WriteToneWave(const std::string& path, DWORD frames);
+
+// An empty real-time effect bank as g_pDSPPresets for a test's time.
+class ScopedEffectBank {
+public:
+    ScopedEffectBank();
+    ~ScopedEffectBank();
+    CRealTimeDSPPresets& Bank() { return *m_bank; }
+
+private:
+    CRealTimeDSPPresets* m_previous;
+    std::unique_ptr<CRealTimeDSPPresets> m_bank;
+};
 
 class RoomHarness : public BoxRecorder {
 protected:

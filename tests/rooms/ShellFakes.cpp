@@ -6,7 +6,6 @@
 #include "app/StudioSettingsLink.h"
 #include "rooms/RoomServices.h"
 #include "rooms/ShellServices.h"
-#include "rooms/XYPad.h"
 #include "tests/util/Fakes.h"
 
 namespace roomtest {
@@ -44,10 +43,8 @@ int Room(const char* name, UINT message, WPARAM wParam)
 }  // namespace
 
 // Rooms built later.
-int RemixRoomProc(HWND, UINT m, WPARAM w, LPARAM) { return Room("remix", m, w); }
 int RecordingRoomProc(HWND, UINT m, WPARAM w, LPARAM) { return Room("recording", m, w); }
 int FxRoomProc(HWND, UINT m, WPARAM w, LPARAM) { return Room("fx", m, w); }
-int ControlRoomProc(HWND, UINT m, WPARAM w, LPARAM) { return Room("control", m, w); }
 int EditorRoomProc(HWND, UINT m, WPARAM w, LPARAM) { return Room("editor", m, w); }
 void CreateRoomScreens() { Note("CreateRoomScreens"); }
 void RestoreRoomScreens() { Note("RestoreRoomScreens"); }
@@ -60,14 +57,11 @@ void OpenRecorder() { Note("OpenRecorder"); }
 void ReloadEditedRecording() { Note("ReloadEditedRecording"); }
 void StopTrackPreview() { Note("StopTrackPreview"); }
 void TimelineUpdate() { Note("TimelineUpdate"); }
-void CXYPad::SetPlaybackSource(void*) {}
-void CXYPad::SetActive(int) {}
-void CXYPad::SetPosition(int, int) {}
-void CXYPad::Paint() {}
-void CXYPadDrive::SetJoystickDrive(CXYPad&, int) {}
-void CXYPadDrive::BeginDrag(CXYPad&, int, int) {}
-void CXYPadDrive::OnJoystickMove(CXYPad&, int, int) {}
-void CXYPadDrive::EndDrag(CXYPad&) {}
+int PrepareFxRoom()
+{
+    Note("PrepareFxRoom");
+    return roomtest::Shell().fxRoomReady;
+}
 
 // The shell's commands and globals.
 CTrk* g_pCurrentTrack = nullptr;
@@ -97,6 +91,43 @@ int LoadScratchSettings(const char* path)
 }
 
 int LoadMixFile(const char*) { return 1; }
-CTrk* LoadTrack(const CString&) { return nullptr; }
+// The mix commands of the Remixing Studio and the Control Room.
+int OpenMix()
+{
+    Note("OpenMix");
+    return roomtest::Shell().openMixResult;
+}
+
+int SaveMix()
+{
+    Note("SaveMix");
+    return 1;
+}
+
+int SaveMixAs(int)
+{
+    Note("SaveMixAs");
+    return 1;
+}
 void ShowOptions() { Note("ShowOptions"); }
 void InstallStudioServices() { Note("InstallStudioServices"); }
+
+int ExportMix()
+{
+    Note("ExportMix");
+    return 1;
+}
+
+int IsWizardProcessRunning() { return roomtest::Shell().wizardRunning; }
+
+int CheckDefaultTrackDirectory(int)
+{
+    Note("CheckDefaultTrackDirectory");
+    auto& answers = roomtest::Shell().folderCheckAnswers;
+    if (answers.empty()) return 0;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+char g_szCdFallbackFolders[4][MAX_PATH] = {};

@@ -22,6 +22,10 @@ struct ShellFakes {
     std::deque<int> promptAnswers;          // PromptSaveChanges answers (IDNO when empty)
     int loadTrackResult = 0;                // what LoadTrackCommand returns
     std::vector<std::string> scratchSettingsLoaded;
+    int openMixResult = 0;                  // what OpenMix returns
+    int fxRoomReady = 0;                    // what PrepareFxRoom returns
+    int wizardRunning = 0;                  // IsWizardProcessRunning
+    std::deque<int> folderCheckAnswers;     // CheckDefaultTrackDirectory answers (0 when empty)
     bool Called(const std::string& name) const;
 };
 

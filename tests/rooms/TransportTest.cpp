@@ -72,15 +72,15 @@ TEST_F(TransportTest, HeldPlattersReachTheRunningSong)
 {
     LoadTone(0);
     g_ScratchHoldFlags[0] = g_ScratchHoldFlags[1] = 1;
-    Shell().roomMessages.clear();
     ASSERT_EQ(StartPlayback(0), 1);
-    std::vector<WPARAM> keys;
-    for (const RoomMessage& m : Shell().roomMessages)
-        if (m.room == "remix" && m.message == WM_KEYDOWN) keys.push_back(m.wParam);
-    EXPECT_EQ(keys, (std::vector<WPARAM>{VK_F20, VK_F21}));
-    // The room's key map turns them into the platter touches.
-    EXPECT_EQ(RemixKeyToCommand(VK_F20, kKeyDown), 102);
-    EXPECT_EQ(RemixKeyToCommand(VK_F21, kKeyDown), 103);
+    // The room's key map turns the keys into the platter touches, which the
+    // playing room pushes onto the song's input stack.
+    std::vector<int> pressed;
+    for (int i = 0; i < g_pSong->m_inputTop; ++i)
+        if (g_pSong->m_inputKinds[i] == kKeyDown) pressed.push_back(g_pSong->m_inputCodes[i]);
+    EXPECT_EQ(pressed, (std::vector<int>{102, 103}));
+    EXPECT_EQ(g_ScratchHoldFlags[0], 1);
+    EXPECT_EQ(g_ScratchHoldFlags[1], 1);
 }
 
 TEST_F(TransportTest, RecordWaitsForTheFirstTrigger)
