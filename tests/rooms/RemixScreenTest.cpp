@@ -49,7 +49,7 @@ protected:
     void TearDown() override
     {
         m_effects.reset();
-        g_bAskForSwevFolder = 0;
+        g_bOfferSwevFolder = 0;
         SkinnedRoom::TearDown();
     }
     std::vector<std::pair<int, int>> Inputs() const
@@ -61,7 +61,7 @@ protected:
     // The Effects-folder offer asks its question as a dialog of its own.
     void ArmEffectsFolderOffer()
     {
-        g_bAskForSwevFolder = 1;
+        g_bOfferSwevFolder = 1;
         g_bSwevFolderPrompt = 1;
         dialogs.clear();
     }
