@@ -20,16 +20,11 @@ int QuietRoom(HWND, UINT message, WPARAM wParam, LPARAM)
 
 int RemixRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
 int RecordingRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
-int FxRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
 int ControlRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
 int EditorRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
 
-void CreateRoomScreens() {}
-void RestoreRoomScreens() {}
-void ShowFxRoom() {}
 void ShowEditorRoom() {}
 void PrepareEditorRoom() {}
-void DeleteRoomScreens() {}
 void StopInputMonitoring() {}
 void OpenRecorder() {}
 void ReloadEditedRecording() {}

@@ -15,10 +15,10 @@ enum DspItem : int {
     kItemBackground = 2,
     kItemTransportUp = 3,       // 6: Stop, Play, Load to Mix, Load sound, Save as, Back
     kItemTransportDown = 9,     // 6, also the hit areas
-    kItemHelpLit = 15,
-    kItemHelpUnlit = 16,
-    kItemQuitUp = 17,
-    kItemQuitDown = 18,
+    kDspHelpLit = 15,
+    kDspHelpUnlit = 16,
+    kDspQuitUp = 17,
+    kDspQuitDown = 18,
     kItemSlotButtons = 19,      // 5 pairs: current (19, 21, ...), not current (20, 22, ...)
     kItemFaderTracks = 29,      // 6
     kItemKnobHighlighted = 35,
@@ -89,10 +89,8 @@ constexpr LayoutRect TransportButton(int i)
 constexpr LayoutRect kHelpButton{562, 9, 596, 31};
 constexpr LayoutRect kQuitButton{600, 9, 634, 31};
 constexpr LayoutRect SlotButton(int i) { return {36, kSlotNameY[i] - 3, 68, kSlotNameY[i] + 17}; }
-constexpr LayoutRect FaderTrack(int i)
-{
-    return {kFaderX[i], kKnobTop, kFaderX[i] + kKnobWidth, kKnobTop + kKnobTravel + kKnobHeight};
-}
+// Down to below the mouse height of the minimum, so a drag reaches it.
+constexpr LayoutRect FaderTrack(int i) { return {kFaderX[i], kKnobTop, kFaderX[i] + kKnobWidth, kDragTop + kKnobTravel + 4}; }
 constexpr LayoutRect kLoadPresetButton{470, 192, 530, 210};
 constexpr LayoutRect kSavePresetButton{540, 192, 600, 210};
 constexpr LayoutRect DeckLamp(int i)

@@ -22,6 +22,10 @@ struct ShellFakes {
     std::deque<int> promptAnswers;          // PromptSaveChanges answers (IDNO when empty)
     int loadTrackResult = 0;                // what LoadTrackCommand returns
     std::vector<std::string> scratchSettingsLoaded;
+    // The FX Studio's effect-file boxes: the paths they answer (Cancel when
+    // empty), and the previews started (the track and its tempo).
+    std::deque<std::string> effectFileAnswers;
+    std::vector<std::pair<const void*, float>> previews;
     bool Called(const std::string& name) const;
 };
 

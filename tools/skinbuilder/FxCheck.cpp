@@ -127,8 +127,8 @@ private:
 
     void Groups() {
         for (int i = 0; i < kTransportButtons; ++i) Same({kItemTransportUp + i, kItemTransportDown + i}, false);
-        Same({kItemHelpLit, kItemHelpUnlit}, false);
-        Same({kItemQuitUp, kItemQuitDown}, false);
+        Same({kDspHelpLit, kDspHelpUnlit}, false);
+        Same({kDspQuitUp, kDspQuitDown}, false);
         for (int i = 0; i < kSlots; ++i) Same({kItemSlotButtons + 2 * i, kItemSlotButtons + 2 * i + 1}, true);
         Same({kItemKnobNormal, kItemKnobHighlighted}, true);
         Same({kItemLoadPresetDown, kItemLoadPresetUp}, false);
@@ -149,7 +149,7 @@ private:
     void HitAreas() {
         std::vector<int> areas;
         for (int i = 0; i < kTransportButtons; ++i) areas.push_back(kItemTransportDown + i);
-        for (int n : {int(kItemHelpLit), int(kItemQuitUp), int(kItemLoadPresetDown), int(kItemSavePresetDown),
+        for (int n : {int(kDspHelpLit), int(kDspQuitUp), int(kItemLoadPresetDown), int(kItemSavePresetDown),
                       int(kItemLoopUpDown), int(kItemLoopDownDown)})
             areas.push_back(n);
         for (int i = 0; i < kDecks; ++i) areas.push_back(kItemDeckLampsFull + i);

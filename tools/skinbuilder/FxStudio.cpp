@@ -156,13 +156,13 @@ std::vector<Item> BuildFxStudioRoom() {
                 false, std::string("transport:") + roles[i],
                 c::PushButton(base.Crop(rect), labels[i], pressed ? ButtonState::Pressed : ButtonState::Up));
         }
-    Put(items, kItemHelpLit, "help_on", R(kHelpButton), false, "help",
+    Put(items, kDspHelpLit, "help_on", R(kHelpButton), false, "help",
         c::PushButton(base.Crop(R(kHelpButton)), "HELP", ButtonState::Lit));
-    Put(items, kItemHelpUnlit, "help_off", R(kHelpButton), false, "help",
+    Put(items, kDspHelpUnlit, "help_off", R(kHelpButton), false, "help",
         c::PushButton(base.Crop(R(kHelpButton)), "HELP", ButtonState::Up));
-    Put(items, kItemQuitUp, "quit_up", R(kQuitButton), false, "quit",
+    Put(items, kDspQuitUp, "quit_up", R(kQuitButton), false, "quit",
         c::PushButton(base.Crop(R(kQuitButton)), "QUIT", ButtonState::Up));
-    Put(items, kItemQuitDown, "quit_down", R(kQuitButton), false, "quit",
+    Put(items, kDspQuitDown, "quit_down", R(kQuitButton), false, "quit",
         c::PushButton(base.Crop(R(kQuitButton)), "QUIT", ButtonState::Pressed, kRed));
     for (int i = 0; i < kSlots; ++i) {
         Rect rect = R(SlotButton(i));
@@ -214,7 +214,7 @@ std::vector<Item> BuildFxStudioRoom() {
 
     // The background with every control at rest.
     Canvas room = base;
-    for (int n : {int(kItemHelpUnlit), int(kItemQuitUp), int(kItemLoadPresetUp), int(kItemSavePresetUp),
+    for (int n : {int(kDspHelpUnlit), int(kDspQuitUp), int(kItemLoadPresetUp), int(kItemSavePresetUp),
                   int(kItemLoopUpUp), int(kItemLoopDownUp), int(kItemBlankPicture), int(kItemBusyFrames)})
         room.Paste(items[n - 1].art, items[n - 1].rect.left, items[n - 1].rect.top);
     for (int i = 0; i < kTransportButtons; ++i) {
