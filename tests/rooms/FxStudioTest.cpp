@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/EffectSettingsFiles.h"
 #include "app/FileDialogs.h"
 #include "app/MainWnd.h"
 #include "fxoffline/DSPEffect.h"
@@ -38,7 +39,7 @@ bool Exists(const CString& path) { return GetFileAttributesA(path) != INVALID_FI
 
 class FxStudioTest : public ScreenHarness {
 protected:
-    std::initializer_list<const char*> ExtraSkinFiles() const override { return {"DSP8.kdf", "fx8.kdf"}; }
+    std::vector<std::string> ExtraSkinFiles() const override { return {"DSP8.kdf", "fx8.kdf"}; }
 
     void SetUp() override
     {
@@ -67,6 +68,7 @@ protected:
     // Enters the room from the Remixing Studio with `deck` selected (-1: none).
     void Enter(int deck)
     {
+        m_ui->ShowRemixRoom();
         if (deck >= 0) SelectTrack(deck);
         ASSERT_EQ(PrepareFxRoom(), 1);
         g_pDSPUI->Show();
@@ -158,8 +160,8 @@ TEST_F(FxStudioTest, PressReleaseAndDragOnTheRoomsRectangles)
         {"a name released over itself", Layout(ParamNameArea(1).left + 5, 225), Layout(ParamNameArea(1).left + 9, 230), 26, 8},
         {"a name released over another used name", Layout(ParamNameArea(1).left + 5, 225), Layout(ParamNameArea(0).left + 5, 225), 26, 26},
         {"Stop released over an unused name", Centre(kItemTransportDown + 0), Layout(ParamNameArea(5).left + 5, 225), 26, 26},
-        {"a whole-number fader's track off its knob", Layout(kFaderX[1] + 33, kKnobTop + 120), nowhere, 26, 26},
-        {"a curve fader's track off its knob", Layout(kFaderX[2] + 33, kKnobTop + 120), nowhere, 26, 26},
+        {"a whole-number fader's track off its knob", Layout(kFaderX[1] + 33, kKnobTop + 60), nowhere, 26, 26},
+        {"a curve fader's track off its knob", Layout(kFaderX[2] + 33, kKnobTop + 60), nowhere, 26, 26},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ui.OnLButtonDown(c.press.x, c.press.y, g_pSong), c.pressResult) << c.what;

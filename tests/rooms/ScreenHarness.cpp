@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/MainWindow.h"
 #include "model/Song.h"
 #include "render/GraphicDD.h"
 #include "render/SongUI.h"
@@ -23,9 +24,9 @@ void ScreenHarness::SetUp()
     RoomHarness::SetUp();
     const std::string program = testsupport::ScratchDir("rooms-program");
     std::filesystem::create_directories(program + "/drivers");
-    std::vector<const char*> files{"qen5_8.kdf", "qen5_16.kdf", "qen5_24.kdf"};
-    files.insert(files.end(), ExtraSkinFiles().begin(), ExtraSkinFiles().end());
-    for (const char* name : files)
+    std::vector<std::string> files{"qen5_8.kdf", "qen5_16.kdf", "qen5_24.kdf"};
+    for (const std::string& extra : ExtraSkinFiles()) files.push_back(extra);
+    for (const std::string& name : files)
         ASSERT_TRUE(CopyFileA((FromUnix(VELMARO_SKIN_DIR) + "/" + name).c_str(), (program + "/drivers/" + name).c_str(),
                               FALSE))
             << name;

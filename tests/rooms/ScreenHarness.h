@@ -17,7 +17,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
     // The skin files the screen opens besides the main skin.
-    virtual std::initializer_list<const char*> ExtraSkinFiles() const { return {}; }
+    virtual std::vector<std::string> ExtraSkinFiles() const { return {}; }
     static void Pump();
     // The skin's 640 x 480 as the screen shows it, 0xRRGGBB, top row first.
     std::vector<DWORD> CaptureSkin();
