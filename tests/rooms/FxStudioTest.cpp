@@ -5,6 +5,7 @@
 // and of a busy frame during a long render.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/EffectSettingsFiles.h"
 #include "app/FileDialogs.h"
 #include "app/MainWnd.h"
+#include "app/StudioGlobals.h"
 #include "fxoffline/DSPEffect.h"
 #include "fxoffline/DSPPreset.h"
 #include "fxoffline/DSPRenderer.h"
@@ -418,6 +420,56 @@ TEST_F(FxStudioTest, ASecondEntryLoadsNoPicturesAgain)
     Enter(-1);
     EXPECT_EQ(FxEffectSprites()[0], first);
     EXPECT_EQ(FxEffectSprites().GetSize(), kFxPictureCount);
+}
+
+// Picks the menu item with the given text (0: dismissed) and lists what it offered.
+int PickItem(HMENU menu, const std::string& wanted, std::vector<std::string>& offered)
+{
+    int picked = 0;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[MAX_PATH] = {};
+        GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+        offered.push_back(text);
+        if (wanted == text) picked = static_cast<int>(GetMenuItemID(menu, i));
+    }
+    return picked;
+}
+
+TEST_F(FxStudioTest, TheEffectMenuWalksTheFolderIntoASlot)
+{
+    LoadTone(10);
+    Enter(10);
+    const std::string root = m_dir + "\\Effects\\";
+    CreateDirectoryA((m_dir + "\\Effects").c_str(), nullptr);
+    CreateDirectoryA((root + "Sweeps").c_str(), nullptr);
+    CDSPEffect deep;
+    deep.SetType(kVolumeSweep);
+    deep.m_values[0] = 77;
+    ASSERT_EQ(SaveFxFile((root + "Sweeps\\deep.fx").c_str(), &deep), 1);
+    snprintf(g_szEffectsFolder, sizeof g_szEffectsFolder, "%s", root.c_str());
+    std::vector<std::string> picks{"[Sweeps]", "deep.fx"};
+    std::vector<std::vector<std::string>> menus;
+    Rooms().trackPopupMenu = [&](HMENU menu, UINT, int, int, HWND) {
+        menus.emplace_back();
+        if (picks.empty()) return 0;
+        const std::string wanted = picks.front();
+        picks.erase(picks.begin());
+        return PickItem(menu, wanted, menus.back());
+    };
+    Send(WM_RBUTTONUP, Centre(kItemSlotButtons + 2 * 2));
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_NE(std::find(menus[0].begin(), menus[0].end(), "[Sweeps]"), menus[0].end());
+    EXPECT_NE(std::find(menus[1].begin(), menus[1].end(), "deep.fx"), menus[1].end());
+    EXPECT_DOUBLE_EQ(g_pDSPUI->GetSlot(2)->m_values[0], 77);
+    EXPECT_EQ(g_pDSPUI->GetCurrentSlot(), 2);
+    EXPECT_TRUE(FxRoom().renderPending);
+
+    // While the song plays, a right click opens no menu.
+    menus.clear();
+    g_pSong->m_playing = 1;
+    Send(WM_RBUTTONUP, Centre(kItemSlotButtons));
+    g_pSong->m_playing = 0;
+    EXPECT_TRUE(menus.empty());
 }
 
 // ---- parameter dialogs, driven on their real windows ----
