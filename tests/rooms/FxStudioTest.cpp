@@ -412,6 +412,28 @@ TEST_F(FxStudioTest, KeysStepSlotsAndClearTheCurrentOne)
     EXPECT_EQ(g_pDSPUI->LoopLength(), 41);
 }
 
+TEST_F(FxStudioTest, BackspaceAndQLeaveTheRoom)
+{
+    CTrk* original = LoadTone(11);
+    Enter(11);
+    SetSweep(0, 100, 50);
+    ASSERT_EQ(FxRenderEffects(), 1);
+    answers.push_back(IDNO);
+    FxRoomProc(m_window, WM_KEYDOWN, VK_BACK, 0);
+    EXPECT_EQ(g_pSongUI->m_room, kRoomControlRoom);
+    EXPECT_EQ(g_pSong->GetDeckTrack(11), original) << "No: the track is discarded";
+    EXPECT_EQ(FxRoom().workingCopy, nullptr);
+
+    for (bool ctrl : {false, true}) {
+        Enter(-1);
+        if (ctrl) Hold(VK_CONTROL);
+        FxRoomProc(m_window, WM_KEYDOWN, 'Q', 0);
+        Release(VK_CONTROL);
+        EXPECT_EQ(g_pSongUI->m_room, kRoomCredits) << (ctrl ? "Ctrl+Q" : "Q");
+        DiscardFxTrack();
+    }
+}
+
 TEST_F(FxStudioTest, ASecondEntryLoadsNoPicturesAgain)
 {
     Enter(-1);
