@@ -18,22 +18,16 @@ int QuietRoom(HWND, UINT message, WPARAM wParam, LPARAM)
 }  // namespace
 
 int RecordingRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
-int FxRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
 int EditorRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
 
-void CreateRoomScreens() {}
-void RestoreRoomScreens() {}
-void ShowFxRoom() {}
 void ShowEditorRoom() {}
 void PrepareEditorRoom() {}
-void DeleteRoomScreens() {}
 void StopInputMonitoring() {}
 void OpenRecorder() {}
 void ReloadEditedRecording() {}
 void TimelineUpdate() {}
 
 // The FX Studio is not entered yet.
-int PrepareFxRoom() { return 0; }
 
 // The shell's track and document commands the Remixing Studio calls.
 int g_nMixDrive = 0;

@@ -16,6 +16,13 @@ short StoredCode(double code)
 bool RenderSlot(const TrackEffectSlot& slot, CTrk& track, float tempo)
 {
     CDSPEffect effect;
+    EffectFromTrackSlot(slot, effect);
+    return effect.Apply(&track, tempo) != 0;
+}
+}  // namespace
+
+void EffectFromTrackSlot(const TrackEffectSlot& slot, CDSPEffect& effect)
+{
     effect.SetType(slot.type);
     effect.m_name = slot.name;
     for (int p = 0; p < kEffectParams; ++p) {
@@ -25,8 +32,21 @@ bool RenderSlot(const TrackEffectSlot& slot, CTrk& track, float tempo)
         effect.m_maximums[p] = slot.maximums[p];
         effect.m_kinds[p] = StoredCode(slot.kinds[p]);
     }
-    return effect.Apply(&track, tempo) != 0;
 }
-}  // namespace
+
+TrackEffectSlot TrackSlotFromEffect(const CDSPEffect& effect)
+{
+    TrackEffectSlot slot;
+    slot.type = effect.m_type;
+    slot.name = effect.m_name;
+    for (int p = 0; p < kEffectParams; ++p) {
+        slot.values[p] = effect.m_values[p];
+        slot.units[p] = effect.m_units[p];
+        slot.minimums[p] = effect.m_minimums[p];
+        slot.maximums[p] = effect.m_maximums[p];
+        slot.kinds[p] = effect.m_kinds[p];
+    }
+    return slot;
+}
 
 void InstallTrackEffectRendering() { SetTrackEffectRenderer(RenderSlot); }

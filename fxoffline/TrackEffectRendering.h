@@ -4,3 +4,10 @@
 // table defaults first, then the stored name, values, units, ranges and
 // kinds) and applies it. Start-up calls it once.
 void InstallTrackEffectRendering();
+
+// An effect as a track stores it, and back: type table defaults first, then
+// the stored name, values, units, ranges and kinds.
+struct TrackEffectSlot;
+class CDSPEffect;
+void EffectFromTrackSlot(const TrackEffectSlot& slot, CDSPEffect& effect);
+TrackEffectSlot TrackSlotFromEffect(const CDSPEffect& effect);

@@ -15,9 +15,7 @@ RoomInput RealInput()
     input.trackPopupMenu = [](HMENU menu, UINT flags, int x, int y, HWND owner) {
         return static_cast<int>(::TrackPopupMenu(menu, flags | TPM_RETURNCMD, x, y, 0, owner, nullptr));
     };
-    input.fileDialog = [](OPENFILENAMEA* dialog, bool save) {
-        return save ? ::GetSaveFileNameA(dialog) : ::GetOpenFileNameA(dialog);
-    };
+    input.wait = [](DWORD ms) { ::Sleep(ms); };
     return input;
 }
 
@@ -42,4 +40,4 @@ int RoomPopupMenu(HMENU menu, UINT flags, int x, int y, HWND owner)
     return Rooms().trackPopupMenu(menu, flags, x, y, owner);
 }
 
-BOOL RoomFileDialog(OPENFILENAMEA* dialog, bool save) { return Rooms().fileDialog(dialog, save); }
+void RoomWait(DWORD ms) { Rooms().wait(ms); }

@@ -1,10 +1,9 @@
 #pragma once
 // What the rooms ask of the keyboard, the mouse, the clock and the modal
-// menus and file dialogs, in one replaceable place: the real calls by
-// default; a test holds keys, places the cursor, moves time and answers the
-// menus and dialogs without a modal loop.
+// menus, in one replaceable place: the real calls by default; a test holds
+// keys, places the cursor, moves time and answers the menus without a modal
+// loop. File dialogs go through the shell's own (app/FileDialogs.h).
 #include <windows.h>
-#include <commdlg.h>
 
 #include <functional>
 
@@ -19,8 +18,8 @@ struct RoomInput {
     std::function<BOOL(int x, int y)> setCursorPos;
     // TrackPopupMenu: the id of the item picked, 0 when dismissed.
     std::function<int(HMENU menu, UINT flags, int x, int y, HWND owner)> trackPopupMenu;
-    // GetOpenFileName / GetSaveFileName: nonzero on OK, the name in dialog.
-    std::function<BOOL(OPENFILENAMEA* dialog, bool save)> fileDialog;
+    // A pause of the user-interface thread (Sleep).
+    std::function<void(DWORD ms)> wait;
 };
 
 // The seam; every entry is set (to the real call) when the program starts.
@@ -36,4 +35,4 @@ bool IsKeyDown(int key);
 BOOL GetRoomCursor(POINT* point);
 BOOL SetRoomCursor(int x, int y);
 int RoomPopupMenu(HMENU menu, UINT flags, int x, int y, HWND owner);
-BOOL RoomFileDialog(OPENFILENAMEA* dialog, bool save);
+void RoomWait(DWORD ms);

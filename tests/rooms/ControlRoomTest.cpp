@@ -9,6 +9,7 @@
 #include "app/EffectPresets.h"
 #include "model/Song.h"
 #include "render/SongUI.h"
+#include "rooms/FxRoom.h"
 #include "rooms/RoomServices.h"
 #include "tests/rooms/RoomHarness.h"
 
@@ -38,7 +39,7 @@ TEST_F(ControlRoomTest, CtrlLettersRunTheirCommands)
         RoomCode room;
     } rows[] = {
         {'E', {"PrepareEditorRoom", "ShowEditorRoom"}, kRoomControlRoom},
-        {'F', {"PrepareFxRoom"}, kRoomControlRoom},  // the FX Studio refuses: it is not entered
+        {'F', {}, kRoomControlRoom},  // the FX Studio is prepared; with graphics off it shows nothing
         {'R', {"OpenRecorder"}, kRoomRecordingStudio},
         {'X', {"ExportMix"}, kRoomControlRoom},
         {'O', {"OpenMix"}, kRoomControlRoom},  // cancelled: the room stays
@@ -60,9 +61,10 @@ TEST_F(ControlRoomTest, CtrlLettersRunTheirCommands)
     EXPECT_EQ(g_pSongUI->m_room, kRoomRemixingStudio) << "an opened mix is shown";
     g_pSongUI->m_room = kRoomControlRoom;
     ResetShellFakes();
-    Shell().fxRoomReady = 1;
+    DiscardFxTrack();
     CtrlKey('F');
-    EXPECT_EQ(Shell().calls, (std::vector<std::string>{"PrepareFxRoom", "ShowFxRoom"}));
+    EXPECT_NE(FxRoom().workingCopy, nullptr) << "Ctrl+F prepares the FX Studio's working copy";
+    DiscardFxTrack();
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -1,5 +1,5 @@
 // The rooms' seam: one clock (the song's), held keys, the cursor, and the
-// popup menus and file dialogs answered without a modal loop.
+// popup menus answered without a modal loop.
 #include <gtest/gtest.h>
 
 #include "model/Song.h"
@@ -32,24 +32,13 @@ TEST_F(RoomInputTest, KeysAndCursorAreTheTestsToHold)
     EXPECT_EQ(Cursor().y, 78);
 }
 
-TEST_F(RoomInputTest, MenusAndFileDialogsAnswerFromTheTest)
+TEST_F(RoomInputTest, MenusAnswerFromTheTest)
 {
     Rooms().trackPopupMenu = [](HMENU, UINT, int, int, HWND) { return 4012; };
-    Rooms().fileDialog = [](OPENFILENAMEA* dialog, bool save) {
-        lstrcpynA(dialog->lpstrFile, save ? "C:\\out.fx" : "C:\\in.fx", dialog->nMaxFile);
-        return TRUE;
-    };
     HMENU menu = CreatePopupMenu();
     AppendMenuA(menu, MF_STRING, 4012, "Item");
     EXPECT_EQ(RoomPopupMenu(menu, 0, 10, 10, m_window), 4012);
     DestroyMenu(menu);
-    char name[MAX_PATH] = {};
-    OPENFILENAMEA dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.lpstrFile = name;
-    dialog.nMaxFile = MAX_PATH;
-    EXPECT_TRUE(RoomFileDialog(&dialog, true));
-    EXPECT_STREQ(name, "C:\\out.fx");
 }
 
 }  // namespace

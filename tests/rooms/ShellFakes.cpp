@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include "app/EffectSettingsFiles.h"
 #include "app/ShellDocuments.h"
+#include "app/TrackPreview.h"
+#include "fxoffline/DSPEffect.h"
+#include "fxoffline/DSPPreset.h"
+#include "mfc/Archive.h"
+#include "mfc/Exceptions.h"
+#include "mfc/File.h"
 #include "app/StudioSettingsLink.h"
 #include "rooms/RoomServices.h"
 #include "rooms/ShellServices.h"
@@ -44,27 +51,16 @@ int Room(const char* name, UINT message, WPARAM wParam)
 
 // Rooms built later.
 int RecordingRoomProc(HWND, UINT m, WPARAM w, LPARAM) { return Room("recording", m, w); }
-int FxRoomProc(HWND, UINT m, WPARAM w, LPARAM) { return Room("fx", m, w); }
 int EditorRoomProc(HWND, UINT m, WPARAM w, LPARAM) { return Room("editor", m, w); }
-void CreateRoomScreens() { Note("CreateRoomScreens"); }
-void RestoreRoomScreens() { Note("RestoreRoomScreens"); }
-void ShowFxRoom() { Note("ShowFxRoom"); }
 void ShowEditorRoom() { Note("ShowEditorRoom"); }
 void PrepareEditorRoom() { Note("PrepareEditorRoom"); }
-void DeleteRoomScreens() { Note("DeleteRoomScreens"); }
 void StopInputMonitoring() { Note("StopInputMonitoring"); }
 void OpenRecorder() { Note("OpenRecorder"); }
 void ReloadEditedRecording() { Note("ReloadEditedRecording"); }
 void StopTrackPreview() { Note("StopTrackPreview"); }
 void TimelineUpdate() { Note("TimelineUpdate"); }
-int PrepareFxRoom()
-{
-    Note("PrepareFxRoom");
-    return roomtest::Shell().fxRoomReady;
-}
 
 // The shell's commands and globals.
-CTrk* g_pCurrentTrack = nullptr;
 int g_nMixDrive = 0;
 BOOL g_bOfferSwevFolder = FALSE;
 
@@ -131,3 +127,72 @@ int CheckDefaultTrackDirectory(int)
 }
 
 char g_szCdFallbackFolders[4][MAX_PATH] = {};
+// The track preview and the FX Studio's effect files. The shell keeps them
+// with its scratch-settings commands, which the rooms' tests record instead,
+// so they are stood in for here: the boxes answer from the test, and the
+// files are read and written as the shell does, straight through the archive.
+int StartTrackPreview(CTrk* track, float tempo)
+{
+    Note("StartTrackPreview");
+    roomtest::Shell().previews.push_back({track, tempo});
+    return 1;
+}
+
+namespace {
+
+int AnswerEffectBox(const char* call, CString& path)
+{
+    Note(call);
+    auto& answers = roomtest::Shell().effectFileAnswers;
+    if (answers.empty()) return 0;
+    path = answers.front().c_str();
+    answers.pop_front();
+    return path.IsEmpty() ? 0 : 1;
+}
+
+int Stream(const char* path, CObject& object, bool store)
+{
+    CFile file;
+    if (!file.Open(path, store ? CFile::modeCreate | CFile::modeWrite : CFile::modeRead)) return 0;
+    CArchive ar(&file, store ? CArchive::store : CArchive::load);
+    try {
+        object.Serialize(ar);
+        ar.Close();
+        return 1;
+    } catch (CException* error) {
+        error->Delete();
+        ar.Abort();
+        return 0;
+    }
+}
+
+CString FileTitle(const char* path)
+{
+    CString name(path);
+    const int slash = name.ReverseFind('\\');
+    if (slash >= 0) name = name.Mid(slash + 1);
+    const int dot = name.ReverseFind('.');
+    return dot >= 0 ? name.Left(dot) : name;
+}
+
+}  // namespace
+
+int BrowseFxOrMfxFile(CString& path) { return AnswerEffectBox("BrowseFxOrMfxFile", path); }
+int BrowseFxFileToSave(CString& path) { return AnswerEffectBox("BrowseFxFileToSave", path); }
+int BrowseMfxFileToSave(CString& path) { return AnswerEffectBox("BrowseMfxFileToSave", path); }
+int LoadFxFile(const char* path, CDSPEffect* effect) { return effect && Stream(path, *effect, false); }
+int LoadMfxFile(const char* path, CDSPPreset* chain) { return chain && Stream(path, *chain, false); }
+
+int SaveFxFile(const char* path, CDSPEffect* effect)
+{
+    if (!effect) return 0;
+    effect->m_name = FileTitle(path);
+    return Stream(path, *effect, true);
+}
+
+int SaveMfxFile(const char* path, CDSPPreset* chain)
+{
+    if (!chain) return 0;
+    chain->m_name = FileTitle(path);
+    return Stream(path, *chain, true);
+}

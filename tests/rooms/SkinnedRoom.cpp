@@ -24,9 +24,10 @@ void SkinnedRoom::SetUp()
     RoomHarness::SetUp();
     const std::string program = testsupport::ScratchDir("rooms-program");
     std::filesystem::create_directories(program + "/drivers");
-    for (const char* name : {"qen5_8.kdf", "qen5_16.kdf", "qen5_24.kdf"})
-        ASSERT_TRUE(CopyFileA((FromUnix(VELMARO_SKIN_DIR) + "/" + name).c_str(), (program + "/drivers/" + name).c_str(),
-                              FALSE));
+    std::vector<std::string> files{"qen5_8.kdf", "qen5_16.kdf", "qen5_24.kdf"};
+    for (const std::string& extra : ExtraSkinFiles()) files.push_back(extra);
+    for (const std::string& name : files)
+        ASSERT_TRUE(CopyFileA(SkinFile(name).c_str(), (program + "/drivers/" + name).c_str(), FALSE)) << name;
     m_manifest = rendertest::ReadSkinManifest(FromUnix(VELMARO_SKIN_DIR) + "/qen5_manifest.csv");
     ASSERT_FALSE(m_manifest.empty());
     GetCurrentDirectoryA(MAX_PATH, m_previousFolder);
@@ -50,6 +51,7 @@ void SkinnedRoom::TearDown()
         if (g_pSong) g_pSong->SetSongUI(m_plain);
         m_ui->ReleaseDirectDraw();
         delete m_ui;
+        m_ui = nullptr;
     }
     g_pSongUI = m_plain;
     SetCurrentDirectoryA(m_previousFolder);
@@ -78,11 +80,17 @@ std::vector<DWORD> SkinnedRoom::CaptureSkin()
     return testsupport::CaptureScreen(screen.x, screen.y, 640, 480);
 }
 
-int SkinnedRoom::KeepScreenshot(const std::string& name, const std::vector<DWORD>& pixels)
+int SkinnedRoom::KeepScreenshot(std::string name, const std::vector<DWORD>& pixels)
 {
+    if (name.find('.') == std::string::npos) name += ".png";
     const std::string dir = FromUnix(VELMARO_ARTEFACT_DIR);
     std::filesystem::create_directories(dir);
-    EXPECT_TRUE(WritePng(dir + "/" + name, 640, 480, pixels));
+    EXPECT_TRUE(WritePng(dir + "/" + name, 640, 480, pixels)) << name;
+    return DistinctColours(pixels);
+}
+
+int SkinnedRoom::DistinctColours(const std::vector<DWORD>& pixels)
+{
     int distinct = 0;
     std::vector<bool> seen(1 << 12);
     for (DWORD p : pixels) {

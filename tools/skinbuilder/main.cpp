@@ -2,8 +2,12 @@
 // folder, or checks existing skin files against the studio's contract.
 //
 //   skinbuilder <folder>             build the skin into <folder>
-//   skinbuilder --check <file.kdf>... check skin files; exit 1 on problems
+//   skinbuilder --check <file.kdf>... check skin files (the main skin, or the
+//                                     FX Studio's DSP and fx files by name);
+//                                     exit 1 on problems
 #include "Check.h"
+#include "FxCheck.h"
+#include "FxStudio.h"
 #include "Items.h"
 #include "SkinFiles.h"
 
@@ -35,16 +39,22 @@ int Check(int argc, char** argv) {
             ok = false;
             continue;
         }
-        ok = Report(argv[i], skin::CheckSkin(file, skin::DepthFromFileName(argv[i]))) && ok;
+        const skin::SkinFamily family = skin::FamilyFromFileName(argv[i]);
+        const int depth = skin::DepthFromFileName(argv[i]);
+        ok = Report(argv[i], family == skin::SkinFamily::Main ? skin::CheckSkin(file, depth)
+                                                              : skin::CheckFxFile(file, family, depth)) &&
+             ok;
     }
     return ok ? 0 : 1;
 }
 
 int Build(const std::string& folder) {
-    skin::SkinFiles files = skin::EncodeSkin(skin::BuildSkin());
+    skin::SkinFiles files = skin::EncodeSkin(skin::BuildSkin(), skin::BuildFxStudioRoom(), skin::BuildFxPictures());
     bool ok = Report("qen5_8.kdf", skin::CheckSkin(files.kdf8, 8));
     ok = Report("qen5_16.kdf", skin::CheckSkin(files.kdf16, 16)) && ok;
     ok = Report("qen5_24.kdf", skin::CheckSkin(files.kdf24, 24)) && ok;
+    ok = Report("DSP8.kdf", skin::CheckFxFile(files.dsp8, skin::SkinFamily::FxRoom, 8)) && ok;
+    ok = Report("fx8.kdf", skin::CheckFxFile(files.fx8, skin::SkinFamily::FxPictures, 8)) && ok;
     if (!ok) return 1;  // never replace a working skin with a broken one
     std::string error;
     if (!skin::WriteSkin(files, folder, error)) {
