@@ -39,7 +39,6 @@ TEST_F(ControlRoomTest, CtrlLettersRunTheirCommands)
         RoomCode room;
     } rows[] = {
         {'E', {"PrepareEditorRoom", "ShowEditorRoom"}, kRoomControlRoom},
-        {'F', {}, kRoomControlRoom},  // the FX Studio is prepared; with graphics off it shows nothing
         {'R', {"OpenRecorder"}, kRoomRecordingStudio},
         {'X', {"ExportMix"}, kRoomControlRoom},
         {'O', {"OpenMix"}, kRoomControlRoom},  // cancelled: the room stays
@@ -59,13 +58,15 @@ TEST_F(ControlRoomTest, CtrlLettersRunTheirCommands)
     Shell().openMixResult = 1;
     CtrlKey('O');
     EXPECT_EQ(g_pSongUI->m_room, kRoomRemixingStudio) << "an opened mix is shown";
+    EXPECT_TRUE(boxes.empty());
+    // Ctrl+F prepares the FX Studio (its screen, painted from the skin, is
+    // tested in rooms_fx_tests; this harness has no FX pictures to load).
     g_pSongUI->m_room = kRoomControlRoom;
     ResetShellFakes();
     DiscardFxTrack();
     CtrlKey('F');
     EXPECT_NE(FxRoom().workingCopy, nullptr) << "Ctrl+F prepares the FX Studio's working copy";
     DiscardFxTrack();
-    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(ControlRoomTest, LettersWithoutCtrlDoNothing)
