@@ -276,6 +276,27 @@ TEST_F(MixDocuments, CopySoundsPutsTheTrackFilesBesideTheMix)
     EXPECT_FALSE(::FindWindowA(nullptr, "Save Tracks with Mix File"));  // the progress window is gone
 }
 
+// A track already beside the mix, named another way (here its short name),
+// is in place: it is not copied onto itself, and the mix saves.
+TEST_F(MixDocuments, CopySoundsKnowsATrackBesideTheMixByAnyOfItsNames)
+{
+    InstallTrackFileServices();
+    PutTrack();
+    CTrk* track = g_pSong->GetDeckTrack(0);
+    ASSERT_EQ(SaveTrackFileAs(track, MixPath("Already Beside.trk").c_str(), 120.0f, 0), 0);
+    const std::string written = FileText(MixPath("Already Beside.trk"));
+    char shortName[MAX_PATH] = {};
+    ASSERT_NE(::GetShortPathNameA(MixPath("Already Beside.trk").c_str(), shortName, MAX_PATH), 0u);
+    ASSERT_NE(std::string(shortName), MixPath("Already Beside.trk"));
+    track->SetPathName(shortName);
+    g_pSong->m_prefs.m_saveTracksWithMix = 3;
+    g_pSong->m_mixPath = MixPath("InPlace.mix").c_str();
+    g_pSong->m_folder = (m_dir + "\\").c_str();
+    EXPECT_EQ(SaveMix(), 1);
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_TRUE(FileText(MixPath("Already Beside.trk")) == written);
+}
+
 TEST_F(MixDocuments, AMixThatCannotBeOpenedForWritingIsReported)
 {
     g_pSong->m_mixPath = (m_dir + "\\no such folder\\Party.mix").c_str();
