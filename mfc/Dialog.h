@@ -29,6 +29,14 @@ public:
     // FALSE when a field failed.
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
+    // Dialog item helpers.
+    HWND GetDlgItem(int id) const { return ::GetDlgItem(m_hWnd, id); }
+    // The dialog procedure's answer to the message being handled.
+    void SetMessageResult(LRESULT result) { ::SetWindowLongPtrA(m_hWnd, DWLP_MSGRESULT, (LONG_PTR)result); }
+    void SetDlgItemText(int id, const char* text) { ::SetDlgItemTextA(m_hWnd, id, text); }
+    UINT IsDlgButtonChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id); }
+    void CheckDlgButton(int id, UINT state) { ::CheckDlgButton(m_hWnd, id, state); }
+
     // Runs the dialog's initialisation again (a page re-shown).
     BOOL InitDialogAgain() { return OnInitDialog(); }
 
@@ -42,14 +50,6 @@ protected:
     virtual BOOL OnCommand(WPARAM, LPARAM) { return FALSE; }
     // Any other message; TRUE when handled (a dialog procedure's answer).
     virtual INT_PTR OnDialogMessage(UINT, WPARAM, LPARAM) { return FALSE; }
-
-    // Dialog item helpers.
-    HWND GetDlgItem(int id) const { return ::GetDlgItem(m_hWnd, id); }
-    // The dialog procedure's answer to the message being handled.
-    void SetMessageResult(LRESULT result) { ::SetWindowLongPtrA(m_hWnd, DWLP_MSGRESULT, (LONG_PTR)result); }
-    void SetDlgItemText(int id, const char* text) { ::SetDlgItemTextA(m_hWnd, id, text); }
-    UINT IsDlgButtonChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id); }
-    void CheckDlgButton(int id, UINT state) { ::CheckDlgButton(m_hWnd, id, state); }
 
 private:
     HWND OwnerWindow() const;
