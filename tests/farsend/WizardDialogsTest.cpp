@@ -316,6 +316,7 @@ TEST_F(WizardDialogs, ConnectingPopupShowsTheBannerAndAnEmptyButtonIsPlain) {
     const DWORD expected = (DWORD)(GetRValue(face) << 16 | GetGValue(face) << 8 | GetBValue(face));
     EXPECT_EQ(testsupport::CaptureScreen(r.left + 10, r.top + 10, 1, 1)[0], expected) << "a plain 3-D face";
     popup.SetText("Exporting Mix...");
+    KeepScreenshot(popup.GetSafeHwnd(), "connecting-popup-exporting");
     EXPECT_EQ(testsupport::CaptureScreen(r.right - 3, r.top + 2, 1, 1)[0], 0u) << "the banner is back";
     popup.DestroyWindow();
 }
