@@ -183,6 +183,16 @@ protected:
                           "::AppUpdateversion::5.0.17::AppUpdatefname::http://website/update.html::\"}}");
     }
 
+    // A newer wizard whose download sends half and then waits.
+    void OfferSlowUpdate(int stallSeconds) {
+        const std::string program = ReadText(Fixture("FarsendFixture-58"));
+        service.PutFile("Slow.pkw", PkwContainerForTest(program));
+        service.PutFile("Slow.pkw.sig", Publisher().SignHex(program));
+        service.SetFaults("{\"/Slow.pkw\": {\"stall\": " + std::to_string(stallSeconds) +
+                          "}, \"/FarsendVersion.txt\": {\"reply\": \"WIZARDversion::58::WIZARDfname::Slow.pkw::"
+                          "AppUpdateversion::5.0.17::AppUpdatefname::http://website/u.html::\"}}");
+    }
+
     StandIn service;
     std::string dir;
     HANDLE studio = nullptr;
@@ -346,11 +356,7 @@ TEST_F(ProgramRun, AnUncheckedMissingOrOlderUpdateIsNotTaken) {
 }
 
 TEST_F(ProgramRun, ACancelledUpdateIsNotTaken) {
-    const std::string program = ReadText(Fixture("FarsendFixture-58"));
-    service.PutFile("Slow.pkw", PkwContainerForTest(program));
-    service.PutFile("Slow.pkw.sig", Publisher().SignHex(program));
-    service.SetFaults("{\"/Slow.pkw\": {\"stall\": 5}, \"/FarsendVersion.txt\": {\"reply\": \"WIZARDversion::58::"
-                      "WIZARDfname::Slow.pkw::AppUpdateversion::5.0.17::AppUpdatefname::http://website/u.html::\"}}");
+    OfferSlowUpdate(5);
     Start({{"args", "/radio"}, {"update", dir + "\\Farsend.exe"}});
     HWND progress = ap::WaitForWindow(ap::DialogCaptioned("Getting updates..."));
     ASSERT_TRUE(progress);
@@ -362,11 +368,7 @@ TEST_F(ProgramRun, ACancelledUpdateIsNotTaken) {
 }
 
 TEST_F(ProgramRun, TheStudioGoingAwayEndsTheRun) {
-    const std::string program = ReadText(Fixture("FarsendFixture-58"));
-    service.PutFile("Slow.pkw", PkwContainerForTest(program));
-    service.PutFile("Slow.pkw.sig", Publisher().SignHex(program));
-    service.SetFaults("{\"/Slow.pkw\": {\"stall\": 4}, \"/FarsendVersion.txt\": {\"reply\": \"WIZARDversion::58::"
-                      "WIZARDfname::Slow.pkw::AppUpdateversion::5.0.17::AppUpdatefname::http://website/u.html::\"}}");
+    OfferSlowUpdate(4);
     Start({{"args", "/radio"}, {"update", dir + "\\Farsend.exe"}});
     ASSERT_TRUE(ap::WaitForWindow(ap::DialogCaptioned("Getting updates...")));
     ASSERT_TRUE(ap::FindWindowWhere(kConnecting));
