@@ -208,9 +208,10 @@ const ap::WindowTest kWizard = [](HWND w) {
 const ap::WindowTest kConnecting = ap::DialogWithControlText(1010, "Connecting...");
 
 TEST_F(ProgramRun, StartUpToTheRadioWizardMessageByMessage) {
-    service.SetFaults("{\"/FarsendVersion.txt\": {\"delay\": 2}}");
+    service.SetFaults("{\"/FarsendVersion.txt\": {\"delay\": 3}}");
     Start({{"args", "/radio"}, {"performance", "1"}, {"mixname", "Late Set"}, {"decoy", "1"}});
-    HWND popup = ap::WaitForWindow(kConnecting);
+    // The first programs of a fresh Wine session may take long to start.
+    HWND popup = ap::WaitForWindow(kConnecting, 60000);
     ASSERT_TRUE(popup) << "the connecting popup";
     KeepScreenshot(popup, "program-connecting");
     HWND wizard = ap::WaitForWindow(WizardNamed("Korvel Radio"));

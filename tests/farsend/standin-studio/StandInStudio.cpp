@@ -113,6 +113,15 @@ LRESULT AnswerLink(const char* name, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+// Copies a new wizard handed over into place, once.
+void ReplaceWizard() {
+    if (g_updatePath.empty()) return;
+    const bool copied = CopyFileA(g_updatePath.c_str(), Setting("update").c_str(), FALSE);
+    Log(std::string("wizard replaced ") + (copied ? "ok" : "failed"));
+    DeleteFileA(g_updatePath.c_str());
+    g_updatePath.clear();
+}
+
 LRESULT CALLBACK MainProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (const char* name = NameOf(msg)) {
         std::string text;
@@ -127,13 +136,13 @@ LRESULT CALLBACK MainProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         if (wParam == 1113) {
             KillTimer(window, 1113);
-            const std::string target = Setting("update");
-            const bool copied = CopyFileA(g_updatePath.c_str(), target.c_str(), FALSE);
-            Log(std::string("wizard replaced ") + (copied ? "ok" : "failed"));
-            DeleteFileA(g_updatePath.c_str());
+            ReplaceWizard();
         } else if (wParam == 1130) {
             DWORD code = 0;
-            if (!GetExitCodeProcess(g_wizard, &code) || code != STILL_ACTIVE) DestroyWindow(window);
+            if (!GetExitCodeProcess(g_wizard, &code) || code != STILL_ACTIVE) {
+                ReplaceWizard();  // a hand-over the replacement timer has not reached yet
+                DestroyWindow(window);
+            }
         }
         return 0;
     case WM_DESTROY:
