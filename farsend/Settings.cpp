@@ -1,6 +1,7 @@
 #include "farsend/Settings.h"
 
 #include "common/TrackInfoBlock.h"
+#include "farsend/HexText.h"
 
 #include <windows.h>
 #include <wincrypt.h>
@@ -24,34 +25,6 @@ constexpr size_t kMinProtectedDigits = 120;
 
 bool IsProtectedForm(const std::string& stored) {
     return stored.size() >= kMinProtectedDigits && stored.compare(0, 8, kProtectedVersion) == 0;
-}
-
-std::string ToHex(const BYTE* bytes, DWORD count) {
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(count * 2);
-    for (DWORD i = 0; i < count; ++i) {
-        out += kHex[bytes[i] >> 4];
-        out += kHex[bytes[i] & 15];
-    }
-    return out;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool FromHex(const std::string& text, std::string& bytes) {
-    if (text.size() % 2) return false;
-    for (size_t i = 0; i < text.size(); i += 2) {
-        const int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        bytes += (char)(hi << 4 | lo);
-    }
-    return true;
 }
 
 CString Unprotect(const std::string& stored) {

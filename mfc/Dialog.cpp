@@ -2,6 +2,7 @@
 
 #include "mfc/BoxSeam.h"
 #include "mfc/String.h"
+#include "mfc/WndControls.h"
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_parent(parent) {}
 
@@ -10,12 +11,50 @@ CDialog::CDialog(UINT templateId, HWND owner) : m_templateId(templateId), m_owne
 INT_PTR CDialog::DoModal() {
     INT_PTR answer = AskDialogHook(m_templateId, *this);
     if (answer != kShowDialog) return answer;
-    HWND owner = m_parent ? m_parent->GetSafeHwnd() : m_owner;
-    INT_PTR result = ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_templateId), owner,
+    INT_PTR result = ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_templateId), OwnerWindow(),
                                        &CDialog::DialogProc, (LPARAM)this);
     m_hWnd = nullptr;
     return result;
 }
+
+HWND CDialog::OwnerWindow() const { return m_parent ? m_parent->GetSafeHwnd() : m_owner; }
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+    m_templateId = templateId;
+    HWND owner = parent ? parent->GetSafeHwnd() : OwnerWindow();
+    HWND hwnd = ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(templateId), owner,
+                                     &CDialog::DialogProc, (LPARAM)this);
+    return hwnd != nullptr && ::IsWindow(hwnd);
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate) {
+    if (!m_hWnd) return FALSE;
+    CDataExchange exchange(this, saveAndValidate);
+    try {
+        DoDataExchange(&exchange);
+    } catch (const CDataExchange::Failure&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+namespace {
+
+// An owner-drawn button bound to a CButton draws itself.
+BOOL ReflectDrawItem(LPARAM lParam) {
+    auto* item = (DRAWITEMSTRUCT*)lParam;
+    auto* button = item ? dynamic_cast<CButton*>(CWnd::FromHandlePermanent(item->hwndItem)) : nullptr;
+    if (!button) return FALSE;
+    button->DrawItem(item);
+    return TRUE;
+}
+
+}  // namespace
 
 void CDialog::EndDialog(int result) {
     if (m_hWnd) ::EndDialog(m_hWnd, result);
@@ -43,6 +82,9 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
             return TRUE;
         }
         return dialog->OnCommand(wParam, lParam);
+    case WM_DRAWITEM:
+        if (ReflectDrawItem(lParam)) return TRUE;
+        return dialog->OnDialogMessage(msg, wParam, lParam);
     case WM_NCDESTROY:
         ::SetWindowLongPtrA(hwnd, DWLP_USER, 0);
         dialog->m_hWnd = nullptr;

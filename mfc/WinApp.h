@@ -43,6 +43,10 @@ private:
 // The one application object, null before it is built.
 CWinApp* AfxGetApp();
 
+// Starts Windows Sockets for the program (once; later calls succeed at
+// once); FALSE when they cannot be started.
+BOOL AfxSocketInit();
+
 // The message loop of the application object (see above).
 int RunWinApp(HINSTANCE instance, const char* commandLine, int show);
 

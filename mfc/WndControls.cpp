@@ -12,3 +12,12 @@ void CProgressCtrl::GetRange(int* lower, int* upper) {
     if (lower) *lower = range.iLow;
     if (upper) *upper = range.iHigh;
 }
+
+CString CComboBox::GetLBText(int index) {
+    int length = (int)SendMessage(CB_GETLBTEXTLEN, (WPARAM)index);
+    if (length == CB_ERR) return CString();
+    CString text;
+    SendMessage(CB_GETLBTEXT, (WPARAM)index, (LPARAM)text.GetBuffer(length + 1));
+    text.ReleaseBuffer();
+    return text;
+}

@@ -1,5 +1,7 @@
 #include "ImplodeEncoder.h"
 
+#include "farsend/PkwContainer.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -115,4 +117,14 @@ std::vector<uint8_t> ImplodeForTest(const std::vector<uint8_t>& data, int litera
     w.Bits(1, 1);
     WriteLength(w, lengths, 519);
     return w.Finish();
+}
+
+std::string PkwContainerForTest(const std::string& plain) {
+    const std::vector<uint8_t> packed = ImplodeForTest(std::vector<uint8_t>(plain.begin(), plain.end()), 0, 6);
+    std::string container(1, (char)12);
+    container += kPkwMagic;
+    const uint32_t fields[2] = {5, PkwCheckUpdate(0xFFFFFFFFu, plain.data(), plain.size())};
+    container.append((const char*)fields, 8);
+    container.append(packed.begin(), packed.end());
+    return container;
 }

@@ -213,13 +213,7 @@ TEST_F(Transfers, DownloadWritesTheFileAndReportsSuccess) {
 TEST_F(Transfers, PackedDownloadIsUnpackedOnArrival) {
     std::string plain;
     for (int i = 0; i < 500; ++i) plain += "new wizard build " + std::to_string(i % 13) + "\r\n";
-    const std::vector<uint8_t> data(plain.begin(), plain.end());
-    const std::vector<uint8_t> packed = ImplodeForTest(data, 0, 6);
-    std::string container(1, (char)12);
-    container += kPkwMagic;
-    const uint32_t fields[2] = {5, PkwCheckUpdate(0xFFFFFFFFu, plain.data(), plain.size())};
-    container.append((const char*)fields, 8);
-    container.append(packed.begin(), packed.end());
+    const std::string container = PkwContainerForTest(plain);
     service.PutFile("Farsend.PKW", container);
     service.PutFile("Broken.pkw", container.substr(0, container.size() - 20));
 

@@ -1,0 +1,12 @@
+#pragma once
+// Resource ids of the upload wizard's dialogs, icon and texts (Farsend.rc).
+#define IDI_FARSEND 128
+#define IDD_WIZARD_FRAME 133
+#define IDD_PROGRESS_TWO_BARS 139
+#define IDD_PROGRESS_ONE_BAR 149
+#define IDD_WIZARD_HOST 151
+#define IDD_CONNECTING 158
+#define IDD_TERMS 162
+// "TEXT" resources: the terms of the personal-page and the radio service.
+#define IDR_TERMS_HARBREL 162
+#define IDR_TERMS_RADIO 166

@@ -1,0 +1,31 @@
+#include "mfc/DialogDataExchange.h"
+
+#include "mfc/Dialog.h"
+
+void CDataExchange::Fail() {
+    if (m_lastControl) ::SetFocus(m_lastControl);
+    throw Failure{};
+}
+
+HWND CDataExchange::PrepareCtrl(int controlId) {
+    m_lastControl = ::GetDlgItem(m_pDlgWnd->GetSafeHwnd(), controlId);
+    return m_lastControl;
+}
+
+void DDX_Control(CDataExchange* pDX, int controlId, CWnd& control) {
+    if (control.GetSafeHwnd()) return;
+    HWND item = pDX->PrepareCtrl(controlId);
+    if (!item || !control.SubclassWindow(item)) pDX->Fail();
+}
+
+void DDX_Text(CDataExchange* pDX, int controlId, CString& value) {
+    HWND item = pDX->PrepareCtrl(controlId);
+    if (!item) pDX->Fail();
+    if (!pDX->m_bSaveAndValidate) {
+        ::SetWindowTextA(item, value);
+        return;
+    }
+    int length = ::GetWindowTextLengthA(item);
+    ::GetWindowTextA(item, value.GetBuffer(length + 1), length + 1);
+    value.ReleaseBuffer();
+}
