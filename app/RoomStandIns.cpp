@@ -4,6 +4,7 @@
 // without asking and no track dialog opens. Linked into the studio program
 // only; the rooms and the shell replace this file piece by piece.
 #include "app/MainWnd.h"
+#include "rooms/EditorUI.h"
 #include "rooms/RoomServices.h"
 #include "rooms/ShellServices.h"
 #include "rooms/XYPad.h"
@@ -24,16 +25,14 @@ int FxRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp
 int ControlRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
 int EditorRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
 
-void CreateRoomScreens() {}
-void RestoreRoomScreens() {}
+void CreateRoomScreens() { CreateEditorScreen(); }
+void RestoreRoomScreens() { RestoreEditorScreen(); }
 void ShowFxRoom() {}
-void ShowEditorRoom() {}
 void PrepareEditorRoom() {}
-void DeleteRoomScreens() {}
+void DeleteRoomScreens() { DeleteEditorScreen(); }
 void StopInputMonitoring() {}
 void OpenRecorder() {}
 void ReloadEditedRecording() {}
-void TimelineUpdate() {}
 
 void CXYPad::SetPlaybackSource(void*) {}
 void CXYPad::SetActive(int) {}

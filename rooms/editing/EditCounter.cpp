@@ -1,5 +1,7 @@
 #include "rooms/editing/EditCounter.h"
 
+#include "render/KnobFrames.h"
+
 #include <cstdio>
 
 CEditCounter::CEditCounter(CGraphicDD* glyphs) : m_glyphs(glyphs)
@@ -41,8 +43,4 @@ void CEditCounter::FormatTicks(int tick, char (&text)[kTextSize])
         std::snprintf(text, sizeof text, "0%ld", t);
 }
 
-int CEditCounter::GlyphCell(char ch)
-{
-    if (ch >= '0' && ch <= '9') return ch - '0';
-    return ch == '-' ? 10 : 11;
-}
+int CEditCounter::GlyphCell(char ch) { return knobframes::CounterGlyphCell(ch); }

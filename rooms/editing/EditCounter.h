@@ -33,8 +33,11 @@ public:
     const char* BeatText() const { return m_beatText; }
     const char* TickText() const { return m_tickText; }
 
+    // The layout origin the fields are drawn at. The strip is the renderer's,
+    // which draws it at explicit places too: its placement stays as it is.
+    void SetOrigin(int x, int y) { m_originX = x, m_originY = y; }
+
     // Drawing (screen only).
-    void SetOrigin(int x, int y);
     void DrawGlyph(int x, int y, char ch);
     void DrawString(int x, int y, const char* text);
     void DrawBars();
@@ -47,6 +50,7 @@ public:
 private:
     int m_bar = 1, m_beat = 1, m_tick = 0;
     CGraphicDD* m_glyphs = nullptr;  // the renderer's, not owned
+    int m_originX = 0, m_originY = 0;
     char m_barText[kTextSize] = {};
     char m_beatText[kTextSize] = {};
     char m_tickText[kTextSize] = {};

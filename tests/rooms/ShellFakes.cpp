@@ -59,7 +59,6 @@ void StopInputMonitoring() { Note("StopInputMonitoring"); }
 void OpenRecorder() { Note("OpenRecorder"); }
 void ReloadEditedRecording() { Note("ReloadEditedRecording"); }
 void StopTrackPreview() { Note("StopTrackPreview"); }
-void TimelineUpdate() { Note("TimelineUpdate"); }
 void CXYPad::SetPlaybackSource(void*) {}
 void CXYPad::SetActive(int) {}
 void CXYPad::SetPosition(int, int) {}
