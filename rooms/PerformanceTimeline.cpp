@@ -125,9 +125,10 @@ void CPerformanceTimeline::FollowPlayCursor(bool playing)
 
 void CPerformanceTimeline::UpdateCounter(bool playing)
 {
-    const int beat = counter->Beat();
+    // A jump by whole bars keeps the beat: the bar decides too.
+    const int bar = counter->Bar(), beat = counter->Beat();
     counter->SetTicks(cursorTick);
-    if (counter->Beat() == beat) return;
+    if (counter->Beat() == beat && counter->Bar() == bar) return;
     counter->DrawBars();
     counter->DrawBeats();
     if (playing)

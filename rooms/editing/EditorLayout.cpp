@@ -18,24 +18,6 @@ const Topic kButtonTopics[kButtons] = {
     {"hlpx_scroll", 264, nullptr},       {"hlpx_scroll", 265, nullptr},
 };
 
-// The lamp columns of the hover areas: the mute (x 38) and solo (x 50)
-// lamps are 10 pixels square.
-constexpr int kLampSize = 10;
-const Box kHotAreaBoxes[kHotAreas] = {
-    {44, 49, 602, 78},
-    {kSoloX, 89, kSoloX + kLampSize, 204},
-    {kMuteX, 89, kMuteX + kLampSize, 204},
-    {kSoloX, 222, kSoloX + kLampSize, 337},
-    {kMuteX, 222, kMuteX + kLampSize, 337},
-    {64, 88, 578, 204},
-    {64, 221, 578, 337},
-    {272, 415, 366, 469},
-    {64, 206, 578, 220},
-    {37, 385, 76, 404},
-    {34, 354, 189, 374},
-    {208, 10, 429, 32},
-    {510, 360, 602, 407},
-};
 const Topic kHotAreaTopics[kHotAreas] = {
     {"hlpx_measure_markers", 0, "Measure Marker"},
     {"hlpx_solo", 0, "Solo Track"},
@@ -55,10 +37,6 @@ const Topic kSliderTopic{"hlpx_zoom_slider", 270, nullptr};
 const Topic kHelpTopic{"hlpx_help_off", 183, nullptr};
 const Topic kQuitTopic{"hlpx_quit", 184, nullptr};
 const Topic kNoTopic{"hlpx_none", 0, nullptr};
-
-const Point kRing[kLanes] = {{529, 360}, {542, 367}, {548, 380}, {542, 393}, {529, 399}, {516, 393},
-                             {510, 380}, {516, 367}, {577, 360}, {590, 367}, {596, 380}, {590, 393},
-                             {577, 399}, {564, 393}, {558, 380}, {564, 367}};
 
 const char* const kRatios[15] = {"1:128", "1:64", "1:32", "1:16", "1:8",  "1:4",  "1:2",  "1:1",
                                  "2:1",   "4:1",  "8:1",  "16:1", "32:1", "64:1", "128:1"};
@@ -108,9 +86,7 @@ int CellAt(int x, int y)
 
 bool InCellArea(int x, int y) { return kCellArea[0].Contains(x, y) || kCellArea[1].Contains(x, y); }
 
-int LampY(int lane) { return lane < 8 ? 89 + 15 * lane : 102 + 15 * lane; }
-
-Point RingLamp(int lane) { return kRing[std::clamp(lane, 0, kLanes - 1)]; }
+Point RingLamp(int lane) { return kRingLamps[std::clamp(lane, 0, kLanes - 1)]; }
 
 int KnobX(int level, int sliderLeft, int sliderWidth, int knobWidth)
 {

@@ -65,10 +65,15 @@ bool InCellArea(int x, int y);
 
 // Lamps of a lane: mute column x 38, solo x 50; ring lamp positions.
 constexpr int kMuteX = 38, kSoloX = 50;
-int LampY(int lane);
+constexpr int kLampSize = 10;
+constexpr int LampY(int lane) { return lane < 8 ? 89 + 15 * lane : 102 + 15 * lane; }
 struct Point {
     int x, y;
 };
+// Top-left of each lane's indicator lamp: two rings of eight.
+constexpr Point kRingLamps[kLanes] = {{529, 360}, {542, 367}, {548, 380}, {542, 393}, {529, 399}, {516, 393},
+                                      {510, 380}, {516, 367}, {577, 360}, {590, 367}, {596, 380}, {590, 393},
+                                      {577, 399}, {564, 393}, {558, 380}, {564, 367}};
 Point RingLamp(int lane);
 
 // The zoom slider: knob x for a level (layout coordinates) and the level
@@ -97,7 +102,25 @@ std::string TransposeText(short value, bool blank);
 constexpr Box kCounterArea{274, 425, 365, 461};
 constexpr Box kCounterFields[3] = {{274, 425, 311, 461}, {313, 425, 326, 461}, {328, 425, 365, 461}};
 
-// The hover areas with their topics, in hit-test order.
+// The hover areas with their topics, in hit-test order: the bar ruler, the
+// solo and mute lamps of lanes 0-7 and 8-15, the cells of lanes 0-7 and
+// 8-15, the counter, the marker strip, the zoom ratio, the status line, the
+// mix name and the indicator rings.
+constexpr Box kHotAreaBoxes[kHotAreas] = {
+    {44, 49, 602, 78},
+    {kSoloX, 89, kSoloX + kLampSize, 204},
+    {kMuteX, 89, kMuteX + kLampSize, 204},
+    {kSoloX, 222, kSoloX + kLampSize, 337},
+    {kMuteX, 222, kMuteX + kLampSize, 337},
+    {64, 88, 578, 204},
+    {64, 221, 578, 337},
+    {272, 415, 366, 469},
+    {64, 206, 578, 220},
+    {37, 385, 76, 404},
+    {34, 354, 189, 374},
+    {208, 10, 429, 32},
+    {510, 360, 602, 407},
+};
 const Box& HotArea(int i);
 const Topic& HotAreaTopic(int i);
 const Topic& SliderTopic();

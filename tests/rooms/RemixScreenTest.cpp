@@ -3,7 +3,6 @@
 // screenshot is kept as a test artefact.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "app/MainWindow.h"
@@ -12,73 +11,12 @@
 #include "render/SongUI.h"
 #include "rooms/RemixRoom.h"
 #include "rooms/RoomServices.h"
-#include "tests/rooms/PngFile.h"
-#include "tests/rooms/RoomHarness.h"
-#include "tests/support/ScreenCapture.h"
-#include "tests/support/TestPaths.h"
+#include "tests/rooms/SkinScreen.h"
 
 namespace roomtest {
 namespace {
 
-std::string FromUnix(std::string path) { return !path.empty() && path[0] == '/' ? "Z:" + path : path; }
-
-class RemixScreenTest : public RoomHarness {
-protected:
-    void SetUp() override
-    {
-        RoomHarness::SetUp();
-        const std::string program = testsupport::ScratchDir("rooms-program");
-        std::filesystem::create_directories(program + "/drivers");
-        for (const char* name : {"qen5_8.kdf", "qen5_16.kdf", "qen5_24.kdf"})
-            ASSERT_TRUE(CopyFileA((FromUnix(VELMARO_SKIN_DIR) + "/" + name).c_str(),
-                                  (program + "/drivers/" + name).c_str(), FALSE));
-        GetCurrentDirectoryA(MAX_PATH, m_previousFolder);
-        SetCurrentDirectoryA(program.c_str());
-        CGraphicDD::s_bGraphicsOn = TRUE;
-        m_plain = g_pSongUI;
-        m_ui = CSongUI::CreateObject();
-        ASSERT_NE(m_ui, nullptr);
-        g_pSongUI = m_ui;
-        m_ui->SetMainWnd(g_pMainWnd);
-        ASSERT_EQ(m_ui->InitDirectDraw(FALSE), 0);
-        ASSERT_EQ(m_ui->OpenGraphicsFile() & 0xFFFF, 0u) << m_ui->m_skinPath;
-        ASSERT_EQ(m_ui->CreateGraphics(), 0);
-        m_ui->EraseSplash();
-        g_pSong->SetSongUI(m_ui);
-    }
-    void TearDown() override
-    {
-        if (m_ui) {
-            if (g_pSong) g_pSong->SetSongUI(m_plain);
-            m_ui->ReleaseDirectDraw();
-            delete m_ui;
-        }
-        g_pSongUI = m_plain;
-        SetCurrentDirectoryA(m_previousFolder);
-        RoomHarness::TearDown();
-    }
-    static void Pump()
-    {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    }
-    // The skin's 640 x 480 as the screen shows it, 0xRRGGBB, top row first.
-    std::vector<DWORD> CaptureSkin()
-    {
-        Pump();
-        // Wine shows the screen surface's last blit on its next use of it.
-        HDC surfaceDc = nullptr;
-        if (m_ui->m_pScreen && SUCCEEDED(m_ui->m_pScreen->GetDC(&surfaceDc))) m_ui->m_pScreen->ReleaseDC(surfaceDc);
-        Sleep(50);
-        Pump();
-        const POINT origin = m_ui->GetOrigin();
-        return testsupport::CaptureScreen(origin.x, origin.y, 640, 480);
-    }
-
-    CSongUI* m_ui = nullptr;
-    CSongUI* m_plain = nullptr;
-    char m_previousFolder[MAX_PATH] = {};
-};
+class RemixScreenTest : public SkinScreen {};
 
 TEST_F(RemixScreenTest, PaintsTheRemixingStudioWithTracksAndASelection)
 {
@@ -90,9 +28,7 @@ TEST_F(RemixScreenTest, PaintsTheRemixingStudioWithTracksAndASelection)
     SelectTrack(3);
     m_ui->DrawMixName();
     const std::vector<DWORD> pixels = CaptureSkin();
-    const std::string dir = FromUnix(VELMARO_ARTEFACT_DIR);
-    std::filesystem::create_directories(dir);
-    ASSERT_TRUE(WritePng(dir + "/remix-studio.png", 640, 480, pixels));
+    KeepPicture("remix-studio.png", pixels);
     int distinct = 0;
     std::vector<bool> seen(1 << 12);
     for (DWORD p : pixels) {

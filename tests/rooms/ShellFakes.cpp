@@ -52,7 +52,6 @@ int EditorRoomProc(HWND, UINT m, WPARAM w, LPARAM) { return Room("editor", m, w)
 void CreateRoomScreens() { Note("CreateRoomScreens"); }
 void RestoreRoomScreens() { Note("RestoreRoomScreens"); }
 void ShowFxRoom() { Note("ShowFxRoom"); }
-void ShowEditorRoom() { Note("ShowEditorRoom"); }
 void PrepareEditorRoom() { Note("PrepareEditorRoom"); }
 void DeleteRoomScreens() { Note("DeleteRoomScreens"); }
 void StopInputMonitoring() { Note("StopInputMonitoring"); }

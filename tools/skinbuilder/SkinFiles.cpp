@@ -9,17 +9,17 @@ namespace skin {
 
 namespace {
 
-Bytes Container(const SkinArt& art, int depth, Palette* palette) {
+Bytes Container(const std::vector<Item>& art, int depth, Palette* palette) {
     std::vector<KdfItem> items;
-    items.reserve(art.items.size());
-    for (const Item& it : art.items) items.push_back({it.name, it.rect.left, it.rect.top, EncodeBmp(it.art, depth, palette)});
+    items.reserve(art.size());
+    for (const Item& it : art) items.push_back({it.name, it.rect.left, it.rect.top, EncodeBmp(it.art, depth, palette)});
     return WriteKdf(items);
 }
 
-std::string Manifest(const SkinArt& art) {
+std::string Manifest(const std::vector<Item>& art) {
     std::ostringstream out;
     out << "item,name,room,left,top,right,bottom,keyed,role\n";
-    for (const Item& it : art.items)
+    for (const Item& it : art)
         out << it.number << ',' << it.name << ",\"" << it.room << "\"," << it.rect.left << ',' << it.rect.top << ','
             << it.rect.right << ',' << it.rect.bottom << ',' << (it.keyed ? 1 : 0) << ',' << it.role << '\n';
     return out.str();
@@ -31,25 +31,32 @@ SkinFiles EncodeSkin(const SkinArt& art) {
     std::vector<const Canvas*> pictures;
     for (const Item& it : art.items) pictures.push_back(&it.art);
     pictures.push_back(&art.splash);
+    for (const Item& it : art.editor) pictures.push_back(&it.art);
     Palette palette(pictures);
     SkinFiles f;
-    f.kdf8 = Container(art, 8, &palette);
-    f.kdf16 = Container(art, 16, nullptr);
-    f.kdf24 = Container(art, 24, nullptr);
+    f.kdf8 = Container(art.items, 8, &palette);
+    f.kdf16 = Container(art.items, 16, nullptr);
+    f.kdf24 = Container(art.items, 24, nullptr);
     f.splash = EncodeBmp(art.splash, 8, &palette);
     f.credits = EncodeBmp(art.credits, 24, nullptr);
     f.help = HelpFileText();
-    f.manifest = Manifest(art);
+    f.manifest = Manifest(art.items);
+    f.editor8 = Container(art.editor, 8, &palette);
+    f.editor16 = Container(art.editor, 16, nullptr);
+    f.editor24 = Container(art.editor, 24, nullptr);
+    f.editorManifest = Manifest(art.editor);
     return f;
 }
 
 bool WriteSkin(const SkinFiles& f, const std::string& folder, std::string& error) {
     const std::pair<const char*, const Bytes*> binaries[] = {
         {"qen5_8.kdf", &f.kdf8}, {"qen5_16.kdf", &f.kdf16}, {"qen5_24.kdf", &f.kdf24},
-        {"splash.bmp", &f.splash}, {"CreditsVelmaro.bmp", &f.credits}};
+        {"splash.bmp", &f.splash}, {"CreditsVelmaro.bmp", &f.credits},
+        {"editor8.kdf", &f.editor8}, {"editor16.kdf", &f.editor16}, {"editor24.kdf", &f.editor24}};
     for (auto [name, bytes] : binaries)
         if (!WriteFileSafely(folder + "/" + name, *bytes, error)) return false;
-    const std::pair<const char*, const std::string*> texts[] = {{"ehelp.txt", &f.help}, {"qen5_manifest.csv", &f.manifest}};
+    const std::pair<const char*, const std::string*> texts[] = {{"ehelp.txt", &f.help}, {"qen5_manifest.csv", &f.manifest},
+                                                                        {"editor_manifest.csv", &f.editorManifest}};
     for (auto [name, text] : texts)
         if (!WriteFileSafely(folder + "/" + name, Bytes(text->begin(), text->end()), error)) return false;
     return true;

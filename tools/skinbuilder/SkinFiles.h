@@ -1,7 +1,9 @@
 #pragma once
 // Turns the skin's art into the files the studio reads from its drivers
 // folder: qen5_8.kdf, qen5_16.kdf, qen5_24.kdf, splash.bmp,
-// CreditsVelmaro.bmp, ehelp.txt, and the manifest the tests click by.
+// CreditsVelmaro.bmp, ehelp.txt, and the manifest the tests click by; the
+// Editing Studio's editor8.kdf, editor16.kdf, editor24.kdf and its manifest
+// editor_manifest.csv. All 8-bit files share one palette.
 #include "Items.h"
 #include "Kdf.h"
 
@@ -12,6 +14,9 @@ namespace skin {
 struct SkinFiles {
     Bytes kdf8, kdf16, kdf24, splash, credits;
     std::string help, manifest;
+    // The Editing Studio's file at each depth and its manifest.
+    Bytes editor8, editor16, editor24;
+    std::string editorManifest;
 };
 
 SkinFiles EncodeSkin(const SkinArt& art);

@@ -2,8 +2,10 @@
 // folder, or checks existing skin files against the studio's contract.
 //
 //   skinbuilder <folder>             build the skin into <folder>
-//   skinbuilder --check <file.kdf>... check skin files; exit 1 on problems
+//   skinbuilder --check <file.kdf>... check skin files (editor*.kdf by the
+//                                     Editing Studio's rules); exit 1 on problems
 #include "Check.h"
+#include "EditorCheck.h"
 #include "Items.h"
 #include "SkinFiles.h"
 
@@ -35,7 +37,9 @@ int Check(int argc, char** argv) {
             ok = false;
             continue;
         }
-        ok = Report(argv[i], skin::CheckSkin(file, skin::DepthFromFileName(argv[i]))) && ok;
+        const int depth = skin::DepthFromFileName(argv[i]);
+        ok = Report(argv[i], skin::IsEditorFileName(argv[i]) ? skin::CheckEditorSkin(file, depth)
+                                                             : skin::CheckSkin(file, depth)) && ok;
     }
     return ok ? 0 : 1;
 }
@@ -45,6 +49,9 @@ int Build(const std::string& folder) {
     bool ok = Report("qen5_8.kdf", skin::CheckSkin(files.kdf8, 8));
     ok = Report("qen5_16.kdf", skin::CheckSkin(files.kdf16, 16)) && ok;
     ok = Report("qen5_24.kdf", skin::CheckSkin(files.kdf24, 24)) && ok;
+    ok = Report("editor8.kdf", skin::CheckEditorSkin(files.editor8, 8)) && ok;
+    ok = Report("editor16.kdf", skin::CheckEditorSkin(files.editor16, 16)) && ok;
+    ok = Report("editor24.kdf", skin::CheckEditorSkin(files.editor24, 24)) && ok;
     if (!ok) return 1;  // never replace a working skin with a broken one
     std::string error;
     if (!skin::WriteSkin(files, folder, error)) {
