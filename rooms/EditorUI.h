@@ -100,6 +100,8 @@ private:
     void DrawSprite(int item);
     void DrawSpriteAt(int item, int x, int y);
     void DrawPanelText(const std::string& text, int left, int right, int y);
+    // A value pair of the information panel: start above end.
+    void ShowColumn(int column, const std::string& start, const std::string& end);
     void DrawKnob(int item);
     void SetTopic(const editor::Topic& topic);
     void SetTopicFor(const editor::Box& area, const editor::Topic& topic, CGraphicDD** sprite);

@@ -158,32 +158,31 @@ void CEditorUI::DrawZoomKnob() { DrawKnob(editor::kItemZoomKnob); }
 
 void CEditorUI::DrawZoomKnobActive() { DrawKnob(editor::kItemZoomKnobActive); }
 
+void CEditorUI::ShowColumn(int column, const std::string& start, const std::string& end)
+{
+    const editor::Box& c = editor::kValueColumn[column];
+    DrawPanelText(start, c.left, c.right, editor::kStartValueY);
+    DrawPanelText(end, c.left, c.right, editor::kEndValueY);
+}
+
 void CEditorUI::ShowTempoRange(float start, float end, BOOL blank)
 {
-    const editor::Box& c = editor::kValueColumn[editor::kTempoColumn];
-    DrawPanelText(editor::TempoText(start, blank), c.left, c.right, editor::kStartValueY);
-    DrawPanelText(editor::TempoText(end, blank), c.left, c.right, editor::kEndValueY);
+    ShowColumn(editor::kTempoColumn, editor::TempoText(start, blank), editor::TempoText(end, blank));
 }
 
 void CEditorUI::ShowVolumeRange(SHORT start, SHORT end, BOOL blank)
 {
-    const editor::Box& c = editor::kValueColumn[editor::kVolumeColumn];
-    DrawPanelText(editor::VolumeText(start, blank), c.left, c.right, editor::kStartValueY);
-    DrawPanelText(editor::VolumeText(end, blank), c.left, c.right, editor::kEndValueY);
+    ShowColumn(editor::kVolumeColumn, editor::VolumeText(start, blank), editor::VolumeText(end, blank));
 }
 
 void CEditorUI::ShowPanRange(SHORT start, SHORT end, BOOL blank)
 {
-    const editor::Box& c = editor::kValueColumn[editor::kPanColumn];
-    DrawPanelText(editor::PanText(start, blank), c.left, c.right, editor::kStartValueY);
-    DrawPanelText(editor::PanText(end, blank), c.left, c.right, editor::kEndValueY);
+    ShowColumn(editor::kPanColumn, editor::PanText(start, blank), editor::PanText(end, blank));
 }
 
 void CEditorUI::ShowTransposeRange(SHORT start, SHORT end, BOOL blank)
 {
-    const editor::Box& c = editor::kValueColumn[editor::kTransposeColumn];
-    DrawPanelText(editor::TransposeText(start, blank), c.left, c.right, editor::kStartValueY);
-    DrawPanelText(editor::TransposeText(end, blank), c.left, c.right, editor::kEndValueY);
+    ShowColumn(editor::kTransposeColumn, editor::TransposeText(start, blank), editor::TransposeText(end, blank));
 }
 
 void CEditorUI::ShowRangeValues(int lane, DWORD start, DWORD end)
