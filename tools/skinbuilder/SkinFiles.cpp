@@ -31,7 +31,6 @@ SkinFiles EncodeSkin(const SkinArt& art) {
     std::vector<const Canvas*> pictures;
     for (const Item& it : art.items) pictures.push_back(&it.art);
     pictures.push_back(&art.splash);
-    for (const Item& it : art.editor) pictures.push_back(&it.art);
     Palette palette(pictures);
     SkinFiles f;
     f.kdf8 = Container(art.items, 8, &palette);

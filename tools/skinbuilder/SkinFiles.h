@@ -3,7 +3,8 @@
 // folder: qen5_8.kdf, qen5_16.kdf, qen5_24.kdf, splash.bmp,
 // CreditsVelmaro.bmp, ehelp.txt, and the manifest the tests click by; the
 // Editing Studio's editor8.kdf, editor16.kdf, editor24.kdf and its manifest
-// editor_manifest.csv. All 8-bit files share one palette.
+// editor_manifest.csv. The 8-bit files share the skin's palette, drawn from
+// the skin's own pictures (the editor's colours take their nearest entries).
 #include "Items.h"
 #include "Kdf.h"
 
