@@ -20,14 +20,10 @@ int QuietRoom(HWND, UINT message, WPARAM wParam, LPARAM)
 int RecordingRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
 int EditorRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
 
-void ShowEditorRoom() {}
 void PrepareEditorRoom() {}
 void StopInputMonitoring() {}
 void OpenRecorder() {}
 void ReloadEditedRecording() {}
-void TimelineUpdate() {}
-
-// The FX Studio is not entered yet.
 
 // The shell's track and document commands the Remixing Studio calls.
 int g_nMixDrive = 0;

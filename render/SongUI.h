@@ -175,6 +175,10 @@ public:
     void ShowCreditsScreen();
     void ShowRecordingRoom();
     void ResetTransportDisplay();
+    // The entry of a room with a screen of its own (the Editing Studio): the
+    // room words, and the controller's messages paused as in every room but
+    // the Remixing Studio.
+    void EnterScreenRoom(RoomCode room);
 
     // ---- Fields of the object and the start-up --------------------------------
     SHORT m_version = 3;

@@ -49,6 +49,12 @@ void CSongUI::PauseController(bool pause)
     g_USBController.SuspendMessaging(pause ? 1 : 0);
 }
 
+void CSongUI::EnterScreenRoom(RoomCode room)
+{
+    EnterRoom(room);
+    PauseController(true);
+}
+
 bool CSongUI::CanPaint() const { return !m_bFrozen && CGraphicDD::s_bGraphicsOn && m_bGraphicsCreated; }
 
 void CSongUI::DrawHelpAndQuit()

@@ -41,7 +41,11 @@ bool Exists(const CString& path) { return GetFileAttributesA(path) != INVALID_FI
 
 class FxStudioTest : public SkinnedRoom {
 protected:
-    std::vector<std::string> ExtraSkinFiles() const override { return {"DSP8.kdf", "fx8.kdf"}; }
+    std::vector<std::string> ExtraSkinFiles() const override
+    {
+        // The room screens are made together: the Editing Studio's file too.
+        return {"DSP8.kdf", "fx8.kdf", "editor8.kdf", "editor16.kdf", "editor24.kdf"};
+    }
 
     void SetUp() override
     {

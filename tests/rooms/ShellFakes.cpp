@@ -52,13 +52,11 @@ int Room(const char* name, UINT message, WPARAM wParam)
 // Rooms built later.
 int RecordingRoomProc(HWND, UINT m, WPARAM w, LPARAM) { return Room("recording", m, w); }
 int EditorRoomProc(HWND, UINT m, WPARAM w, LPARAM) { return Room("editor", m, w); }
-void ShowEditorRoom() { Note("ShowEditorRoom"); }
 void PrepareEditorRoom() { Note("PrepareEditorRoom"); }
 void StopInputMonitoring() { Note("StopInputMonitoring"); }
 void OpenRecorder() { Note("OpenRecorder"); }
 void ReloadEditedRecording() { Note("ReloadEditedRecording"); }
 void StopTrackPreview() { Note("StopTrackPreview"); }
-void TimelineUpdate() { Note("TimelineUpdate"); }
 
 // The shell's commands and globals.
 int g_nMixDrive = 0;

@@ -1,6 +1,7 @@
 #include "Items.h"
 
 #include "Controls.h"
+#include "EditorSkin.h"
 #include "Layout.h"
 #include "Rooms.h"
 
@@ -289,6 +290,7 @@ SkinArt BuildSkin() {
         if (it.number == 0) throw std::logic_error("the item table has a gap");
     art.splash = rooms::SplashPicture();
     art.credits = rooms::CreditsPicture();
+    art.editor = BuildEditorItems();
     return art;
 }
 

@@ -24,6 +24,8 @@ struct SkinArt {
     std::vector<Item> items;  // items[n - 1] is item n
     Canvas splash;
     Canvas credits;
+    // The Editing Studio's own file: editor[n - 1] is its item n.
+    std::vector<Item> editor;
 };
 
 SkinArt BuildSkin();

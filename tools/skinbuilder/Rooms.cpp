@@ -14,11 +14,7 @@ using namespace theme;
 using namespace layout;
 namespace w = widgets;
 
-namespace {
-
-// The strip every room has at the top: the studio's name, the title display
-// and the place of the help and quit buttons.
-void Header(Canvas& c, std::string_view room, bool buttons = true) {
+void Header(Canvas& c, std::string_view room, bool buttons) {
     c.VerticalGradient({2, 2, kWidth - 2, 36}, {52, 57, 66}, {34, 37, 43});
     c.HLine(2, kWidth - 2, 36, {10, 11, 13});
     c.HLine(2, kWidth - 2, 37, {60, 65, 74});
@@ -28,6 +24,8 @@ void Header(Canvas& c, std::string_view room, bool buttons = true) {
     w::LcdFace(c, kTitleLcd);
     if (buttons) c.Fill(Rect{kHelpButton.left - 3, kHelpButton.top - 3, kQuitButton.right + 3, kQuitButton.bottom + 3}, kRecess);
 }
+
+namespace {
 
 void Caption(Canvas& c, int x, int y, std::string_view text, Rgb colour = kLabel) {
     DrawText(c, x, y, text, Label(colour));

@@ -3,7 +3,13 @@
 // full-screen pictures of the skin.
 #include "Canvas.h"
 
+#include <string_view>
+
 namespace skin::rooms {
+
+// The strip every room has at the top: the studio's name, the room's name,
+// the title display and the place of the help and quit buttons.
+void Header(Canvas& c, std::string_view room, bool buttons = true);
 
 Canvas ControlRoomBase();
 Canvas RemixRoomBase();

@@ -2,10 +2,12 @@
 // folder, or checks existing skin files against the studio's contract.
 //
 //   skinbuilder <folder>             build the skin into <folder>
-//   skinbuilder --check <file.kdf>... check skin files (the main skin, or the
-//                                     FX Studio's DSP and fx files by name);
+//   skinbuilder --check <file.kdf>... check skin files (the main skin, the
+//                                     FX Studio's DSP and fx files and the
+//                                     Editing Studio's editor files by name);
 //                                     exit 1 on problems
 #include "Check.h"
+#include "EditorCheck.h"
 #include "FxCheck.h"
 #include "FxStudio.h"
 #include "Items.h"
@@ -41,9 +43,10 @@ int Check(int argc, char** argv) {
         }
         const skin::SkinFamily family = skin::FamilyFromFileName(argv[i]);
         const int depth = skin::DepthFromFileName(argv[i]);
-        ok = Report(argv[i], family == skin::SkinFamily::Main ? skin::CheckSkin(file, depth)
-                                                              : skin::CheckFxFile(file, family, depth)) &&
-             ok;
+        const std::vector<std::string> problems = skin::IsEditorFileName(argv[i])   ? skin::CheckEditorSkin(file, depth)
+                                                  : family == skin::SkinFamily::Main ? skin::CheckSkin(file, depth)
+                                                                                     : skin::CheckFxFile(file, family, depth);
+        ok = Report(argv[i], problems) && ok;
     }
     return ok ? 0 : 1;
 }
@@ -55,6 +58,9 @@ int Build(const std::string& folder) {
     ok = Report("qen5_24.kdf", skin::CheckSkin(files.kdf24, 24)) && ok;
     ok = Report("DSP8.kdf", skin::CheckFxFile(files.dsp8, skin::SkinFamily::FxRoom, 8)) && ok;
     ok = Report("fx8.kdf", skin::CheckFxFile(files.fx8, skin::SkinFamily::FxPictures, 8)) && ok;
+    ok = Report("editor8.kdf", skin::CheckEditorSkin(files.editor8, 8)) && ok;
+    ok = Report("editor16.kdf", skin::CheckEditorSkin(files.editor16, 16)) && ok;
+    ok = Report("editor24.kdf", skin::CheckEditorSkin(files.editor24, 24)) && ok;
     if (!ok) return 1;  // never replace a working skin with a broken one
     std::string error;
     if (!skin::WriteSkin(files, folder, error)) {

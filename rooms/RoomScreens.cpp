@@ -1,14 +1,17 @@
-// The FX Studio's screen over the run of the program: made with its graphics
-// and the effect pictures once the skin is loaded, its surfaces restored
-// after a loss, painted again, and freed at exit.
+// The rooms' own screens over the run of the program (the FX Studio's with
+// its graphics and effect pictures, the Editing Studio's): made once the skin
+// is loaded, their surfaces restored after a loss, and freed at exit.
 #include "render/SongUI.h"
 #include "rooms/DSPUI.h"
+#include "rooms/EditorUI.h"
 #include "rooms/FxRoom.h"
 #include "rooms/RoomServices.h"
 
 void CreateRoomScreens()
 {
-    if (g_pDSPUI || !g_pSongUI) return;
+    if (!g_pSongUI) return;
+    CreateEditorScreen();
+    if (g_pDSPUI) return;
     g_pDSPUI = new CDSPUI;
     // A missing graphics file has been reported; the studio goes on without the room.
     if ((g_pDSPUI->OpenGraphicsFile() & 0xFFFF) == 0) g_pDSPUI->LoadGraphics(FALSE);
@@ -18,6 +21,7 @@ void CreateRoomScreens()
 void RestoreRoomScreens()
 {
     if (g_pDSPUI) g_pDSPUI->RestoreSurfaces();
+    RestoreEditorScreen();
 }
 
 void ShowFxRoom()
@@ -33,4 +37,5 @@ void DeleteRoomScreens()
     delete g_pDSPUI;
     g_pDSPUI = nullptr;
     FreeFxGraphics();
+    DeleteEditorScreen();
 }
