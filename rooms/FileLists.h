@@ -50,7 +50,11 @@ short ListDriveLetters(char* out);
 struct BrowseItem {
     std::string text;
     UINT id;
+    bool isFolder = false;
 };
+// The item data of a popup entry that is a folder (a file's name may begin
+// with "[" too).
+constexpr ULONG_PTR kBrowseFolderData = 1;
 // The first command id of a popup's entries (0 is no choice).
 constexpr UINT kFirstBrowseItemId = 1;
 // A folder's matching entries in the popup's order: folders before the

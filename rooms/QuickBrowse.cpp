@@ -85,14 +85,28 @@ void TrackPopup(int x, int y)
     if (chosen > 0) CallMainWndProc(g_hMainWnd, WM_COMMAND, static_cast<WPARAM>(chosen), 0);
 }
 
-// The text of a chosen entry (at most MAX_PATH characters); the popup goes.
-std::string TakeChosenText(UINT id)
+// A chosen entry: its text (at most MAX_PATH characters) and whether the
+// listing found it as a folder. The popup goes.
+struct ChosenEntry {
+    std::string text;
+    bool isFolder = false;
+};
+
+ChosenEntry TakeChosenEntry(UINT id)
 {
+    ChosenEntry entry;
     char text[MAX_PATH] = {};
-    if (g_popup) ::GetMenuStringA(g_popup, id, text, MAX_PATH, MF_BYCOMMAND);
+    if (g_popup) {
+        ::GetMenuStringA(g_popup, id, text, MAX_PATH, MF_BYCOMMAND);
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_DATA;
+        entry.isFolder = ::GetMenuItemInfoA(g_popup, id, FALSE, &info) && info.dwItemData == kBrowseFolderData;
+    }
+    entry.text = text;
     g_bPopupMenuOpen = 0;
     DestroyPopup();
-    return text;
+    return entry;
 }
 
 float LoadTempo() { return g_pSong->m_tempoIsDefault ? 0.0f : g_pSong->GetTempo(); }
@@ -115,11 +129,12 @@ void LoadChosenTrack(int deck, const std::string& name)
     if (g_pSongUI) g_pSongUI->RedrawMixTitle();
 }
 
-int OnTrackPopupCommand(const std::string& text)
+int OnTrackPopupCommand(const ChosenEntry& entry)
 {
+    const std::string& text = entry.text;
     const int deck = g_nQuickBrowseDeck;
     if (text.empty() || !g_pSong || deck < 0 || deck >= CSong::kDecks) return 0;
-    if (text[0] != '[') {
+    if (!entry.isFolder) {
         LoadChosenTrack(deck, text);
         return 0;
     }
@@ -134,10 +149,11 @@ int OnTrackPopupCommand(const std::string& text)
     return 0;
 }
 
-int OnEffectPopupCommand(const std::string& text)
+int OnEffectPopupCommand(const ChosenEntry& entry)
 {
+    const std::string& text = entry.text;
     if (text.empty()) return 0;
-    if (text[0] == '[') {
+    if (entry.isFolder) {
         CString folder = g_szEffectBrowseFolder;
         bool atRoot = false;
         if (!StepIntoFolder(folder, text.c_str(), atRoot)) {
@@ -252,6 +268,6 @@ void ValidateDeckFolder(int deck)
 int OnQuickBrowseCommand(UINT id)
 {
     if (!g_bPopupMenuOpen) return 0;
-    const std::string text = TakeChosenText(id);
-    return g_nQuickBrowseKind == kEffectPopup ? OnEffectPopupCommand(text) : OnTrackPopupCommand(text);
+    const ChosenEntry entry = TakeChosenEntry(id);
+    return g_nQuickBrowseKind == kEffectPopup ? OnEffectPopupCommand(entry) : OnTrackPopupCommand(entry);
 }

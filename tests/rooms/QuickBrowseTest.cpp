@@ -250,6 +250,20 @@ TEST_F(QuickBrowseTest, AFileEntryLoadsTheTrackOntoTheDeck)
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(QuickBrowseTest, AFileWhoseNameBeginsWithABracketLoadsAndIsNoFolder)
+{
+    // Names such as "[Live] set.wav" are common; only a listed folder walks.
+    ASSERT_TRUE(WriteToneWave(m_root + "Loops\\[Live] set.wav", 44100));
+    const std::string loops = m_root + "Loops\\";
+    DeckFolder(5) = loops.c_str();
+    m_script = {"[Live] set.wav"};
+    QuickBrowseTrack(5, 0, 0);
+    ASSERT_EQ(m_shown.size(), 1u) << "no second popup of a made-up folder";
+    EXPECT_FALSE(g_pSong->IsDeckTrackEmpty(5)) << ::testing::PrintToString(BoxTexts());
+    EXPECT_STREQ(DeckFolder(5), loops.c_str());
+    EXPECT_EQ(std::count(Shell().calls.begin(), Shell().calls.end(), "CheckDefaultTrackDirectory"), 0);
+}
+
 TEST_F(QuickBrowseTest, ANameTooLongForThePathIsAFailedLoad)
 {
     std::string folder = m_root;
