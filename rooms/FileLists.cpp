@@ -49,7 +49,7 @@ void RestoreProgramFolder()
 bool ReadFolder(const char* folder, std::vector<std::pair<std::string, bool>>& entries)
 {
     char pattern[MAX_PATH];
-    if (!JoinFolderPath(pattern, folder, "*.*")) return false;
+    if (!JoinFolderPath(pattern, folder, kListingPattern)) return false;
     WIN32_FIND_DATAA found{};
     HANDLE search = ::FindFirstFileA(pattern, &found);
     if (search == INVALID_HANDLE_VALUE) return false;

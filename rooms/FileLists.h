@@ -33,6 +33,9 @@ extern const char kEffectBrowseTypes[];
 // name without one).
 bool MatchesFileType(const char* name, bool isFolder, const char* typeCodes);
 
+// What a listing appends to its folder.
+constexpr char kListingPattern[] = "*.*";
+
 // folder + name into out (MAX_PATH characters); false, out untouched, when
 // it would not fit.
 bool JoinFolderPath(char (&out)[MAX_PATH], const char* folder, const char* name);

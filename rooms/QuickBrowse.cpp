@@ -191,7 +191,8 @@ bool StepIntoFolder(CString& folder, const char* entry, bool& atRoot)
     } else {
         const std::string inner = name.size() >= 2 && name.back() == ']' ? name.substr(1, name.size() - 2) : name.substr(1);
         path += inner + "\\";
-        if (path.size() >= MAX_PATH) return false;
+        // A folder is entered only when it can be listed.
+        if (path.size() + std::strlen(kListingPattern) >= MAX_PATH) return false;
     }
     folder = path.c_str();
     return true;

@@ -128,6 +128,18 @@ TEST(FileTypeTest, FolderStepsStayWithinTheirBuffer)
     EXPECT_FALSE(StepIntoFolder(deep, ("[" + std::string(30, 'n') + "]").c_str(), atRoot));
     EXPECT_FALSE(atRoot);
     EXPECT_STREQ(deep, before) << "a folder that would not fit is not entered";
+    // A folder that fits but whose listing pattern would not is as good as
+    // missing: it is not entered either.
+    for (const size_t length : {MAX_PATH - 3, MAX_PATH - 2, MAX_PATH - 1}) {
+        CString folder = "C:\\";
+        const std::string entry = "[" + std::string(length - 4, 'n') + "]";
+        EXPECT_FALSE(StepIntoFolder(folder, entry.c_str(), atRoot)) << length;
+        EXPECT_STREQ(folder, "C:\\") << length;
+    }
+    CString listable = "C:\\";
+    EXPECT_TRUE(StepIntoFolder(listable, ("[" + std::string(MAX_PATH - 8, 'n') + "]").c_str(), atRoot));
+    char pattern[MAX_PATH];
+    EXPECT_TRUE(JoinFolderPath(pattern, listable, "*.*")) << "the longest folder entered can be listed";
 }
 
 class QuickBrowseTest : public RoomHarness {
