@@ -335,9 +335,11 @@ bool BrowseEffectAt(int x, int y)
 int OnDoubleClick(int x, int y)
 {
     if (!g_bUIReady || !g_pSong || !g_pSongUI) return 0;
+    // The pad takes the press only while the clock runs: its release is
+    // passed on only then, and a drag nothing ends would keep the effect on.
     if (!SongPlaying())
         BrowseEffectAt(x, y);
-    else if (Pad())
+    else if (Pad() && ClockRuns())
         Pad()->OnLButtonDown(x, y);
     const int code = g_pSongUI->OnRemixLButtonDblClk(x, y, g_pSong);
     if (g_pSongUI->m_crossfaderHighlight) StartRoomTimer(kCrossfaderHighlightTimer, kCrossfaderHighlightMs);
