@@ -254,6 +254,9 @@ void BrowseEffectPresetMenu(int preset)
     if (QuickBrowseMenu(g_popup, g_szEffectBrowseFolder, kEffectBrowseTypes) == -1) {
         MessageBoxById(kCantOpenEffects);
         CloseQuickBrowse();
+        // A folder that went away would fail every popup after: the next
+        // one starts in the Effects folder again.
+        g_szEffectBrowseFolder[0] = '\0';
         return;
     }
     TrackPopup(at.x, at.y);

@@ -304,6 +304,24 @@ TEST_F(QuickBrowseTest, AnUnopenableFolderAsksTheShellOnceAndRestoresTheProgramF
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(QuickBrowseTest, AnEffectFolderThatVanishedStartsTheNextPopupInTheEffectsFolder)
+{
+    char swev[MAX_PATH];
+    strcpy(swev, g_szSwevFolder);
+    strcpy(g_szSwevFolder, m_root.c_str());
+    Touch(m_root + "wah.rfx");
+    const std::string gone = m_root + "Gone\\";
+    strcpy(g_szEffectBrowseFolder, gone.c_str());
+    BrowseEffectPresetMenu(2);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Can't open your Effects directory."});
+    EXPECT_TRUE(m_shown.empty());
+    BrowseEffectPresetMenu(2);
+    ASSERT_EQ(m_shown.size(), 1u) << "the popup is not lost for good";
+    EXPECT_EQ(m_shown[0], (std::vector<std::string>{"[..]", "[Empty]", "[Loops]", "wah.rfx"}));
+    strcpy(g_szSwevFolder, swev);
+    g_szEffectBrowseFolder[0] = '\0';
+}
+
 TEST_F(QuickBrowseTest, TheListBoxShowsTheFolderAndItsMatchingEntries)
 {
     HWND dialog = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
