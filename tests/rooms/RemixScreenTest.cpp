@@ -264,6 +264,22 @@ TEST_F(RemixScreenTest, TheXYPadShowsItsCrosshairIdleAndItsBallWhenDriven)
     EXPECT_EQ(pad->IsActive(), 0);
 }
 
+TEST_F(RemixScreenTest, ReenteringTheRoomShowsTheSamePadIdle)
+{
+    m_ui->ShowRemixRoom();
+    CXYPad* pad = m_ui->m_pXYPad;
+    ASSERT_NE(pad, nullptr);
+    pad->BeginDrag(pad->GetRect().left + 5, pad->GetRect().top + 5);
+    ASSERT_EQ(pad->IsActive(), 1);
+    for (int visit = 0; visit < 2; ++visit) {
+        m_ui->ShowControlRoom();
+        m_ui->ShowRemixRoom();
+        EXPECT_EQ(m_ui->m_pXYPad, pad) << "made once";
+        EXPECT_EQ(pad->IsActive(), 0) << "idle again";
+        EXPECT_NE(GetCapture(), m_window);
+    }
+}
+
 TEST_F(RemixScreenTest, ADoubleClickOnThePadWhileTheMixWaitsLeavesNoDragBehind)
 {
     LoadTone(0);
