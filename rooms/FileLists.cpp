@@ -49,7 +49,7 @@ void RestoreProgramFolder()
 bool ReadFolder(const char* folder, std::vector<std::pair<std::string, bool>>& entries)
 {
     char pattern[MAX_PATH];
-    if (!JoinFolderPath(pattern, folder, "*.*")) return false;
+    if (!JoinFolderPath(pattern, folder, kListingPattern)) return false;
     WIN32_FIND_DATAA found{};
     HANDLE search = ::FindFirstFileA(pattern, &found);
     if (search == INVALID_HANDLE_VALUE) return false;
@@ -158,7 +158,7 @@ std::vector<BrowseItem> OrderBrowseItems(const std::vector<std::pair<std::string
                     break;
                 }
         }
-        items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), BrowseItem{text, id++});
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), BrowseItem{text, id++, isFolder});
         if (!isFolder && !haveFile) {
             haveFile = true;
             firstFile = at;
@@ -176,7 +176,15 @@ short QuickBrowseMenu(HMENU menu, const char* folder, const char* typeCodes)
     RestoreProgramFolder();
     if (!listed) return -1;
     const std::vector<BrowseItem> items = OrderBrowseItems(Matching(entries, typeCodes));
-    for (const BrowseItem& item : items) ::AppendMenuA(menu, MF_STRING, item.id, item.text.c_str());
+    for (const BrowseItem& item : items) {
+        ::AppendMenuA(menu, MF_STRING, item.id, item.text.c_str());
+        if (!item.isFolder) continue;
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_DATA;
+        info.dwItemData = kBrowseFolderData;
+        ::SetMenuItemInfoA(menu, item.id, FALSE, &info);
+    }
     return static_cast<short>(items.size() > 0x7FFF ? 0x7FFF : items.size());
 }
 

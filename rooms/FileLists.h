@@ -33,6 +33,9 @@ extern const char kEffectBrowseTypes[];
 // name without one).
 bool MatchesFileType(const char* name, bool isFolder, const char* typeCodes);
 
+// What a listing appends to its folder.
+constexpr char kListingPattern[] = "*.*";
+
 // folder + name into out (MAX_PATH characters); false, out untouched, when
 // it would not fit.
 bool JoinFolderPath(char (&out)[MAX_PATH], const char* folder, const char* name);
@@ -50,7 +53,11 @@ short ListDriveLetters(char* out);
 struct BrowseItem {
     std::string text;
     UINT id;
+    bool isFolder = false;
 };
+// The item data of a popup entry that is a folder (a file's name may begin
+// with "[" too).
+constexpr ULONG_PTR kBrowseFolderData = 1;
 // The first command id of a popup's entries (0 is no choice).
 constexpr UINT kFirstBrowseItemId = 1;
 // A folder's matching entries in the popup's order: folders before the

@@ -85,14 +85,28 @@ void TrackPopup(int x, int y)
     if (chosen > 0) CallMainWndProc(g_hMainWnd, WM_COMMAND, static_cast<WPARAM>(chosen), 0);
 }
 
-// The text of a chosen entry (at most MAX_PATH characters); the popup goes.
-std::string TakeChosenText(UINT id)
+// A chosen entry: its text (at most MAX_PATH characters) and whether the
+// listing found it as a folder. The popup goes.
+struct ChosenEntry {
+    std::string text;
+    bool isFolder = false;
+};
+
+ChosenEntry TakeChosenEntry(UINT id)
 {
+    ChosenEntry entry;
     char text[MAX_PATH] = {};
-    if (g_popup) ::GetMenuStringA(g_popup, id, text, MAX_PATH, MF_BYCOMMAND);
+    if (g_popup) {
+        ::GetMenuStringA(g_popup, id, text, MAX_PATH, MF_BYCOMMAND);
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_DATA;
+        entry.isFolder = ::GetMenuItemInfoA(g_popup, id, FALSE, &info) && info.dwItemData == kBrowseFolderData;
+    }
+    entry.text = text;
     g_bPopupMenuOpen = 0;
     DestroyPopup();
-    return text;
+    return entry;
 }
 
 float LoadTempo() { return g_pSong->m_tempoIsDefault ? 0.0f : g_pSong->GetTempo(); }
@@ -115,11 +129,12 @@ void LoadChosenTrack(int deck, const std::string& name)
     if (g_pSongUI) g_pSongUI->RedrawMixTitle();
 }
 
-int OnTrackPopupCommand(const std::string& text)
+int OnTrackPopupCommand(const ChosenEntry& entry)
 {
+    const std::string& text = entry.text;
     const int deck = g_nQuickBrowseDeck;
     if (text.empty() || !g_pSong || deck < 0 || deck >= CSong::kDecks) return 0;
-    if (text[0] != '[') {
+    if (!entry.isFolder) {
         LoadChosenTrack(deck, text);
         return 0;
     }
@@ -134,10 +149,11 @@ int OnTrackPopupCommand(const std::string& text)
     return 0;
 }
 
-int OnEffectPopupCommand(const std::string& text)
+int OnEffectPopupCommand(const ChosenEntry& entry)
 {
+    const std::string& text = entry.text;
     if (text.empty()) return 0;
-    if (text[0] == '[') {
+    if (entry.isFolder) {
         CString folder = g_szEffectBrowseFolder;
         bool atRoot = false;
         if (!StepIntoFolder(folder, text.c_str(), atRoot)) {
@@ -175,7 +191,8 @@ bool StepIntoFolder(CString& folder, const char* entry, bool& atRoot)
     } else {
         const std::string inner = name.size() >= 2 && name.back() == ']' ? name.substr(1, name.size() - 2) : name.substr(1);
         path += inner + "\\";
-        if (path.size() >= MAX_PATH) return false;
+        // A folder is entered only when it can be listed.
+        if (path.size() + std::strlen(kListingPattern) >= MAX_PATH) return false;
     }
     folder = path.c_str();
     return true;
@@ -237,6 +254,9 @@ void BrowseEffectPresetMenu(int preset)
     if (QuickBrowseMenu(g_popup, g_szEffectBrowseFolder, kEffectBrowseTypes) == -1) {
         MessageBoxById(kCantOpenEffects);
         CloseQuickBrowse();
+        // A folder that went away would fail every popup after: the next
+        // one starts in the Effects folder again.
+        g_szEffectBrowseFolder[0] = '\0';
         return;
     }
     TrackPopup(at.x, at.y);
@@ -252,6 +272,6 @@ void ValidateDeckFolder(int deck)
 int OnQuickBrowseCommand(UINT id)
 {
     if (!g_bPopupMenuOpen) return 0;
-    const std::string text = TakeChosenText(id);
-    return g_nQuickBrowseKind == kEffectPopup ? OnEffectPopupCommand(text) : OnTrackPopupCommand(text);
+    const ChosenEntry entry = TakeChosenEntry(id);
+    return g_nQuickBrowseKind == kEffectPopup ? OnEffectPopupCommand(entry) : OnTrackPopupCommand(entry);
 }

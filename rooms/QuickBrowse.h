@@ -20,8 +20,8 @@ extern int g_nPopupPreset;
 extern char g_szEffectBrowseFolder[MAX_PATH];
 
 // A folder entry's step: "[..]" goes up a level, any other "[name]" into
-// name. False when the folder would no longer fit or is a drive's root
-// (atRoot set); the folder is then unchanged.
+// name. False when the folder would no longer fit with its listing pattern
+// or is a drive's root (atRoot set); the folder is then unchanged.
 bool StepIntoFolder(CString& folder, const char* entry, bool& atRoot);
 
 void QuickBrowseTrack(int deck, int x, int y);

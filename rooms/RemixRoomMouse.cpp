@@ -211,6 +211,7 @@ void QuitFromRoom()
         g_pSongUI->DrawHelpQuitButton(1);
         return;
     }
+    LeaveRemixRoom();
     g_pSongUI->ShowQuitScreen();
 }
 
@@ -232,9 +233,14 @@ void RunStoppedRelease(int code, int x, int y)
     if (RunSongStepCommand(code)) return;
     switch (code) {
     case 6:
-        if (PrepareFxRoom()) ShowFxRoom();
+        if (!PrepareFxRoom()) break;
+        LeaveRemixRoom();
+        ShowFxRoom();
         break;
-    case 7: ShowEditorRoom(); break;
+    case 7:
+        LeaveRemixRoom();
+        ShowEditorRoom();
+        break;
     case 8: StartVolumeControl(); break;
     case 9: ClearPerformance(); break;
     case 10:
@@ -243,6 +249,7 @@ void RunStoppedRelease(int code, int x, int y)
         break;
     case 11: case 32777: LoadTrackToSelectedDeck(); break;
     case 12:
+        LeaveRemixRoom();
         g_pSongUI->ShowRecordingRoom();
         OpenRecorder();
         g_pSongUI->m_prevRoom = kRoomRemixFromRoomProc;
@@ -257,7 +264,10 @@ void RunStoppedRelease(int code, int x, int y)
         if (g_pBackupPerformance) g_pBackupPerformance->Clear();
         PostCloseMainWindow();
         break;
-    case 98: g_pSongUI->ShowControlRoom(); break;
+    case 98:
+        LeaveRemixRoom();
+        g_pSongUI->ShowControlRoom();
+        break;
     case 32771: OpenMix(); break;
     case 32772: SaveMix(); break;
     case 32773: ShowOptions(); break;
@@ -325,9 +335,11 @@ bool BrowseEffectAt(int x, int y)
 int OnDoubleClick(int x, int y)
 {
     if (!g_bUIReady || !g_pSong || !g_pSongUI) return 0;
+    // The pad takes the press only while the clock runs: its release is
+    // passed on only then, and a drag nothing ends would keep the effect on.
     if (!SongPlaying())
         BrowseEffectAt(x, y);
-    else if (Pad())
+    else if (Pad() && ClockRuns())
         Pad()->OnLButtonDown(x, y);
     const int code = g_pSongUI->OnRemixLButtonDblClk(x, y, g_pSong);
     if (g_pSongUI->m_crossfaderHighlight) StartRoomTimer(kCrossfaderHighlightTimer, kCrossfaderHighlightMs);

@@ -16,3 +16,6 @@ void Redispatch(UINT message, int code);
 bool SongPlaying();
 // The main window's timer (re)started.
 void StartRoomTimer(UINT_PTR timer, UINT ms);
+// Before another room is shown: the room's timers stop (the main window's
+// timers reach whichever room is shown) and the crossfader's highlight ends.
+void LeaveRemixRoom();

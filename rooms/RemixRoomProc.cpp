@@ -280,6 +280,7 @@ void RunStoppedCommand(int code)
     case 69:
         RefreshCtrl();
         if (HasChangesToAsk() && PromptSaveChanges(0) == IDCANCEL) break;
+        LeaveRemixRoom();
         if (g_pSongUI) g_pSongUI->ShowCreditsScreen();
         break;
     case 70: FreeClipboardTrack(); break;
@@ -290,10 +291,16 @@ void RunStoppedCommand(int code)
         if (g_pDSPPresets) g_pDSPPresets->ClearRecording();
         break;
     case 32771: case 32772: case 32773: case 32774: RunMixCommand(code); break;
-    case 32801: RefreshCtrl(); ShowEditorRoom(); break;
+    case 32801:
+        RefreshCtrl();
+        LeaveRemixRoom();
+        ShowEditorRoom();
+        break;
     case 32803:
         RefreshCtrl();
-        if (PrepareFxRoom()) ShowFxRoom();
+        if (!PrepareFxRoom()) break;
+        LeaveRemixRoom();
+        ShowFxRoom();
         break;
     default: break;
     }
@@ -301,10 +308,12 @@ void RunStoppedCommand(int code)
 
 void OnCreditsKey(WPARAM key)
 {
-    if (key == VK_BACK && g_pSongUI)
+    if (key == VK_BACK && g_pSongUI) {
+        LeaveRemixRoom();
         g_pSongUI->ShowControlRoom();
-    else if (key == 'Q' && IsKeyDown(VK_CONTROL))
+    } else if (key == 'Q' && IsKeyDown(VK_CONTROL)) {
         PostCloseMainWindow();
+    }
 }
 
 int OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam)
@@ -328,6 +337,7 @@ int OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (code != kNone) HideRoomBubble();
     if (wParam == VK_BACK) {
+        LeaveRemixRoom();
         if (g_pSongUI) g_pSongUI->ShowControlRoom();
         return 0;
     }
@@ -363,8 +373,10 @@ int OnKeyUp(UINT message, WPARAM wParam)
         StartWithCue(code);
     else if (code == 77)
         StartPerformanceRecording();
-    else if (code == 32775 && g_pSongUI)
+    else if (code == 32775 && g_pSongUI) {
+        LeaveRemixRoom();
         g_pSongUI->ShowControlRoom();
+    }
     else if (code == 32787)
         PressPlayButton();
     return 0;
@@ -448,6 +460,18 @@ void RefreshCtrl() { RemixKeyToCommand(VK_CONTROL, kKeyUp); }
 void Redispatch(UINT message, int code) { CallMainWndProc(g_hMainWnd, message, static_cast<WPARAM>(code), 0); }
 
 void StartRoomTimer(UINT_PTR timer, UINT ms) { ::SetTimer(g_hMainWnd, timer, ms, nullptr); }
+
+void LeaveRemixRoom()
+{
+    for (const UINT_PTR timer : {kCrossfaderHighlightTimer, kMouseScratchRestTimer, kMacroHoldTimer})
+        ::KillTimer(g_hMainWnd, timer);
+    for (int side = 0; side < 2; ++side) {
+        ::KillTimer(g_hMainWnd, kScratchPauseTimer[side]);
+        ::KillTimer(g_hMainWnd, kScratchStopTimer[side]);
+    }
+    g_bMacroTimerArmed = 0;
+    if (g_pSongUI && g_pSongUI->m_crossfaderHighlight) g_pSongUI->EndCrossfaderHighlight();
+}
 
 void ToggleRemixHelp()
 {

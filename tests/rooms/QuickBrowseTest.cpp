@@ -128,6 +128,18 @@ TEST(FileTypeTest, FolderStepsStayWithinTheirBuffer)
     EXPECT_FALSE(StepIntoFolder(deep, ("[" + std::string(30, 'n') + "]").c_str(), atRoot));
     EXPECT_FALSE(atRoot);
     EXPECT_STREQ(deep, before) << "a folder that would not fit is not entered";
+    // A folder that fits but whose listing pattern would not is as good as
+    // missing: it is not entered either.
+    for (const size_t length : {MAX_PATH - 3, MAX_PATH - 2, MAX_PATH - 1}) {
+        CString folder = "C:\\";
+        const std::string entry = "[" + std::string(length - 4, 'n') + "]";
+        EXPECT_FALSE(StepIntoFolder(folder, entry.c_str(), atRoot)) << length;
+        EXPECT_STREQ(folder, "C:\\") << length;
+    }
+    CString listable = "C:\\";
+    EXPECT_TRUE(StepIntoFolder(listable, ("[" + std::string(MAX_PATH - 8, 'n') + "]").c_str(), atRoot));
+    char pattern[MAX_PATH];
+    EXPECT_TRUE(JoinFolderPath(pattern, listable, "*.*")) << "the longest folder entered can be listed";
 }
 
 class QuickBrowseTest : public RoomHarness {
@@ -250,6 +262,20 @@ TEST_F(QuickBrowseTest, AFileEntryLoadsTheTrackOntoTheDeck)
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(QuickBrowseTest, AFileWhoseNameBeginsWithABracketLoadsAndIsNoFolder)
+{
+    // Names such as "[Live] set.wav" are common; only a listed folder walks.
+    ASSERT_TRUE(WriteToneWave(m_root + "Loops\\[Live] set.wav", 44100));
+    const std::string loops = m_root + "Loops\\";
+    DeckFolder(5) = loops.c_str();
+    m_script = {"[Live] set.wav"};
+    QuickBrowseTrack(5, 0, 0);
+    ASSERT_EQ(m_shown.size(), 1u) << "no second popup of a made-up folder";
+    EXPECT_FALSE(g_pSong->IsDeckTrackEmpty(5)) << ::testing::PrintToString(BoxTexts());
+    EXPECT_STREQ(DeckFolder(5), loops.c_str());
+    EXPECT_EQ(std::count(Shell().calls.begin(), Shell().calls.end(), "CheckDefaultTrackDirectory"), 0);
+}
+
 TEST_F(QuickBrowseTest, ANameTooLongForThePathIsAFailedLoad)
 {
     std::string folder = m_root;
@@ -276,6 +302,24 @@ TEST_F(QuickBrowseTest, AnUnopenableFolderAsksTheShellOnceAndRestoresTheProgramF
     EXPECT_EQ(QuickBrowseMenu(CreatePopupMenu(), (m_root + "missing\\").c_str(), kTrackBrowseTypes), -1);
     EXPECT_EQ(CurrentFolder(), m_program);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(QuickBrowseTest, AnEffectFolderThatVanishedStartsTheNextPopupInTheEffectsFolder)
+{
+    char swev[MAX_PATH];
+    strcpy(swev, g_szSwevFolder);
+    strcpy(g_szSwevFolder, m_root.c_str());
+    Touch(m_root + "wah.rfx");
+    const std::string gone = m_root + "Gone\\";
+    strcpy(g_szEffectBrowseFolder, gone.c_str());
+    BrowseEffectPresetMenu(2);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Can't open your Effects directory."});
+    EXPECT_TRUE(m_shown.empty());
+    BrowseEffectPresetMenu(2);
+    ASSERT_EQ(m_shown.size(), 1u) << "the popup is not lost for good";
+    EXPECT_EQ(m_shown[0], (std::vector<std::string>{"[..]", "[Empty]", "[Loops]", "wah.rfx"}));
+    strcpy(g_szSwevFolder, swev);
+    g_szEffectBrowseFolder[0] = '\0';
 }
 
 TEST_F(QuickBrowseTest, TheListBoxShowsTheFolderAndItsMatchingEntries)

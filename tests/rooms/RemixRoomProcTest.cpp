@@ -149,6 +149,23 @@ TEST_F(RemixRoomProcTest, TheCrossfaderHighlightEndsOnItsTimer)
     EXPECT_EQ(g_pSongUI->m_crossfaderHighlight, 0);
 }
 
+TEST_F(RemixRoomProcTest, LeavingTheRoomEndsItsTimers)
+{
+    // The main window's timers reach whichever room is shown; another room
+    // gives ids such as 6 a meaning of its own.
+    const UINT_PTR timers[] = {kCrossfaderHighlightTimer, kMouseScratchRestTimer, kMacroHoldTimer,
+                               kScratchPauseTimer[0], kScratchPauseTimer[1], kScratchStopTimer[0],
+                               kScratchStopTimer[1]};
+    for (const UINT_PTR timer : timers) SetTimer(m_window, timer, 60000, nullptr);
+    g_pSongUI->m_crossfaderHighlight = 1;
+    g_bMacroTimerArmed = 1;
+    SendKey(WM_KEYDOWN, VK_BACK);
+    ASSERT_EQ(g_pSongUI->m_room, kRoomControlRoom);
+    for (const UINT_PTR timer : timers) EXPECT_FALSE(KillTimer(m_window, timer)) << "timer " << timer;
+    EXPECT_EQ(g_pSongUI->m_crossfaderHighlight, 0) << "nothing would end it";
+    EXPECT_EQ(g_bMacroTimerArmed, 0);
+}
+
 TEST_F(RemixRoomProcTest, SliderKeysStepTheSelectedControl)
 {
     LoadTone(0);

@@ -264,5 +264,48 @@ TEST_F(RemixScreenTest, TheXYPadShowsItsCrosshairIdleAndItsBallWhenDriven)
     EXPECT_EQ(pad->IsActive(), 0);
 }
 
+TEST_F(RemixScreenTest, ReenteringTheRoomShowsTheSamePadIdle)
+{
+    m_ui->ShowRemixRoom();
+    CXYPad* pad = m_ui->m_pXYPad;
+    ASSERT_NE(pad, nullptr);
+    pad->BeginDrag(pad->GetRect().left + 5, pad->GetRect().top + 5);
+    ASSERT_EQ(pad->IsActive(), 1);
+    for (int visit = 0; visit < 2; ++visit) {
+        m_ui->ShowControlRoom();
+        m_ui->ShowRemixRoom();
+        EXPECT_EQ(m_ui->m_pXYPad, pad) << "made once";
+        EXPECT_EQ(pad->IsActive(), 0) << "idle again";
+        EXPECT_NE(GetCapture(), m_window);
+    }
+}
+
+TEST_F(RemixScreenTest, ADoubleClickOnThePadWhileTheMixWaitsLeavesNoDragBehind)
+{
+    LoadTone(0);
+    m_ui->ShowRemixRoom();
+    CXYPad* pad = m_ui->m_pXYPad;
+    ASSERT_NE(pad, nullptr);
+    Click(Centre(kPlayButton));
+    ASSERT_TRUE(g_pSong->IsWaitingForTrigger());
+    const XYRect area = pad->GetRect();
+    const POINT inPad{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+    Mouse(WM_LBUTTONDOWN, inPad, MK_LBUTTON);
+    Mouse(WM_LBUTTONUP, inPad);
+    Mouse(WM_LBUTTONDBLCLK, inPad, MK_LBUTTON);
+    Mouse(WM_LBUTTONUP, inPad);
+    EXPECT_EQ(pad->IsActive(), 0) << "the release ends whatever the press began";
+    EXPECT_NE(GetCapture(), m_window);
+    EXPECT_FALSE(g_pDSPPresets->IsEffectOn());
+    // Once the clock runs the double click drags as a press does.
+    SendKey(WM_KEYDOWN, 'I');
+    g_pSong->Update();
+    ASSERT_TRUE(g_pSong->IsClockRunning());
+    Mouse(WM_LBUTTONDBLCLK, inPad, MK_LBUTTON);
+    EXPECT_EQ(pad->IsActive(), 1);
+    Mouse(WM_LBUTTONUP, inPad);
+    EXPECT_EQ(pad->IsActive(), 0);
+}
+
 }  // namespace
 }  // namespace roomtest
