@@ -91,6 +91,15 @@ void Play()
     StartTrackPreview(room.workingCopy, g_pSong ? g_pSong->GetTempo() : 120.0f);
 }
 
+// Load to Mix (Ctrl+L too): the sound processed first when the user wants
+// it. A render that fails or is refused puts nothing into the mix: the deck
+// keeps its track and the room its settings.
+void ProcessAndLoadToMix()
+{
+    if (FxRoom().renderPending && AskYesNoById(401) && !FxRenderEffects()) return;
+    FxLoadToMix(false);
+}
+
 void LoadToMix()
 {
     if (NoTrack()) {
@@ -99,8 +108,7 @@ void LoadToMix()
         return;
     }
     FxStopPreview();
-    if (FxRoom().renderPending && AskYesNoById(401)) FxRenderEffects();
-    FxLoadToMix(false);
+    ProcessAndLoadToMix();
 }
 
 void LoadSound()
@@ -339,8 +347,7 @@ void OnKey(WPARAM key)
                 MessageBoxById(403);
                 return;
             }
-            if (FxRoom().renderPending && AskYesNoById(401)) FxRenderEffects();
-            FxLoadToMix(false);
+            ProcessAndLoadToMix();
             return;
         case 'M':
             if (FxRoom().modified && AskYesNoById(404)) {
