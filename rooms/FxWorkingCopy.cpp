@@ -52,7 +52,13 @@ CString FxUndoFilePath(int k)
 int DeleteFxUndoFiles(int firstSlot)
 {
     int result = 0;
-    for (int k = (firstSlot < 0 ? 0 : firstSlot) + 1; k <= kSlots; ++k) result = ::DeleteFileA(FxUndoFilePath(k));
+    for (int k = (firstSlot < 0 ? 0 : firstSlot) + 1; k <= kSlots; ++k) {
+        const CString path = FxUndoFilePath(k);
+        // A read-only file left by another run would otherwise stay and be
+        // rendered from as if this room had written it.
+        ::SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+        result = ::DeleteFileA(path);
+    }
     return result;
 }
 
@@ -64,7 +70,10 @@ CTrk* LoadLatestFxUndoFile(int& number)
         if (!FileExistsOnDrive(path)) continue;
         CTrk* track = LoadTrack(path);
         if (!track) {
+            // Reported once: the damaged file and the older ones go, and the
+            // render starts from the base track and writes them anew.
             ReportTrackLoadFailure(path);
+            DeleteFxUndoFiles(0);
             return nullptr;
         }
         number = k;
