@@ -175,10 +175,14 @@ int FxRenderEffects()
         RedrawMixName();
         return 0;
     }
+    // A track made from a WAV file is not one again when read back from a
+    // track file (it would no longer follow the song's tempo): its renders
+    // always start from the base track and keep no undo files.
+    const bool fromWave = room.baseTrack->IsMadeFromWave() != 0;
     int start = 0;
-    room.workingCopy = LoadLatestFxUndoFile(start);
+    room.workingCopy = fromWave ? nullptr : LoadLatestFxUndoFile(start);
     if (!room.workingCopy) {
-        start = 0;
+        start = fromWave ? -1 : 0;
         room.workingCopy = room.baseTrack->Clone();
         if (!room.workingCopy) return 0;
     }
