@@ -57,11 +57,21 @@ void SlotChanged(int slot)
 
 bool SongModifiedWithTracks() { return g_pSong && !g_pSong->HasNoTracks() && g_pSong->m_modified; }
 
+// A box lets other messages in: a request from another program (a mix to
+// open, a new mix) may have taken the studio to another room and freed the
+// song with the deck's track meanwhile. The command then ends there; the
+// next entry to the room lets its old track go.
+bool RoomLeft() { return !g_pSongUI || g_pSongUI->m_room != kRoomFxStudio; }
+
 // When the track was changed and the user wants it back in the mix, it goes
-// to its deck and the room stays.
-void OfferLoadBack()
+// to its deck and the room stays. False when the room was left meanwhile.
+bool OfferLoadBack()
 {
-    if (FxRoom().modified && AskYesNoById(404)) FxLoadToMix(true);
+    if (!FxRoom().modified) return true;
+    const bool yes = AskYesNoById(404);
+    if (RoomLeft()) return false;
+    if (yes) FxLoadToMix(true);
+    return true;
 }
 
 void EnterControlRoom()
@@ -96,7 +106,10 @@ void Play()
 // keeps its track and the room its settings.
 void ProcessAndLoadToMix()
 {
-    if (FxRoom().renderPending && AskYesNoById(401) && !FxRenderEffects()) return;
+    if (FxRoom().renderPending) {
+        const bool process = AskYesNoById(401);
+        if (RoomLeft() || (process && !FxRenderEffects())) return;
+    }
     FxLoadToMix(false);
 }
 
@@ -253,7 +266,7 @@ void RunCommand(int command)
     case kBack:
         FxStopPreview();
         DeleteFxUndoFiles(0);
-        OfferLoadBack();
+        if (!OfferLoadBack()) break;
         DiscardFxTrack();
         EnterControlRoom();
         break;
@@ -268,7 +281,7 @@ void RunCommand(int command)
     case kDeckLamp:
         FxStopPreview();
         if (ui.ChosenDeck() != room.sourceDeck) {
-            OfferLoadBack();
+            if (!OfferLoadBack()) break;
             DiscardFxTrack();
             DeleteFxUndoFiles(0);
             if (!FxTakeDeckTrack(ui.ChosenDeck())) {
@@ -308,7 +321,7 @@ void OnKey(WPARAM key)
     CDSPUI& ui = *g_pDSPUI;
     switch (key) {
     case VK_BACK:
-        OfferLoadBack();
+        if (!OfferLoadBack()) return;
         DiscardFxTrack();
         EnterControlRoom();
         return;
@@ -331,7 +344,7 @@ void OnKey(WPARAM key)
     if (ctrl) {
         switch (key) {
         case 'E':
-            OfferLoadBack();
+            if (!OfferLoadBack()) return;
             DiscardFxTrack();
             DeleteFxUndoFiles(0);
             PrepareEditorRoom();
@@ -350,9 +363,13 @@ void OnKey(WPARAM key)
             ProcessAndLoadToMix();
             return;
         case 'M':
-            if (FxRoom().modified && AskYesNoById(404)) {
-                FxLoadToMix(false);
-                return;
+            if (FxRoom().modified) {
+                const bool yes = AskYesNoById(404);
+                if (RoomLeft()) return;
+                if (yes) {
+                    FxLoadToMix(false);
+                    return;
+                }
             }
             DiscardFxTrack();
             DeleteFxUndoFiles(0);

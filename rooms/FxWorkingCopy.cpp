@@ -145,6 +145,9 @@ int PrepareFxRoom()
     char folder[MAX_PATH] = {};
     ::GetTempPathA(MAX_PATH, folder);
     std::snprintf(room.tempBase, sizeof room.tempBase, "%sdsptemp", folder);
+    // A track of a visit that ended outside the room's own exits (another
+    // room shown by a request) goes now.
+    DiscardFxTrack();
     DeleteFxUndoFiles(0);
     LoadFxGraphics();
     if (CountSelectedTracks() == 1) {

@@ -716,6 +716,33 @@ TEST_F(FxStudioTest, AWaveTrackRendersFromItselfAndStaysAWaveTrack)
     EXPECT_TRUE(FxRoom().workingCopy->IsMadeFromWave()) << "the render after a change of slot 1";
 }
 
+TEST_F(FxStudioTest, AMixReplacedFromOutsideDuringAQuestionEndsTheCommand)
+{
+    // Another program asks for a new mix while the question is open: the box
+    // lets its message in, the studio goes to the Remixing Studio and the
+    // song with the deck's track is freed.
+    bool asked = false;
+    SetMessageBoxHook([&](HWND, const char*, const char*, UINT) {
+        if (!asked) {
+            asked = true;
+            m_ui->ShowRemixRoom();
+            NewMix(0);
+        }
+        return IDYES;
+    });
+    for (int button : {2, 5}) {  // Load to Mix (401), Back (404)
+        LoadTone(2);
+        Enter(2);
+        SetSweep(0, 100, 50);
+        if (button == 5) ASSERT_EQ(FxRenderEffects(), 1);
+        asked = false;
+        Click(Centre(kItemTransportDown + button));
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(g_pSongUI->m_room, kRoomRemixingStudio) << button;
+        EXPECT_TRUE(g_pSong->IsDeckTrackEmpty(2)) << button << ": nothing goes into the new mix";
+    }
+}
+
 // ---- the room on the screen ----
 
 TEST_F(FxStudioTest, ScreenshotsOfTheRoomAndOfABusyFrame)
