@@ -127,17 +127,19 @@ void LoadToMix()
 void LoadSound()
 {
     FxRoomState& room = FxRoom();
+    // The rendered track stays marked until it is saved or another track
+    // replaces it: a cancelled file box must not let Back drop it unasked.
     if (room.modified && AskYesNoById(402)) {
         g_pCurrentTrack = room.workingCopy;
         g_bTrackSelected = TRUE;
-        SaveTrackAs(1);
+        if (SaveTrackAs(1)) room.modified = false;
     }
-    room.modified = false;
     if (g_pSong) {
         g_pCurrentTrack = g_pSong->m_emptyExtraTrack ? g_pSong->m_emptyExtraTrack : g_pSong->m_emptyTracks[0];
         if (CountSelectedTracks() == 0) g_pSong->SetCurrentDeck(0);
     }
     if (LoadTrackCommand(5) == 1 && g_pCurrentTrack) {
+        room.modified = false;
         delete room.workingCopy;
         if (room.ownsBaseTrack) delete room.baseTrack;
         room.baseTrack = g_pCurrentTrack;

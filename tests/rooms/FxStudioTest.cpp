@@ -743,6 +743,24 @@ TEST_F(FxStudioTest, AMixReplacedFromOutsideDuringAQuestionEndsTheCommand)
     }
 }
 
+TEST_F(FxStudioTest, LoadSoundCancelledKeepsTheRenderedTrackOfferedBack)
+{
+    CTrk* original = LoadTone(6);
+    Enter(6);
+    SetSweep(0, 100, 50);
+    ASSERT_EQ(FxRenderEffects(), 1);
+    Shell().loadTrackResult = 0;  // the file box is cancelled
+    answers.push_back(IDNO);      // not saved as a file
+    Click(Centre(kItemTransportDown + 3));
+    EXPECT_TRUE(FxRoom().modified) << "nothing replaced the rendered track";
+    Send(WM_LBUTTONUP, {0, 0});  // the release swallowed after the box
+    boxes.clear();
+    answers.push_back(IDYES);
+    Click(Centre(kItemTransportDown + 5));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"You have modified this track.  Do you want to load it back to the mix?"});
+    EXPECT_NE(g_pSong->GetDeckTrack(6), original) << "Back still offers it to its deck";
+}
+
 // ---- the room on the screen ----
 
 TEST_F(FxStudioTest, ScreenshotsOfTheRoomAndOfABusyFrame)
