@@ -1,6 +1,7 @@
 // The FX Studio's parameter dialogs: one parameter's value and range typed
 // in (170), with a unit list for time and frequency parameters (171). The
-// numbers show and read as "%lf"; unit changes stay pending until OK.
+// numbers show and read as "%lf" (finite ones only); unit changes stay
+// pending until OK.
 #include <cmath>
 #include <cstdio>
 
@@ -106,7 +107,9 @@ private:
         char text[64] = {};
         ::GetDlgItemTextA(m_hWnd, id, text, sizeof text);
         double read = 0.0;
-        if (std::sscanf(text, "%lf", &read) == 1) value = read;
+        // "nan", "inf" and numbers too big for a double read as numbers but
+        // are none a fader or an effect can hold: they leave the old number.
+        if (std::sscanf(text, "%lf", &read) == 1 && std::isfinite(read)) value = read;
     }
 
     void FillUnits()

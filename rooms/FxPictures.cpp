@@ -95,6 +95,7 @@ FxRoomState& FxRoom()
 void StartFxBusyThread()
 {
     FxRoomState& room = FxRoom();
+    if (room.busyThread) return;  // one runs already: its handle is the one to stop
     room.lastStep = ::timeGetTime();
     InterlockedExchange(&room.busyStop, 0);
     DWORD id = 0;

@@ -57,11 +57,21 @@ void SlotChanged(int slot)
 
 bool SongModifiedWithTracks() { return g_pSong && !g_pSong->HasNoTracks() && g_pSong->m_modified; }
 
+// A box lets other messages in: a request from another program (a mix to
+// open, a new mix) may have taken the studio to another room and freed the
+// song with the deck's track meanwhile. The command then ends there; the
+// next entry to the room lets its old track go.
+bool RoomLeft() { return !g_pSongUI || g_pSongUI->m_room != kRoomFxStudio; }
+
 // When the track was changed and the user wants it back in the mix, it goes
-// to its deck and the room stays.
-void OfferLoadBack()
+// to its deck and the room stays. False when the room was left meanwhile.
+bool OfferLoadBack()
 {
-    if (FxRoom().modified && AskYesNoById(404)) FxLoadToMix(true);
+    if (!FxRoom().modified) return true;
+    const bool yes = AskYesNoById(404);
+    if (RoomLeft()) return false;
+    if (yes) FxLoadToMix(true);
+    return true;
 }
 
 void EnterControlRoom()
@@ -91,6 +101,18 @@ void Play()
     StartTrackPreview(room.workingCopy, g_pSong ? g_pSong->GetTempo() : 120.0f);
 }
 
+// Load to Mix (Ctrl+L too): the sound processed first when the user wants
+// it. A render that fails or is refused puts nothing into the mix: the deck
+// keeps its track and the room its settings.
+void ProcessAndLoadToMix()
+{
+    if (FxRoom().renderPending) {
+        const bool process = AskYesNoById(401);
+        if (RoomLeft() || (process && !FxRenderEffects())) return;
+    }
+    FxLoadToMix(false);
+}
+
 void LoadToMix()
 {
     if (NoTrack()) {
@@ -99,24 +121,25 @@ void LoadToMix()
         return;
     }
     FxStopPreview();
-    if (FxRoom().renderPending && AskYesNoById(401)) FxRenderEffects();
-    FxLoadToMix(false);
+    ProcessAndLoadToMix();
 }
 
 void LoadSound()
 {
     FxRoomState& room = FxRoom();
+    // The rendered track stays marked until it is saved or another track
+    // replaces it: a cancelled file box must not let Back drop it unasked.
     if (room.modified && AskYesNoById(402)) {
         g_pCurrentTrack = room.workingCopy;
         g_bTrackSelected = TRUE;
-        SaveTrackAs(1);
+        if (SaveTrackAs(1)) room.modified = false;
     }
-    room.modified = false;
     if (g_pSong) {
         g_pCurrentTrack = g_pSong->m_emptyExtraTrack ? g_pSong->m_emptyExtraTrack : g_pSong->m_emptyTracks[0];
         if (CountSelectedTracks() == 0) g_pSong->SetCurrentDeck(0);
     }
     if (LoadTrackCommand(5) == 1 && g_pCurrentTrack) {
+        room.modified = false;
         delete room.workingCopy;
         if (room.ownsBaseTrack) delete room.baseTrack;
         room.baseTrack = g_pCurrentTrack;
@@ -245,7 +268,7 @@ void RunCommand(int command)
     case kBack:
         FxStopPreview();
         DeleteFxUndoFiles(0);
-        OfferLoadBack();
+        if (!OfferLoadBack()) break;
         DiscardFxTrack();
         EnterControlRoom();
         break;
@@ -260,7 +283,7 @@ void RunCommand(int command)
     case kDeckLamp:
         FxStopPreview();
         if (ui.ChosenDeck() != room.sourceDeck) {
-            OfferLoadBack();
+            if (!OfferLoadBack()) break;
             DiscardFxTrack();
             DeleteFxUndoFiles(0);
             if (!FxTakeDeckTrack(ui.ChosenDeck())) {
@@ -300,7 +323,7 @@ void OnKey(WPARAM key)
     CDSPUI& ui = *g_pDSPUI;
     switch (key) {
     case VK_BACK:
-        OfferLoadBack();
+        if (!OfferLoadBack()) return;
         DiscardFxTrack();
         EnterControlRoom();
         return;
@@ -323,7 +346,7 @@ void OnKey(WPARAM key)
     if (ctrl) {
         switch (key) {
         case 'E':
-            OfferLoadBack();
+            if (!OfferLoadBack()) return;
             DiscardFxTrack();
             DeleteFxUndoFiles(0);
             PrepareEditorRoom();
@@ -339,13 +362,16 @@ void OnKey(WPARAM key)
                 MessageBoxById(403);
                 return;
             }
-            if (FxRoom().renderPending && AskYesNoById(401)) FxRenderEffects();
-            FxLoadToMix(false);
+            ProcessAndLoadToMix();
             return;
         case 'M':
-            if (FxRoom().modified && AskYesNoById(404)) {
-                FxLoadToMix(false);
-                return;
+            if (FxRoom().modified) {
+                const bool yes = AskYesNoById(404);
+                if (RoomLeft()) return;
+                if (yes) {
+                    FxLoadToMix(false);
+                    return;
+                }
             }
             DiscardFxTrack();
             DeleteFxUndoFiles(0);

@@ -102,7 +102,11 @@ int HertzToNote(double hertz)
 double ValueFromDrop(int below, int travel, double minimum, double maximum, short kind)
 {
     const int b = below < 0 ? 0 : (below > travel ? travel : below);
-    const double v = minimum + (1.0 - static_cast<double>(b) / travel) * (maximum - minimum);
+    const double fraction = 1.0 - static_cast<double>(b) / travel;
+    double v = minimum + fraction * (maximum - minimum);
+    // A range wider than a double holds (typed in the parameter dialog):
+    // the same point as a blend of the two ends, which stays a number.
+    if (!std::isfinite(v)) v = minimum * (1.0 - fraction) + maximum * fraction;
     switch (kind) {
     case kKindInteger: return std::round(v);  // halves away from zero
     case kKindSwitch:

@@ -52,7 +52,13 @@ CString FxUndoFilePath(int k)
 int DeleteFxUndoFiles(int firstSlot)
 {
     int result = 0;
-    for (int k = (firstSlot < 0 ? 0 : firstSlot) + 1; k <= kSlots; ++k) result = ::DeleteFileA(FxUndoFilePath(k));
+    for (int k = (firstSlot < 0 ? 0 : firstSlot) + 1; k <= kSlots; ++k) {
+        const CString path = FxUndoFilePath(k);
+        // A read-only file left by another run would otherwise stay and be
+        // rendered from as if this room had written it.
+        ::SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+        result = ::DeleteFileA(path);
+    }
     return result;
 }
 
@@ -64,7 +70,10 @@ CTrk* LoadLatestFxUndoFile(int& number)
         if (!FileExistsOnDrive(path)) continue;
         CTrk* track = LoadTrack(path);
         if (!track) {
+            // Reported once: the damaged file and the older ones go, and the
+            // render starts from the base track and writes them anew.
             ReportTrackLoadFailure(path);
+            DeleteFxUndoFiles(0);
             return nullptr;
         }
         number = k;
@@ -136,6 +145,9 @@ int PrepareFxRoom()
     char folder[MAX_PATH] = {};
     ::GetTempPathA(MAX_PATH, folder);
     std::snprintf(room.tempBase, sizeof room.tempBase, "%sdsptemp", folder);
+    // A track of a visit that ended outside the room's own exits (another
+    // room shown by a request) goes now.
+    DiscardFxTrack();
     DeleteFxUndoFiles(0);
     LoadFxGraphics();
     if (CountSelectedTracks() == 1) {
@@ -166,10 +178,14 @@ int FxRenderEffects()
         RedrawMixName();
         return 0;
     }
+    // A track made from a WAV file is not one again when read back from a
+    // track file (it would no longer follow the song's tempo): its renders
+    // always start from the base track and keep no undo files.
+    const bool fromWave = room.baseTrack->IsMadeFromWave() != 0;
     int start = 0;
-    room.workingCopy = LoadLatestFxUndoFile(start);
+    room.workingCopy = fromWave ? nullptr : LoadLatestFxUndoFile(start);
     if (!room.workingCopy) {
-        start = 0;
+        start = fromWave ? -1 : 0;
         room.workingCopy = room.baseTrack->Clone();
         if (!room.workingCopy) return 0;
     }

@@ -503,6 +503,9 @@ TEST_F(FxStudioTest, TheEffectMenuWalksTheFolderIntoASlot)
 struct DialogSteps {
     int unitChoice = -1;  // list index chosen, -1 none
     bool ok = true;
+    const char* typedValue = nullptr;  // texts typed into the three edits, null: left as shown
+    const char* typedMinimum = nullptr;
+    const char* typedMaximum = nullptr;
     std::string value, unitShown, minimumShown, maximumShown;
     bool integerChecked = false;
 };
@@ -517,6 +520,9 @@ void Drive(UINT, HWND dialog)
         SendMessageA(list, CB_SETCURSEL, s.unitChoice, 0);
         SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1275, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
     }
+    if (s.typedValue) SetDlgItemTextA(dialog, 1003, s.typedValue);
+    if (s.typedMinimum) SetDlgItemTextA(dialog, 1273, s.typedMinimum);
+    if (s.typedMaximum) SetDlgItemTextA(dialog, 1274, s.typedMaximum);
     char text[64] = {};
     GetDlgItemTextA(dialog, 1003, text, sizeof text);
     s.value = text;
@@ -581,6 +587,182 @@ TEST_F(FxStudioTest, ParameterDialogsConvertUnitsOnlyOnOk)
     EXPECT_EQ(steps.maximumShown, "32.000000");
     EXPECT_EQ(effect.m_units[0], kUnitBars);
     g_steps = nullptr;
+}
+
+TEST_F(FxStudioTest, TypedNumbersThatAreNoNumbersLeaveTheParameter)
+{
+    LoadTone(3);
+    Enter(3);
+    SetSweep(0, 100, 50);
+    SetDialogHook([](UINT, CDialog&) { return kShowDialog; });
+    SetDialogDriver(Drive);
+    DialogSteps steps;
+    g_steps = &steps;
+    CDSPEffect& effect = *g_pDSPUI->GetCurrentEffect();
+    const double value = effect.m_values[0], minimum = effect.m_minimums[0], maximum = effect.m_maximums[0];
+    // "nan" and "inf" read as numbers with "%lf": they are not numbers a fader can hold.
+    const char* const texts[] = {"nan", "inf", "-inf", "1e999"};
+    for (const char* text : texts) {
+        steps = {};
+        steps.typedValue = steps.typedMinimum = steps.typedMaximum = text;
+        EditFxParam(&effect, 0);
+        EXPECT_DOUBLE_EQ(effect.m_values[0], value) << text;
+        EXPECT_DOUBLE_EQ(effect.m_minimums[0], minimum) << text;
+        EXPECT_DOUBLE_EQ(effect.m_maximums[0], maximum) << text;
+    }
+    // A minimum above the maximum and huge numbers are kept as typed, within the type's limits.
+    steps = {};
+    steps.typedValue = "1e300";
+    steps.typedMinimum = "80";
+    steps.typedMaximum = "-1e300";
+    EditFxParam(&effect, 0);
+    g_steps = nullptr;
+    g_pDSPUI->DrawFader(0);
+    EXPECT_EQ(FxRenderEffects(), 1);
+}
+
+TEST_F(FxStudioTest, TheBusyThreadStartsOnceAndStopsOnce)
+{
+    Enter(-1);
+    for (int round = 0; round < 2; ++round) {
+        StartFxBusyThread();
+        const HANDLE first = FxRoom().busyThread;
+        ASSERT_NE(first, nullptr);
+        StartFxBusyThread();
+        EXPECT_EQ(FxRoom().busyThread, first) << "a second start while one runs starts no second thread";
+        StopFxBusyThread();
+        EXPECT_FALSE(IsFxBusy());
+        StopFxBusyThread();
+        EXPECT_FALSE(IsFxBusy());
+    }
+}
+
+TEST_F(FxStudioTest, AFailedRenderPutsNothingIntoTheMix)
+{
+    for (bool key : {false, true}) {
+        CTrk* original = LoadTone(2);
+        Enter(2);
+        SetSweep(0, 100, 50);
+        SetTrackEffectRenderer([](const TrackEffectSlot&, CTrk&, float) { return false; });
+        boxes.clear();
+        answers.push_back(IDYES);  // process the sound first
+        if (key) {
+            Hold(VK_CONTROL);
+            FxRoomProc(m_window, WM_KEYDOWN, 'L', 0);
+            Release(VK_CONTROL);
+        } else {
+            Click(Centre(kItemTransportDown + 2));
+        }
+        EXPECT_EQ(g_pSong->GetDeckTrack(2), original) << (key ? "Ctrl+L" : "Load to Mix");
+        EXPECT_EQ(g_pSongUI->m_room, kRoomFxStudio) << "the room stays with its settings";
+        EXPECT_TRUE(FxRoom().renderPending);
+        InstallTrackEffectRendering();
+        DiscardFxTrack();
+    }
+}
+
+TEST_F(FxStudioTest, UndoFilesLeftBehindOrDamagedAreNotRenderedFrom)
+{
+    LoadTone(1);
+    Enter(1);
+    // A read-only result of an earlier run goes on the next entry.
+    const CString stale = FxUndoFilePath(5);
+    FILE* file = std::fopen(stale, "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("left by another run", file);
+    std::fclose(file);
+    SetFileAttributesA(stale, FILE_ATTRIBUTE_READONLY);
+    Enter(1);
+    EXPECT_FALSE(Exists(stale));
+    SetFileAttributesA(stale, FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(stale);
+
+    // A damaged newest file: reported, the render starts from the base track, the file goes.
+    SetSweep(0, 100, 80);
+    SetSweep(1, 90, 80);
+    file = std::fopen(FxUndoFilePath(5), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("damaged", file);
+    std::fclose(file);
+    RecordRenders();
+    boxes.clear();
+    EXPECT_EQ(FxRenderEffects(), 1);
+    EXPECT_EQ(m_rendered, (std::vector<double>{100, 90}));
+    EXPECT_FALSE(BoxTexts().empty()) << "the damaged file is reported";
+    EXPECT_FALSE(Exists(FxUndoFilePath(5)));
+    boxes.clear();
+    m_rendered.clear();
+    SetSweep(1, 70, 80);
+    DeleteFxUndoFiles(1);
+    EXPECT_EQ(FxRenderEffects(), 1);
+    EXPECT_EQ(m_rendered, std::vector<double>{70}) << "the render goes on from the first slot's file";
+    EXPECT_TRUE(BoxTexts().empty());
+
+    // A temporary folder that cannot be written: the render works, only nothing is kept.
+    std::snprintf(FxRoom().tempBase, sizeof FxRoom().tempBase, "%s\\missing\\dsptemp", m_dir.c_str());
+    m_rendered.clear();
+    EXPECT_EQ(FxRenderEffects(), 1);
+    EXPECT_EQ(m_rendered, (std::vector<double>{100, 70}));
+    EXPECT_FALSE(Exists(FxUndoFilePath(1)));
+}
+
+TEST_F(FxStudioTest, AWaveTrackRendersFromItselfAndStaysAWaveTrack)
+{
+    LoadWaveTone(4);
+    Enter(4);
+    SetSweep(0, 100, 80);
+    SetSweep(1, 90, 80);
+    ASSERT_EQ(FxRenderEffects(), 1);
+    EXPECT_TRUE(FxRoom().workingCopy->IsMadeFromWave());
+    SetSweep(1, 60, 80);
+    DeleteFxUndoFiles(1);
+    ASSERT_EQ(FxRenderEffects(), 1);
+    EXPECT_TRUE(FxRoom().workingCopy->IsMadeFromWave()) << "the render after a change of slot 1";
+}
+
+TEST_F(FxStudioTest, AMixReplacedFromOutsideDuringAQuestionEndsTheCommand)
+{
+    // Another program asks for a new mix while the question is open: the box
+    // lets its message in, the studio goes to the Remixing Studio and the
+    // song with the deck's track is freed.
+    bool asked = false;
+    SetMessageBoxHook([&](HWND, const char*, const char*, UINT) {
+        if (!asked) {
+            asked = true;
+            m_ui->ShowRemixRoom();
+            NewMix(0);
+        }
+        return IDYES;
+    });
+    for (int button : {2, 5}) {  // Load to Mix (401), Back (404)
+        LoadTone(2);
+        Enter(2);
+        SetSweep(0, 100, 50);
+        if (button == 5) ASSERT_EQ(FxRenderEffects(), 1);
+        asked = false;
+        Click(Centre(kItemTransportDown + button));
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(g_pSongUI->m_room, kRoomRemixingStudio) << button;
+        EXPECT_TRUE(g_pSong->IsDeckTrackEmpty(2)) << button << ": nothing goes into the new mix";
+    }
+}
+
+TEST_F(FxStudioTest, LoadSoundCancelledKeepsTheRenderedTrackOfferedBack)
+{
+    CTrk* original = LoadTone(6);
+    Enter(6);
+    SetSweep(0, 100, 50);
+    ASSERT_EQ(FxRenderEffects(), 1);
+    Shell().loadTrackResult = 0;  // the file box is cancelled
+    answers.push_back(IDNO);      // not saved as a file
+    Click(Centre(kItemTransportDown + 3));
+    EXPECT_TRUE(FxRoom().modified) << "nothing replaced the rendered track";
+    Send(WM_LBUTTONUP, {0, 0});  // the release swallowed after the box
+    boxes.clear();
+    answers.push_back(IDYES);
+    Click(Centre(kItemTransportDown + 5));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"You have modified this track.  Do you want to load it back to the mix?"});
+    EXPECT_NE(g_pSong->GetDeckTrack(6), original) << "Back still offers it to its deck";
 }
 
 // ---- the room on the screen ----

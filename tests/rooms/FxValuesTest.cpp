@@ -103,6 +103,11 @@ TEST(FxValuesTest, ValueFromTheMouseHeightByKind)
     // Halves round away from zero.
     EXPECT_DOUBLE_EQ(ValueFromDrop(0, 101, 3.5, 3.5, kKindInteger), 4.0);
     EXPECT_DOUBLE_EQ(ValueFromDrop(0, 101, -3.5, -3.5, kKindInteger), -4.0);
+    // A range typed as wide as a double goes: every point of the travel is a number in it.
+    for (int below : {0, 50, 101}) {
+        const double v = ValueFromDrop(below, 101, -1e308, 1e308, kKindReal);
+        EXPECT_TRUE(v >= -1e308 && v <= 1e308) << below << " gives " << v;
+    }
 }
 
 }  // namespace
