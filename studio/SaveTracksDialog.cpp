@@ -6,10 +6,24 @@
 
 namespace {
 
+// The bar and the file line pump the thread's messages while the decks are
+// copied: the owner (the studio's window) takes no input meanwhile, so no
+// command can change or free a deck in the middle of its copy.
 class SaveTracksDialog : public SaveTracksProgressView {
 public:
-    SaveTracksDialog(HWND dialog, HWND bar, HWND text) : m_dialog(dialog), m_bar(bar), m_text(text) {}
-    ~SaveTracksDialog() override { CloseSaveTracksProgress(&m_dialog, &m_bar, &m_text); }
+    SaveTracksDialog(HWND dialog, HWND bar, HWND text)
+        : m_dialog(dialog), m_bar(bar), m_text(text), m_owner(::GetWindow(dialog, GW_OWNER))
+    {
+        // An owner another box had disabled already is that box's to enable.
+        m_ownerDisabled = m_owner && !::EnableWindow(m_owner, FALSE);
+    }
+    ~SaveTracksDialog() override
+    {
+        // The owner first, so that it takes the activation back.
+        if (m_ownerDisabled && ::IsWindow(m_owner))
+            ::EnableWindow(m_owner, TRUE);
+        CloseSaveTracksProgress(&m_dialog, &m_bar, &m_text);
+    }
     SaveTracksDialog(const SaveTracksDialog&) = delete;
     SaveTracksDialog& operator=(const SaveTracksDialog&) = delete;
 
@@ -22,6 +36,8 @@ private:
     HWND m_dialog;
     HWND m_bar;
     HWND m_text;
+    HWND m_owner;
+    bool m_ownerDisabled = false;
 };
 
 }  // namespace

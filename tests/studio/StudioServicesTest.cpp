@@ -222,6 +222,49 @@ TEST(StudioServicesTest, TracksCopyUnderTheSaveTracksDialog)
     }
     DisconnectAll();
 }
+
+// The bar and the file line pump the thread's messages while the decks are
+// copied: the studio's window takes no input meanwhile (a click there could
+// change or free a deck in the middle of its copy), and takes it again when
+// the dialog goes. A window that was disabled before stays so; an owner that
+// went away closes the dialog with it.
+TEST(StudioServicesTest, TheStudioTakesNoInputWhileTracksAreCopied)
+{
+    DisconnectAll();
+    ConnectStudioServices();
+    const HWND previousMain = g_hMainWnd;
+    const auto makeOwner = [] {
+        return CreateWindowExA(0, "STATIC", "studio", WS_POPUP | WS_VISIBLE, 0, 0, 64, 64, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    };
+    g_hMainWnd = makeOwner();
+    ASSERT_NE(g_hMainWnd, nullptr);
+
+    std::unique_ptr<SaveTracksProgressView> view = g_SongServices.openSaveTracksProgress();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(g_hMainWnd)) << "no input while the copy runs";
+    view->SetPosition(50);
+    EXPECT_FALSE(IsWindowEnabled(g_hMainWnd));
+    view.reset();
+    EXPECT_TRUE(IsWindowEnabled(g_hMainWnd)) << "input again once the dialog is gone";
+
+    EnableWindow(g_hMainWnd, FALSE);  // under another box already
+    view = g_SongServices.openSaveTracksProgress();
+    ASSERT_NE(view, nullptr);
+    view.reset();
+    EXPECT_FALSE(IsWindowEnabled(g_hMainWnd)) << "the other box still owns it";
+    EnableWindow(g_hMainWnd, TRUE);
+
+    view = g_SongServices.openSaveTracksProgress();
+    ASSERT_NE(view, nullptr);
+    DestroyWindow(g_hMainWnd);
+    EXPECT_FALSE(view->IsShown()) << "the dialog went with its owner";
+    view->ShowFileName("deck1.trk");
+    view.reset();
+
+    g_hMainWnd = previousMain;
+    DisconnectAll();
+}
 #endif
 
 }  // namespace
