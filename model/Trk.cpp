@@ -302,11 +302,12 @@ CTrk* CTrk::Clone()
         clone->m_pAccompaniment->CopySettings(*m_pAccompaniment);
         clone->m_pAccompaniment->CopyPattern(*m_pAccompaniment);
     }
+    // The trigger part's settings carry its state word: the copy is loaded
+    // exactly when the source is.
     if (m_pTrigger) {
         clone->m_pTrigger->CopySettings(*m_pTrigger);
         clone->m_pTrigger->CopyPattern(*m_pTrigger);
     }
-    clone->m_pTrigger->GetState().SetLoaded();
     for (int i = 0; i < m_samples.GetSize(); ++i) {
         CSample* copy = GetSample(i) ? GetSample(i)->Clone(nullptr, 0, 0) : nullptr;
         if (!copy) {

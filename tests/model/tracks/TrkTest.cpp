@@ -127,8 +127,8 @@ TEST_F(TrkTest, PathNamesAndTitles)
 }
 
 // "Loaded" is one fact: whatever changed it, the state bit the song and the
-// recorder read, the track's emptiness and whether a trigger starts the
-// trigger part all tell the same.
+// recorder read, the track's emptiness, a copy of the track and whether a
+// trigger starts the trigger part all tell the same.
 TEST_F(TrkTest, LoadedIsOneFactForTheStateBitAndTheDeckOperations)
 {
     const std::vector<BYTE> wrongVersion = {99, 0};
@@ -154,6 +154,12 @@ TEST_F(TrkTest, LoadedIsOneFactForTheStateBitAndTheDeckOperations)
         EXPECT_EQ(bool(t->IsLoaded()), c.loaded) << c.name;
         EXPECT_EQ(bool(t->IsEmpty()), !c.loaded) << c.name;
         EXPECT_EQ((t->GetStateWord() & 0x100) != 0, c.loaded) << c.name;
+        // A copy (the clipboard's, a render's) is as loaded as its source.
+        const std::unique_ptr<CTrk> copy(t->Clone());
+        ASSERT_NE(copy, nullptr) << c.name;
+        EXPECT_EQ(bool(copy->IsLoaded()), c.loaded) << c.name;
+        copy->Trigger();
+        EXPECT_EQ(bool(copy->IsPlaying()), c.loaded) << c.name;
         t->Trigger();
         EXPECT_EQ(bool(t->IsPlaying()), c.loaded) << c.name;
         t->PressKey();
