@@ -38,7 +38,7 @@ short CDirectionTrack::GetEvents(DWORD songTick, BYTE* buffer, short maxBytes, s
     short answer = 0;
     // The partner shifts the caller's tick by its own offset: one shift for both.
     m_partnerTick = songTick;
-    if (!BeginCall(songTick, outLength, answer))
+    if (!BeginCall(songTick, outLength, answer, m_noteOffsOwed))
         return answer;
     Output out{buffer, maxBytes, outLength, 0};
     // Note-offs a stop still owes come out before anything else, however
@@ -51,6 +51,11 @@ short CDirectionTrack::GetEvents(DWORD songTick, BYTE* buffer, short maxBytes, s
     }
     if (m_playState == TrackStopPending)
         return StopNow(out, partner, phrase);
+    // An ended pattern that owed nothing more plays nothing.
+    if (m_ended == 1) {
+        m_playState = TrackIdle;
+        return -1;
+    }
     if (m_directionMode >= 1 && m_directionMode <= 4)
         return NoteModes(songTick, out, partner);
     if (m_directionMode >= 5 && m_directionMode <= 8)

@@ -180,7 +180,7 @@ CTrk* BuildTrack(CSong& song, CDirectionTrack* direction, CTrack* pattern, const
     } else {
         track->SetSampleFormat(16, 44100);
     }
-    track->MarkLoaded();
+    track->SetLoaded();
     return track;
 }
 }  // namespace

@@ -1,6 +1,7 @@
 // Writing or copying the deck tracks beside a mix before the mix is saved.
 #include <cctype>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,6 +134,71 @@ std::array<CTrk*, CSong::kDecks + 1> CSong::SavedTracks() const
     return tracks;
 }
 
+namespace {
+// Copies a track beside the mix under the name it gets there; false when
+// it could not be (the mix would point at a track that is not beside it).
+bool CopyBeside(CTrk& track, const CString& name, const CString& destination)
+{
+    for (;;) {
+        const DWORD error =
+            g_SongServices.copyFile ? g_SongServices.copyFile(track.GetPathName(), destination) : kFileNotFound;
+        if (error == 0 || error == kFileExists) {
+            // Renamed beside the mix: the deck keeps to its own copy.
+            if (name != track.GetFileName())
+                track.SetPathName(destination);
+            return true;
+        }
+        if (error == kFileNotFound || error == kPathNotFound || error == kAccessDenied) {
+            // OK tries again; Cancel leaves the deck without its copy.
+            if (g_SongServices.showMissingTrackPrompt &&
+                g_SongServices.showMissingTrackPrompt(track.GetPathName()) == 1)
+                continue;
+        } else if (error == kDiskFull) {
+            Message(28, "Disk is full!");
+        } else {
+            Message(20, "An unknown problem occurred while reading this file.");
+        }
+        return false;
+    }
+}
+
+// The bar steps twice per deck, before and after its copy, and stands at
+// 100 after the last.
+int DeckProgress(int deck, bool copied)
+{
+    return (2 * deck + (copied ? 2 : 1)) * 100 / (2 * CSong::kDecks);
+}
+}  // namespace
+
+// Copies the deck tracks beside the mix under the progress dialog; -1 when
+// one could not be copied or the dialog was closed part-way (the remaining
+// decks then have no copy beside the mix).
+int CSong::CopyTracksBesideMix()
+{
+    const std::unique_ptr<SaveTracksProgressView> progress =
+        g_SongServices.openSaveTracksProgress ? g_SongServices.openSaveTracksProgress() : nullptr;
+    int result = 0;
+    const BesideNames names(m_folder, SavedTracks().data(), kDecks);
+    for (int d = 0; d < kDecks; ++d) {
+        if (progress && !progress->IsShown())
+            return -1;
+        if (progress)
+            progress->SetPosition(DeckProgress(d, false));
+        if (!IsDeckTrackEmpty(d)) {
+            CTrk& track = *m_decks[d];
+            if (progress)
+                progress->ShowFileName(track.GetFileName());
+            const CString name = names.For(track);
+            // A track that already lies beside the mix (a reopened mix) is in place.
+            if (!SameFile(track.GetPathName(), m_folder + name) && !CopyBeside(track, name, m_folder + name))
+                result = -1;
+        }
+        if (progress)
+            progress->SetPosition(DeckProgress(d, true));
+    }
+    return result;
+}
+
 int CSong::SaveTracksWithMix()
 {
     if (m_mixPath.IsEmpty())
@@ -169,51 +235,9 @@ int CSong::SaveTracksWithMix()
         }
         return 0;
     }
-    case 3: {
+    case 3:
         m_relativePaths = 1;
-        int result = 0;
-        const BesideNames names(m_folder, SavedTracks().data(), kDecks);
-        for (int d = 0; d < kDecks; ++d) {
-            // The progress dialog closed part-way: the remaining decks have
-            // no copy beside the mix.
-            if (g_SongServices.saveTracksProgress && !g_SongServices.saveTracksProgress(d)) {
-                result = -1;
-                break;
-            }
-            if (IsDeckTrackEmpty(d))
-                continue;
-            CTrk& track = *m_decks[d];
-            const CString name = names.For(track);
-            const CString destination = m_folder + name;
-            // A track that already lies beside the mix (a reopened mix) is in place.
-            if (SameFile(track.GetPathName(), destination))
-                continue;
-            for (;;) {
-                const DWORD error = g_SongServices.copyFile ? g_SongServices.copyFile(track.GetPathName(), destination)
-                                                           : kFileNotFound;
-                if (error == 0 || error == kFileExists) {
-                    // Renamed beside the mix: the deck keeps to its own copy.
-                    if (name != track.GetFileName())
-                        track.SetPathName(destination);
-                    break;
-                }
-                if (error == kFileNotFound || error == kPathNotFound || error == kAccessDenied) {
-                    // OK tries again; Cancel leaves the deck without its copy.
-                    if (g_SongServices.showMissingTrackPrompt &&
-                        g_SongServices.showMissingTrackPrompt(track.GetPathName()) == 1)
-                        continue;
-                } else if (error == kDiskFull) {
-                    Message(28, "Disk is full!");
-                } else {
-                    Message(20, "An unknown problem occurred while reading this file.");
-                }
-                // The mix would point at a track that is not beside it.
-                result = -1;
-                break;
-            }
-        }
-        return result;
-    }
+        return CopyTracksBesideMix();
     default:
         m_relativePaths = 0;
         return 0;

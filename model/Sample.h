@@ -119,9 +119,16 @@ public:
     // class keeps it); the plain sample has none.
     virtual void AppendToLog(const char* text) { (void)text; }
 
+    // One started voice. A note of a stereo sample takes a slot for its left
+    // voice and, when one started and a slot was free, one for its right
+    // voice: the left slot names it, so a stop ends one note's voices
+    // together and never a voice of another note of the same key.
+    static constexpr signed char kNoPartner = -1;
+    static constexpr signed char kRightVoice = -2;
     struct VoiceSlot {
         BYTE key;
         MixerVoiceHandle handle;
+        signed char partner = kNoPartner;  // the right voice's slot, or kRightVoice
     };
 
     // Settings (public like the record they mirror; the track and the
@@ -170,6 +177,11 @@ protected:
     DWORD m_blockBytes = 0;
     BYTE* m_pPcm = nullptr;
     BOOL m_hasData = 0;
+
+private:
+    // The first free slot takes the voice (null when none is free).
+    VoiceSlot* TakeSlot(BYTE key, MixerVoiceHandle handle, signed char partner);
+    void FreeSlot(VoiceSlot& slot, BYTE flag, BYTE channel);
 };
 
 // Rotations of the scrambled sample store: byte i turns left by

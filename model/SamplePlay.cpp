@@ -68,33 +68,45 @@ void CSample::Play(BYTE key, DWORD tick, LONG track, double velocity, double cha
     }
 
     // Remember the voices; a voice beyond the free slots plays on unrecorded.
-    int taken = 0;
-    for (VoiceSlot& slot : m_slots) {
-        if (slot.key != kFreeSlot)
-            continue;
-        slot.key = key;
-        slot.handle = taken == 0 ? handle : partnerHandle;
-        ++m_activeVoices;
-        if (++taken == (pair ? 2 : 1))
-            break;
-    }
+    VoiceSlot* left = TakeSlot(key, handle, kNoPartner);
+    if (left && pair)
+        if (VoiceSlot* right = TakeSlot(key, partnerHandle, kRightVoice))
+            left->partner = static_cast<signed char>(right - m_slots);
 }
 
+CSample::VoiceSlot* CSample::TakeSlot(BYTE key, MixerVoiceHandle handle, signed char partner)
+{
+    for (VoiceSlot& slot : m_slots)
+        if (slot.key == kFreeSlot) {
+            slot = VoiceSlot{key, handle, partner};
+            ++m_activeVoices;
+            return &slot;
+        }
+    return nullptr;
+}
+
+// Ends the first recorded note of the key: its left voice and, when it has
+// one, its right voice.
 void CSample::Stop(BYTE key, BYTE flag, BYTE channel)
 {
     if (m_activeVoices == 0)
         return;
-    const int wanted = (m_stereo && m_pPartner) ? 2 : 1;
-    int stopped = 0;
     for (VoiceSlot& slot : m_slots) {
-        if (slot.key != key)
+        if (slot.key != key || slot.partner == kRightVoice)
             continue;
-        if (flag != 0x80)
-            MixerStopSample(slot.handle, channel + 1);
-        slot = VoiceSlot{kFreeSlot, 0};
-        if (m_activeVoices)
-            --m_activeVoices;
-        if (++stopped == wanted)
-            break;
+        const signed char partner = slot.partner;
+        FreeSlot(slot, flag, channel);
+        if (partner >= 0)
+            FreeSlot(m_slots[partner], flag, channel);
+        return;
     }
+}
+
+void CSample::FreeSlot(VoiceSlot& slot, BYTE flag, BYTE channel)
+{
+    if (flag != 0x80)
+        MixerStopSample(slot.handle, channel + 1);
+    slot = VoiceSlot{kFreeSlot, 0};
+    if (m_activeVoices)
+        --m_activeVoices;
 }

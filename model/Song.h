@@ -357,6 +357,7 @@ private:
     BOOL HoldsTrack(const CTrk* track) const;
     void PrepareDeck(int deck);
     std::array<CTrk*, kDecks + 1> SavedTracks() const;
+    int CopyTracksBesideMix();
     void ApplyOutputGain();
     void FadeEndTail(DWORD tick);
     DWORD RenderLimit() const;

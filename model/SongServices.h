@@ -4,11 +4,25 @@
 // Windows-key watchdog and the boxes. Start-up installs the shell's; tests
 // install recording fakes. Unset calls do nothing (a load gives no track).
 #include <functional>
+#include <memory>
 
 #include "mfc/String.h"
 #include "mfc/WinTypes.h"
 
 class CTrk;
+
+// The "Save Tracks with Mix File" progress dialog, open while the deck
+// tracks are copied beside a mix; it closes when the view goes.
+class SaveTracksProgressView {
+public:
+    virtual ~SaveTracksProgressView() = default;
+    // False once the user has closed it (Cancel only hides it).
+    virtual bool IsShown() = 0;
+    // The bar, 0..100.
+    virtual void SetPosition(int percent) = 0;
+    // The file being copied.
+    virtual void ShowFileName(const CString& name) = 0;
+};
 
 struct SongServices {
     // Milliseconds of the system clock (timeGetTime); unset: the synthesizer's clock.
@@ -46,9 +60,9 @@ struct SongServices {
     // Whether two paths name one file (the shell asks the file system);
     // unset: the paths compared as Windows compares names.
     std::function<bool(const CString& a, const CString& b)> sameFile;
-    // The "Save Tracks with Mix File" progress dialog, advanced for each
-    // deck; false once the user has closed it. Unset: never closed.
-    std::function<bool(int deck)> saveTracksProgress;
+    // Opens the "Save Tracks with Mix File" progress dialog (null when it
+    // cannot be shown). Unset: the copy runs without one.
+    std::function<std::unique_ptr<SaveTracksProgressView>()> openSaveTracksProgress;
 
     // The folder of the mix being opened (with a trailing backslash), the
     // track-memory limit and whether its warning was shown since New Mix.

@@ -115,14 +115,14 @@ void CTrack::KeepAfterSwungNoteOn(DWORD& tick) const
         tick = m_lastSwungNoteOn + 1;
 }
 
-BOOL CTrack::BeginCall(DWORD& songTick, short& outLength, short& answer)
+BOOL CTrack::BeginCall(DWORD& songTick, short& outLength, short& answer, BOOL noteOffsOwed)
 {
     outLength = 0;
     answer = 0;
     if (m_timeOffset < 0 && (long long)songTick < -(long long)m_timeOffset)
         return FALSE;
     songTick += DWORD(m_timeOffset);
-    if (m_ended == 1) {
+    if (m_ended == 1 && m_playState != TrackStopPending && !noteOffsOwed) {
         m_playState = TrackIdle;
         answer = -1;
         return FALSE;

@@ -138,8 +138,10 @@ protected:
 
     // The start of every GetEvents: empties the output and shifts the song
     // tick by the time offset. FALSE, with the answer, when the call ends
-    // here (a negative offset not reached yet: 0; an ended pattern: -1).
-    BOOL BeginCall(DWORD& songTick, short& outLength, short& answer);
+    // here (a negative offset not reached yet: 0; an ended pattern: -1). An
+    // ended pattern still goes on while a stop is pending or note-offs are
+    // owed: the notes it left on are ended first.
+    BOOL BeginCall(DWORD& songTick, short& outLength, short& answer, BOOL noteOffsOwed = 0);
     // The current message on the track's channel when the override is on.
     void ForceChannel();
     // Appends the current message and tracks it; FALSE when the output is past maxBytes.

@@ -94,7 +94,7 @@ void CTrk::StoreHeader(CArchive& ar)
 
 void CTrk::LoadHeader(CArchive& ar)
 {
-    m_loaded = 0;
+    ClearLoaded();
     ar >> m_fileVersion;
     if (m_fileVersion < 4 || m_fileVersion > 10)
         AfxThrowArchiveException(CArchiveException::badSchema, ar.m_strFileName);
@@ -210,7 +210,6 @@ void CTrk::SerializeSamples(CArchive& ar, CObArray& samples)
     SetPan(m_pan);
     SetVolume(m_volume);
     SetDeck(m_deck);
-    m_loaded = 1;
     m_pTrigger->GetState().ClearState();
     m_pTrigger->GetState().SetLoaded();
 }

@@ -44,7 +44,6 @@ void CTrk::SetDefaults()
     m_ownsPool = 1;
     m_fileVersion = kFileVersion;
     m_informationPresent = 2;
-    m_loaded = 0;
     m_key = 0;
     m_tempo = m_buildTempo = m_sampleTempo = 120.0f;
     m_ticksPerBeat = TICKS_PER_BEAT;
@@ -188,12 +187,6 @@ void CTrk::TakeParts(CDirectionTrack* trigger, CTrack* accompaniment)
     m_pAccompaniment = accompaniment;
 }
 
-void CTrk::MarkLoaded()
-{
-    m_loaded = 1;
-    SetLoaded();
-}
-
 CVGlobal* NewQuietPool(DWORD bytes)
 {
     CVGlobal* pool = new CVGlobal;
@@ -236,14 +229,12 @@ void CTrk::FinishNewTrack()
     m_loadFlags[2] = m_loadFlags[3] = 0;
     SetPan(m_pan);
     SetVolume(75);
-    m_loaded = 1;
     m_pTrigger->GetState().ClearState();
     m_pTrigger->GetState().SetLoaded();
 }
 
 void CTrk::CopySettingsTo(CTrk& other) const
 {
-    other.m_loaded = m_loaded;
     other.m_key = m_key;
     other.m_tempo = m_tempo;
     other.m_buildTempo = m_buildTempo;
@@ -311,11 +302,12 @@ CTrk* CTrk::Clone()
         clone->m_pAccompaniment->CopySettings(*m_pAccompaniment);
         clone->m_pAccompaniment->CopyPattern(*m_pAccompaniment);
     }
+    // The trigger part's settings carry its state word: the copy is loaded
+    // exactly when the source is.
     if (m_pTrigger) {
         clone->m_pTrigger->CopySettings(*m_pTrigger);
         clone->m_pTrigger->CopyPattern(*m_pTrigger);
     }
-    clone->m_pTrigger->GetState().SetLoaded();
     for (int i = 0; i < m_samples.GetSize(); ++i) {
         CSample* copy = GetSample(i) ? GetSample(i)->Clone(nullptr, 0, 0) : nullptr;
         if (!copy) {
@@ -335,17 +327,24 @@ CTrk* CTrk::Clone()
     return clone;
 }
 
-// Deck state.
-void CTrk::Trigger() { if (m_loaded && m_pTrigger) m_pTrigger->Trigger(); }
-void CTrk::Resume() { if (m_loaded && m_pTrigger) m_pTrigger->Resume(); }
-void CTrk::Stop() { if (m_loaded && m_pTrigger) m_pTrigger->Stop(); }
-void CTrk::PressKey() { if (m_loaded && m_pTrigger) m_pTrigger->PressKey(); }
-void CTrk::ReleaseKey() { if (m_loaded && m_pTrigger) m_pTrigger->ReleaseKey(); }
-void CTrk::Latch() { if (m_loaded && m_pTrigger) m_pTrigger->Latch(); }
-void CTrk::Unlatch() { if (m_loaded && m_pTrigger) m_pTrigger->Unlatch(); }
-void CTrk::Suspend() { if (m_loaded && m_pTrigger) m_pTrigger->Suspend(); }
-void CTrk::EndSuspend() { if (m_loaded && m_pTrigger) m_pTrigger->EndSuspend(); }
-void CTrk::MarkTransposed() { if (m_loaded && m_pTrigger && m_transpose != 0) m_pTrigger->MarkTransposed(); }
+// Deck state. "Loaded" has one home, the trigger part's state bit: the
+// operations below act only while it is set.
+CDirectionTrack* CTrk::LoadedTrigger() const { return IsLoaded() ? m_pTrigger : nullptr; }
+
+void CTrk::Trigger() { if (CDirectionTrack* t = LoadedTrigger()) t->Trigger(); }
+void CTrk::Resume() { if (CDirectionTrack* t = LoadedTrigger()) t->Resume(); }
+void CTrk::Stop() { if (CDirectionTrack* t = LoadedTrigger()) t->Stop(); }
+void CTrk::PressKey() { if (CDirectionTrack* t = LoadedTrigger()) t->PressKey(); }
+void CTrk::ReleaseKey() { if (CDirectionTrack* t = LoadedTrigger()) t->ReleaseKey(); }
+void CTrk::Latch() { if (CDirectionTrack* t = LoadedTrigger()) t->Latch(); }
+void CTrk::Unlatch() { if (CDirectionTrack* t = LoadedTrigger()) t->Unlatch(); }
+void CTrk::Suspend() { if (CDirectionTrack* t = LoadedTrigger()) t->Suspend(); }
+void CTrk::EndSuspend() { if (CDirectionTrack* t = LoadedTrigger()) t->EndSuspend(); }
+void CTrk::MarkTransposed()
+{
+    if (CDirectionTrack* t = LoadedTrigger(); t && m_transpose != 0)
+        t->MarkTransposed();
+}
 void CTrk::ResetState() { if (m_pTrigger) m_pTrigger->GetState().ClearState(); }
 void CTrk::SetLoaded() { if (m_pTrigger) m_pTrigger->GetState().SetLoaded(); }
 void CTrk::ClearLoaded() { if (m_pTrigger) m_pTrigger->GetState().ClearLoaded(); }

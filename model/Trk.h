@@ -80,7 +80,8 @@ public:
     void SetFileVersion(WORD version) { m_fileVersion = version; }
     DWORD GetStoredPoolBytes() const { return m_poolBytes; }
 
-    // Deck state (on the trigger part's state word).
+    // Deck state (on the trigger part's state word; its loaded bit is the
+    // one record of whether the track holds content).
     void Trigger();
     void Resume();
     void Stop();
@@ -211,8 +212,6 @@ public:
     // Takes over a trigger part and an accompaniment made in the current
     // pool (the track's own parts go); an old mix's decks become tracks so.
     void TakeParts(CDirectionTrack* trigger, CTrack* accompaniment);
-    // A track put together from parts counts as loaded, like one read from a file.
-    void MarkLoaded();
     CTrack* GetAccompaniment() const { return m_pAccompaniment; }
     CDirectionTrack* GetTriggerPart() const { return m_pTrigger; }
     CObArray& GetSamples() { return m_samples; }
@@ -283,6 +282,8 @@ private:
     void CopySettingsTo(CTrk& other) const;
     void InstallEmptyParts();
     void FinishNewTrack();
+    // The trigger part while the track is loaded, else none.
+    CDirectionTrack* LoadedTrigger() const;
     void DeleteSamples();
     // A track from a sound file: the beats it lasts, or the tempo it plays at.
     struct WaveRequest {
@@ -318,7 +319,6 @@ private:
     CString m_importLog;
     WORD m_fileVersion = kFileVersion;
     LONG m_blocksPlayed = 0;
-    BOOL m_loaded = 0;
     float m_tempo = 120.0f;
     DWORD m_ticksPerBeat = 480;
     BYTE m_volume = 75;

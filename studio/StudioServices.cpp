@@ -6,6 +6,7 @@
 #include "mixer/Synth.h"
 #include "model/PerformanceSwitches.h"
 #include "model/Preferences.h"
+#include "model/SongServices.h"
 #include "model/TrkMessages.h"
 #ifdef _WIN32
 #include "render/GraphicDD.h"
@@ -52,5 +53,6 @@ void ConnectStudioServices()
     CGraphicDD::s_pfnRefillAudio = RefillAudioWhileDrawing;
     SetTrackTextSource(StudioTableText);
     SetTrackMessageHook(ShowTrackMessageBox);
+    g_SongServices.openSaveTracksProgress = OpenSaveTracksDialog;
 #endif
 }

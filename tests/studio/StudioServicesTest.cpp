@@ -12,6 +12,7 @@
 #include "mixer/ScratchController.h"
 #include "mixer/Synth.h"
 #include "model/PerformanceSwitches.h"
+#include "model/SongServices.h"
 #include "model/Preferences.h"
 #include "model/Sample.h"
 #include "model/SampleTables.h"
@@ -20,6 +21,8 @@
 #include "studio/StudioServices.h"
 #ifdef _WIN32
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <string>
 
@@ -39,6 +42,7 @@ void DisconnectAll()
     SetTrackEffectRenderer(nullptr);
     SetTrackMessageHook(nullptr);
     SetTrackTextSource(nullptr);
+    g_SongServices.openSaveTracksProgress = nullptr;
 #ifdef _WIN32
     CGraphicDD::s_pfnRefillAudio = nullptr;
 #endif
@@ -57,6 +61,7 @@ TEST(StudioServicesTest, ConnectsEveryService)
     EXPECT_EQ(CGraphicDD::s_pfnRefillAudio, &RefillAudioWhileDrawing);
     EXPECT_EQ(GetTrackTextSource(), &StudioTableText);
     EXPECT_TRUE(HasTrackMessageHook());
+    EXPECT_TRUE(g_SongServices.openSaveTracksProgress);
 #endif
 
     // The preferences' scratch volume reaches the studio's scratch
@@ -163,6 +168,101 @@ TEST(StudioServicesTest, BlitTimeTopUpFollowsThePumpWhileDrawingSwitch)
     g_pSynth = previousSynth;
     g_pCurrentPool = previousPool;
     DestroyWindow(window);
+    DisconnectAll();
+}
+
+// The song copies its tracks under the shell's own dialog: the bar and the
+// file line show what the copier says, Cancel, the close box or a window
+// that went away all read as closed, and the dialog goes with the view.
+TEST(StudioServicesTest, TracksCopyUnderTheSaveTracksDialog)
+{
+    DisconnectAll();
+    ConnectStudioServices();
+    const auto text = [](HWND window) {
+        char buffer[256] = "";
+        GetWindowTextA(window, buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+    const auto open = [&] {
+        std::unique_ptr<SaveTracksProgressView> view = g_SongServices.openSaveTracksProgress();
+        HWND dialog = FindWindowA(nullptr, "Save Tracks with Mix File");
+        EXPECT_NE(view, nullptr);
+        EXPECT_NE(dialog, nullptr);
+        return std::make_pair(std::move(view), dialog);
+    };
+
+    auto [view, dialog] = open();
+    ASSERT_TRUE(view && dialog);
+    EXPECT_TRUE(view->IsShown());
+    view->SetPosition(42);
+    EXPECT_EQ(SendDlgItemMessageA(dialog, 1036, PBM_GETPOS, 0, 0), 42);
+    view->ShowFileName("deck0.trk");
+    EXPECT_EQ(text(GetDlgItem(dialog, 1428)), "deck0.trk");
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(view->IsShown());
+    EXPECT_TRUE(IsWindow(dialog)) << "Cancel only hides it";
+    view.reset();
+    EXPECT_FALSE(IsWindow(dialog)) << "closed with the view";
+
+    const struct {
+        const char* how;
+        void (*close)(HWND);
+    } closings[] = {
+        {"close box", [](HWND d) { SendMessageA(d, WM_CLOSE, 0, 0); }},
+        {"destroyed", [](HWND d) { DestroyWindow(d); }},
+    };
+    for (const auto& c : closings) {
+        auto [next, window] = open();
+        ASSERT_TRUE(next && window) << c.how;
+        c.close(window);
+        EXPECT_FALSE(next->IsShown()) << c.how;
+        next->SetPosition(50);  // a step after the close does no harm
+        next.reset();
+        EXPECT_FALSE(IsWindow(window)) << c.how;
+    }
+    DisconnectAll();
+}
+
+// The bar and the file line pump the thread's messages while the decks are
+// copied: the studio's window takes no input meanwhile (a click there could
+// change or free a deck in the middle of its copy), and takes it again when
+// the dialog goes. A window that was disabled before stays so; an owner that
+// went away closes the dialog with it.
+TEST(StudioServicesTest, TheStudioTakesNoInputWhileTracksAreCopied)
+{
+    DisconnectAll();
+    ConnectStudioServices();
+    const HWND previousMain = g_hMainWnd;
+    const auto makeOwner = [] {
+        return CreateWindowExA(0, "STATIC", "studio", WS_POPUP | WS_VISIBLE, 0, 0, 64, 64, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    };
+    g_hMainWnd = makeOwner();
+    ASSERT_NE(g_hMainWnd, nullptr);
+
+    std::unique_ptr<SaveTracksProgressView> view = g_SongServices.openSaveTracksProgress();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(g_hMainWnd)) << "no input while the copy runs";
+    view->SetPosition(50);
+    EXPECT_FALSE(IsWindowEnabled(g_hMainWnd));
+    view.reset();
+    EXPECT_TRUE(IsWindowEnabled(g_hMainWnd)) << "input again once the dialog is gone";
+
+    EnableWindow(g_hMainWnd, FALSE);  // under another box already
+    view = g_SongServices.openSaveTracksProgress();
+    ASSERT_NE(view, nullptr);
+    view.reset();
+    EXPECT_FALSE(IsWindowEnabled(g_hMainWnd)) << "the other box still owns it";
+    EnableWindow(g_hMainWnd, TRUE);
+
+    view = g_SongServices.openSaveTracksProgress();
+    ASSERT_NE(view, nullptr);
+    DestroyWindow(g_hMainWnd);
+    EXPECT_FALSE(view->IsShown()) << "the dialog went with its owner";
+    view->ShowFileName("deck1.trk");
+    view.reset();
+
+    g_hMainWnd = previousMain;
     DisconnectAll();
 }
 #endif

@@ -141,7 +141,9 @@ namespace {
 
 // Two user-interface threads start and kill voices at once while a third
 // renders: with free voices in the table no start may take a live voice, and
-// every handle names the voice it was given.
+// every handle names the voice it was given. The voices loop short of their
+// end, so none ends by itself however long a busy machine holds a starter
+// back between its start and its kill: a kill that answers 0 found no voice.
 TEST_F(MixerStressTest, TwoStartersNeverTakeEachOthersVoice)
 {
     std::vector<SHORT> data(1 << 16, 100);
@@ -153,8 +155,9 @@ TEST_F(MixerStressTest, TwoStartersNeverTakeEachOthersVoice)
                 MixerPlayDescriptor d{};
                 d.data = data.data();
                 d.kind = MIXER_SAMPLE_PCM16;
+                d.loopMode = MIXER_LOOP_FOREVER;
                 d.end = static_cast<LONG>(data.size());
-                d.loopEnd = d.end;
+                d.loopEnd = d.end / 2;
                 d.pitchStep = 65536;
                 const MixerVoiceHandle h = MixerPlaySample(&d, track);
                 if (MixerKillSample(h, track) == 0) ++lost;  // no voice had the handle any more

@@ -545,6 +545,48 @@ TEST(TriggerEngineTest, StopEndsOwnHeldAndPartnerNotes)
     }
 }
 
+// A pattern that has played to its end still owes a stop its note-offs: the
+// re-attacked note of a key pressed just before the end, and a phrase
+// player's note whose note-off lay beyond its phrase. Without them the
+// notes would sound on after the key is let go.
+TEST(TriggerEngineTest, AStopAfterThePatternEndedStillEndsItsNotes)
+{
+    CDirectionTrack track;
+    track.SetStopLetsRing(0);
+    Arm(track, 1, 0, {On(0, 60), Off(100, 60), On(200, 62), Off(300, 62)});
+    track.SetLoop(0);
+    Play(track, 0);  // idle: records note 60
+    track.PressKey();
+    EXPECT_EQ(Play(track, 250).messages, (Messages_{{0x90, 60, 100}}));
+    EXPECT_EQ(Play(track, 400).result, 0);  // the due note-off is skipped, then the end
+    ASSERT_TRUE(track.IsEnded());
+    EXPECT_TRUE(track.IsHeld());
+    EXPECT_EQ(Play(track, 500).result, -1);
+    track.ReleaseKey();
+    EXPECT_EQ(Play(track, 600).messages, (Messages_{{0x80, 60, 64}}));
+    EXPECT_FALSE(track.IsHeld());
+    const Call after = Play(track, 700);
+    EXPECT_EQ(after.result, -1);
+    EXPECT_TRUE(after.messages.empty());
+    EXPECT_EQ(track.GetPlayState(), TrackIdle);
+
+    CTrack phrase;
+    phrase.SetStopLetsRing(0);
+    WritePattern(*phrase.GetPattern(), {On(0, 64)});
+    phrase.SetLoop(0);
+    phrase.Start(0);
+    phrase.SetPlayState(TrackRunning);
+    BYTE buffer[kMessageBufferBytes];
+    short length = 0;
+    EXPECT_EQ(phrase.GetEvents(0, buffer, kMessageLimit, length), 1);
+    EXPECT_EQ(phrase.GetEvents(10, buffer, kMessageLimit, length), -1);
+    phrase.SetPlayState(TrackStopPending);
+    EXPECT_EQ(phrase.GetEvents(20, buffer, kMessageLimit, length), 1);
+    EXPECT_EQ(Messages(buffer, length), (Messages_{{0x80, 64, 64}}));
+    EXPECT_EQ(phrase.GetActiveNotes(), 0);
+    EXPECT_EQ(phrase.GetEvents(30, buffer, kMessageLimit, length), -1);
+}
+
 TEST(TriggerEngineTest, PhraseModeCutsPhrasesAtGaps)
 {
     CDirectionTrack track;

@@ -1,4 +1,5 @@
 // Saving or copying the deck tracks beside a mix.
+#include <memory>
 #include <string>
 
 #include "MixFixtures.h"
@@ -121,9 +122,10 @@ TEST_F(MixSaveTracksTest, ATrackThatCannotBeSavedKeepsItsPath)
     }
 }
 
-// Closing the copy progress dialog stops the copying and fails the save, so
-// the mix is not written pointing at tracks that were not copied.
-TEST_F(MixSaveTracksTest, ModeThreeFailsWhenTheProgressDialogIsClosed)
+// The copy shows its progress; closing the dialog stops the copying and
+// fails the save, so the mix is not written pointing at tracks that were not
+// copied.
+TEST_F(MixSaveTracksTest, ModeThreeCopiesUnderTheProgressDialogAndStopsWhenItIsClosed)
 {
     LoadOn(0);
     LoadOn(9);
@@ -133,16 +135,53 @@ TEST_F(MixSaveTracksTest, ModeThreeFailsWhenTheProgressDialogIsClosed)
         copied.push_back(std::string(from));
         return DWORD(0);
     };
-    std::vector<int> steps;
-    g_SongServices.saveTracksProgress = [&](int deck) {
-        steps.push_back(deck);
-        return deck < 5;
+    // The dialog as the copier sees it; Cancel hides it after a number of
+    // bar steps (0: never).
+    struct Dialog {
+        size_t cancelAfter = 0;
+        std::vector<std::string> shown;
+        std::vector<int> positions;
+        bool open = false;
+        int opened = 0;
+    } dialog;
+    class View : public SaveTracksProgressView {
+    public:
+        explicit View(Dialog& d) : m_dialog(d) { m_dialog.open = true; }
+        ~View() override { m_dialog.open = false; }
+        bool IsShown() override { return !m_dialog.cancelAfter || m_dialog.positions.size() < m_dialog.cancelAfter; }
+        void SetPosition(int percent) override { m_dialog.positions.push_back(percent); }
+        void ShowFileName(const CString& name) override { m_dialog.shown.push_back(std::string(name)); }
+
+    private:
+        Dialog& m_dialog;
     };
+    g_SongServices.openSaveTracksProgress = [&]() -> std::unique_ptr<SaveTracksProgressView> {
+        ++dialog.opened;
+        return std::make_unique<View>(dialog);
+    };
+    // Cancel while deck 4 is copied: the decks after it get no copy.
+    dialog.cancelAfter = 10;
     EXPECT_EQ(m_song->SaveTracksWithMix(), -1);
     EXPECT_EQ(copied.size(), 1u);
-    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(dialog.shown, std::vector<std::string>{"deck0.trk"});
+    EXPECT_EQ(dialog.positions.size(), 10u);
+    EXPECT_FALSE(dialog.open) << "closed when the copy stops";
 
-    g_SongServices.saveTracksProgress = [](int) { return true; };
+    // Left open, the bar runs up to 100 and every deck's track shows.
+    dialog = Dialog();
+    copied.clear();
+    EXPECT_EQ(m_song->SaveTracksWithMix(), 0);
+    EXPECT_EQ(copied.size(), 2u);
+    EXPECT_EQ(dialog.opened, 1);
+    EXPECT_EQ(dialog.shown, (std::vector<std::string>{"deck0.trk", "deck9.trk"}));
+    ASSERT_EQ(dialog.positions.size(), 32u);
+    for (size_t i = 1; i < dialog.positions.size(); ++i)
+        EXPECT_GT(dialog.positions[i], dialog.positions[i - 1]) << i;
+    EXPECT_EQ(dialog.positions.back(), 100);
+    EXPECT_FALSE(dialog.open);
+
+    // Without a dialog (none can be shown) the copy still runs.
+    g_SongServices.openSaveTracksProgress = [] { return std::unique_ptr<SaveTracksProgressView>(); };
     copied.clear();
     EXPECT_EQ(m_song->SaveTracksWithMix(), 0);
     EXPECT_EQ(copied.size(), 2u);

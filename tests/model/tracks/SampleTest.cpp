@@ -31,6 +31,19 @@ protected:
     {
         return Stored([&](CArchive& ar) { s.Serialize(ar); });
     }
+    // A beat-synced stereo pair at 120 beats per minute over a two-bar loop:
+    // a second of left half and a shorter right half.
+    static void ShortPartnerPair(CSample& left, CSample& right, DWORD rightFrames)
+    {
+        const std::vector<SHORT> pcm(44100, 1000);
+        ASSERT_TRUE(left.SetPcm16(pcm.data(), 44100, 44100));
+        ASSERT_TRUE(right.SetPcm16(pcm.data(), rightFrames, 44100));
+        left.m_stereo = 1;
+        left.m_pPartner = &right;
+        left.m_beatSync = 1;
+        left.m_loopTicks = 1920;
+        left.m_tempo = 120.0f;
+    }
 };
 
 constexpr size_t kRecordHeader = 190;  // the fields before the data block
@@ -324,7 +337,6 @@ TEST_F(SampleTest, BeatPastAShortPartnerStartsNoRightVoice)
 {
     MixerClose();
     MixerOpen(32, 44100);
-    std::vector<SHORT> pcm(44100, 1000);
     struct Case {
         DWORD tick;
         LONG voices;
@@ -336,13 +348,7 @@ TEST_F(SampleTest, BeatPastAShortPartnerStartsNoRightVoice)
     };
     for (const Case& c : cases) {
         CSample left, right;
-        ASSERT_TRUE(left.SetPcm16(pcm.data(), 44100, 44100));
-        ASSERT_TRUE(right.SetPcm16(pcm.data(), 4410, 44100));
-        left.m_stereo = 1;
-        left.m_pPartner = &right;
-        left.m_beatSync = 1;
-        left.m_loopTicks = 1920;
-        left.m_tempo = 120.0f;
+        ShortPartnerPair(left, right, 4410);
         left.Play(60, c.tick, 1, 1.0, 1.0);
         EXPECT_EQ(MixerActiveVoices(), c.voices) << c.tick;
         for (const CSample* s : {&left, &right})
@@ -350,6 +356,46 @@ TEST_F(SampleTest, BeatPastAShortPartnerStartsNoRightVoice)
         EXPECT_EQ(MixerActiveVoices(), 0) << c.tick;
         MixerKillSample(0, 0);
     }
+    MixerClose();
+}
+
+// Two notes of one key on a stereo pair with a short right half: the first
+// started past the right half's data (its left voice alone), the second
+// inside it (both voices). The first note's stop ends the first note only:
+// the second keeps both sides until its own stop.
+TEST_F(SampleTest, StopEndsOneNotesVoicesWhenALoneLeftVoiceSharesTheKey)
+{
+    MixerClose();
+    MixerOpen(32, 44100);
+    CSample left, right;
+    ShortPartnerPair(left, right, 22050);
+    std::vector<SHORT> block(MIXER_BLOCK_SAMPLES);
+    const auto voicesAfterRelease = [&] {
+        for (int b = 0; b < 100; ++b)
+            MixerSynthesizeBlock(block.data());
+        return MixerActiveVoices();
+    };
+
+    left.Play(60, 600, 1, 1.0, 1.0);  // 0.625 s in: past the right half
+    ASSERT_EQ(MixerActiveVoices(), 1);
+    left.Play(60, 0, 1, 1.0, 1.0);
+    ASSERT_EQ(MixerActiveVoices(), 3);
+    left.Stop(60, 0, 0);
+    EXPECT_EQ(voicesAfterRelease(), 2) << "the second note plays on, both sides";
+    EXPECT_EQ(left.m_activeVoices, 2);
+    left.Stop(60, 0, 0);
+    EXPECT_EQ(voicesAfterRelease(), 0);
+    EXPECT_EQ(left.m_activeVoices, 0);
+
+    // The other order: the pair first, then the lone voice.
+    left.Play(60, 0, 1, 1.0, 1.0);
+    left.Play(60, 600, 1, 1.0, 1.0);
+    ASSERT_EQ(MixerActiveVoices(), 3);
+    left.Stop(60, 0, 0);
+    EXPECT_EQ(voicesAfterRelease(), 1);
+    left.Stop(60, 0, 0);
+    EXPECT_EQ(voicesAfterRelease(), 0);
+    EXPECT_EQ(left.m_activeVoices, 0);
     MixerClose();
 }
 

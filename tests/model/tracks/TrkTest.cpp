@@ -1,7 +1,10 @@
 // Track settings, names, cloning and the effect store.
+#include <functional>
 #include <memory>
 
 #include "TrackTestSupport.h"
+#include "mfc/Exceptions.h"
+#include "model/DirectionTrack.h"
 #include "model/Sample.h"
 #include "model/Trk.h"
 
@@ -121,6 +124,49 @@ TEST_F(TrkTest, PathNamesAndTitles)
     t.SetPathName("C:\\Tracks\\a.trk");
     t.SetTitle("Groove");
     EXPECT_EQ(t.GetPathName(), CString("C:\\Tracks\\Groove.trk"));
+}
+
+// "Loaded" is one fact: whatever changed it, the state bit the song and the
+// recorder read, the track's emptiness, a copy of the track and whether a
+// trigger starts the trigger part all tell the same.
+TEST_F(TrkTest, LoadedIsOneFactForTheStateBitAndTheDeckOperations)
+{
+    const std::vector<BYTE> wrongVersion = {99, 0};
+    struct Case {
+        const char* name;
+        std::function<void(CTrk&)> change;
+        bool loaded;
+    } cases[] = {
+        {"made empty", [](CTrk&) {}, true},
+        {"cleared", [](CTrk& t) { t.ClearLoaded(); }, false},
+        {"state reset", [](CTrk& t) { t.ResetState(); }, false},
+        {"cleared, then set", [](CTrk& t) { t.ClearLoaded(); t.SetLoaded(); }, true},
+        {"a read that failed",
+         [&](CTrk& t) {
+             EXPECT_EQ(tracktest::LoadCause(wrongVersion, [&](CArchive& ar) { t.Serialize(ar); }),
+                       CArchiveException::badSchema);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        auto t = EmptyTrack();
+        c.change(*t);
+        EXPECT_EQ(bool(t->IsLoaded()), c.loaded) << c.name;
+        EXPECT_EQ(bool(t->IsEmpty()), !c.loaded) << c.name;
+        EXPECT_EQ((t->GetStateWord() & 0x100) != 0, c.loaded) << c.name;
+        // A copy (the clipboard's, a render's) is as loaded as its source.
+        const std::unique_ptr<CTrk> copy(t->Clone());
+        ASSERT_NE(copy, nullptr) << c.name;
+        EXPECT_EQ(bool(copy->IsLoaded()), c.loaded) << c.name;
+        copy->Trigger();
+        EXPECT_EQ(bool(copy->IsPlaying()), c.loaded) << c.name;
+        t->Trigger();
+        EXPECT_EQ(bool(t->IsPlaying()), c.loaded) << c.name;
+        t->PressKey();
+        EXPECT_EQ(bool(t->IsKeyHeld()), c.loaded) << c.name;
+        t->Stop();
+        EXPECT_FALSE(t->IsPlaying()) << c.name;
+    }
 }
 
 TEST_F(TrkTest, CloneCopiesPartsSamplesAndPairs)
