@@ -11,18 +11,14 @@
 #include "ArchiveFiles.h"
 #include "ContentBuilder.h"
 #include "DemoSounds.h"
+#include "OfflineStudio.h"
 #include "mfc/Archive.h"
 #include "mixer/MixerApi.h"
-#include "mixer/RealTimeDSPPool.h"
 #include "mixer/RealTimeDSPPresets.h"
-#include "mixer/Synth.h"
-#include "mixer/VGlobal.h"
-#include "model/SampleTables.h"
 #include "model/SessionList.h"
 #include "model/Song.h"
 #include "model/SongServices.h"
 #include "model/Trk.h"
-#include "model/TrkMessages.h"
 
 namespace content {
 
@@ -32,87 +28,14 @@ const int kDemoDecks[] = {0, 1, 2, 8, 3, 9};
 
 namespace {
 
-constexpr DWORD kSongPoolBytes = 16 << 20;
-constexpr DWORD kSwevPoolBytes = 0x500000;
 // Preset slots of the factory bank the performance uses.
 constexpr int kTunnelPreset = 10, kDubDelayPreset = 7;
-
-DWORD g_clockMs = 1000;
-std::string g_swevFolder;
-
-// The studio's state the builder sets up for the recording, undone whatever
-// way the build ends.
-class Session {
-public:
-    explicit Session(const std::string& root)
-    {
-        m_pool.SetQuiet(1);
-        m_ready = m_pool.ReserveMemoryPool(kSongPoolBytes) != 0;
-        m_previousPool = g_pCurrentPool;
-        g_pCurrentPool = &m_pool;
-        BuildSampleTables();
-        SetTrackMessageHook([](UINT, const std::string&) {});
-        g_SongServices = SongServices();
-        g_clockMs = 1000;
-        g_SongServices.now = [] { return g_clockMs; };
-        g_pSynth = &m_synth;
-        MixerClose();
-        MixerOpen(32, kRate);
-        MixerForceSetFader(1.0, 1.0);
-        MixerSetMasterGain(1.0);
-        OpenPresetBank(root);
-    }
-    ~Session()
-    {
-        m_synth.StopAll();
-        if (g_pDSPPresets) {
-            g_pDSPPresets->UnloadAll();
-            delete g_pDSPPresets;
-            g_pDSPPresets = nullptr;
-        }
-        SetDSPPresetEnvironment(DSPPresetEnvironment{});
-        MixerClose();
-        g_pSynth = nullptr;
-        g_SongServices = SongServices();
-        SetTrackMessageHook(nullptr);
-        g_pCurrentPool = m_previousPool;
-        m_pool.FreeMemoryPool();
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-
-    bool Ready() const { return m_ready; }
-    CSynth& Synth() { return m_synth; }
-
-private:
-    // The factory bank from the SWEV Effects folder already written.
-    static void OpenPresetBank(const std::string& root)
-    {
-        g_swevFolder = root + "/SWEV Effects/";
-        SetDSPPresetEnvironment(DSPPresetEnvironment{
-            [](LPCTSTR subkey, LPCTSTR value, LPCTSTR fallback) {
-                const bool folder = std::string(subkey) == "SWEV Prompt" && std::string(value) == "Directory";
-                return CString(folder ? g_swevFolder.c_str() : fallback);
-            },
-            nullptr, [] { return g_clockMs; }});
-        g_SWEVPoolSize = kSwevPoolBytes;
-        FxPoolRenew(&g_SWEVPool);
-        g_pDSPPresets = new CRealTimeDSPPresets;
-        g_pDSPPresets->ReloadSlots();
-        g_pDSPPresets->SelectPreset(0);
-    }
-
-    CVGlobal m_pool;
-    CVGlobal* m_previousPool = nullptr;
-    CSynth m_synth;
-    bool m_ready = false;
-};
 
 // The performer: inputs as the Remixing Studio's keys give them, with the
 // clock and the mixer running in between.
 class Performer {
 public:
-    Performer(CSong& song) : m_song(song) {}
+    explicit Performer(CSong& song) : m_song(song) {}
 
     void Key(int code, int kind) { m_song.QueueInput(code, kind); }
     // A deck on when it is off, off when it is on: the latch key held while
@@ -134,14 +57,14 @@ public:
     void RunFor(DWORD ms)
     {
         for (DWORD i = 0; i < ms; ++i) {
-            ++g_clockMs;
+            OfflineStudio::Tick();
             m_song.Update();
             RenderDue();
         }
     }
 
 private:
-    DWORD Elapsed() const { return g_clockMs - m_startMs; }
+    DWORD Elapsed() const { return OfflineStudio::Now() - m_startMs; }
     // The blocks a sound card would have taken by now.
     void RenderDue()
     {
@@ -154,7 +77,7 @@ private:
     }
 
     CSong& m_song;
-    DWORD m_startMs = g_clockMs;
+    DWORD m_startMs = OfflineStudio::Now();
     unsigned long long m_framesRendered = 0;
 };
 
@@ -276,7 +199,7 @@ std::string Save(CSong& song, const std::string& root)
 
 std::string WriteDemoMix(const std::string& root)
 {
-    Session session(root);
+    OfflineStudio session(root);
     if (!session.Ready())
         return "no memory for the song";
     std::unique_ptr<CSong> song(new CSong);

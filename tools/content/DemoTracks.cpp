@@ -9,6 +9,7 @@
 #include "DemoSounds.h"
 #include "common/TrackInfoBlock.h"
 #include "mfc/Archive.h"
+#include "model/SampleTables.h"
 #include "model/Trk.h"
 
 namespace content {
@@ -53,6 +54,9 @@ std::string WriteDemoLoops(const std::string& root)
 std::string WriteDemoTracks(const std::string& root)
 {
     std::filesystem::create_directories(root + "/Tracks/Demo");
+    // The samples take their pan positions from the level tables, which the
+    // studio builds at start-up.
+    BuildSampleTables();
     for (const DemoLoop& loop : DemoLoops()) {
         std::unique_ptr<CTrk> track(new CTrk);
         const std::string wav = WavPath(root, loop);
