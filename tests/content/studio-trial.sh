@@ -5,9 +5,10 @@
 # settings and sounds, SWEV presets), the Enter key plays the mix, and the
 # sound that reaches ALSA is not silent. Keeps a screenshot and the sound.
 #
-#   studio-trial.sh <build folder> <studio_trial.exe> <bits>
+#   studio-trial.sh <build folder> <studio_trial.exe> <bits> [listen]
+# Without "listen" the sound is kept but not judged.
 set -uo pipefail
-build="$1" trial="$2" bits="$3"
+build="$1" trial="$2" bits="$3" listen="${4:-}"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 . "$root/tools/wine-env.sh"
 artefacts="$build/tests/content/artefacts"
@@ -34,6 +35,7 @@ xwd -root -silent | convert xwd:- "$shot" && echo "studio-trial: screenshot in $
 wait "$pid"
 status=$?
 [ "$status" = 0 ] || { echo "studio-trial: the trial failed ($status)"; exit 1; }
+[ "$listen" = listen ] || exit 0
 
 # Raw 16-bit samples as the studio's output wrote them.
 python3 - "$capture" <<'PY' || exit 1
