@@ -5,11 +5,13 @@
 // bytes from a build in another folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 
 #include "ArchiveFiles.h"
 #include "ContentBuilder.h"
@@ -20,6 +22,7 @@
 #include "mfc/Archive.h"
 #include "mixer/LockedDWordArray.h"
 #include "mixer/MixerApi.h"
+#include "mixer/RealTimeDSPAutomation.h"
 #include "mixer/RealTimeDSPMaster.h"
 #include "mixer/RealTimeDSPPresets.h"
 #include "mixer/ScratchController.h"
@@ -99,7 +102,8 @@ TEST_F(ContentTest, EveryTrackReadsBackWithItsInformation)
 // offline mixer in 10 ms steps of the clock.
 class DemoMixTest : public ContentTest {
 protected:
-    std::vector<SHORT> PlayDemoMix(content::OfflineStudio& studio, CSong& song)
+    // Reads the demo mix into song; false when it was not read.
+    bool OpenDemoMix(CSong& song)
     {
         g_SongServices.mixFolder = Path("Mixes/").c_str();
         g_SongServices.findMissingTrack = [](const CString& path, CString& found) {
@@ -110,8 +114,13 @@ protected:
             return ReadTrack(path.GetString());
         };
         EXPECT_EQ(content::LoadArchiveFile(Path(content::kDemoMix), [&](CArchive& ar) { song.Serialize(ar); }), "");
+        return song.m_documentRead;
+    }
+
+    std::vector<SHORT> PlayDemoMix(content::OfflineStudio& studio, CSong& song)
+    {
         std::vector<SHORT> sound;
-        if (!song.m_documentRead)
+        if (!OpenDemoMix(song))
             return sound;
         song.SetSynth(&studio.Synth());
         song.m_modeBits = kModePlayBack;
@@ -158,6 +167,39 @@ TEST_F(DemoMixTest, OpensWithEveryTrackAndPlaysToTheEndWithoutSilence)
     // Every whole second is heard, none is silent.
     for (size_t s = 0; s + 1 <= sound.size() / second; ++s)
         EXPECT_GT(Rms(sound, s * second, (s + 1) * second), 500.0) << "second " << s;
+    song.reset();
+}
+
+// What the performance does: decks started and stopped, the crossfader
+// moved to both sides, and more than one SWEV preset switched on.
+TEST_F(DemoMixTest, PerformanceStartsAndStopsDecksMovesTheCrossfaderAndChangesTheSwevPreset)
+{
+    content::OfflineStudio studio(s_root);
+    ASSERT_TRUE(studio.Ready());
+    std::unique_ptr<CSong> song(new CSong);
+    ASSERT_TRUE(OpenDemoMix(*song));
+    std::set<int> started, stopped, crossfader;
+    CSessionList& session = song->GetSession(0);
+    for (POSITION at = session.GetHeadPosition(); at;) {
+        const CKorvelEvent* event = session.EventAt(at);
+        session.GetNext(at);
+        if (event->GetType() == SessionEventType::DeckState)
+            (event->IsPlaying() ? started : stopped).insert(event->GetDeck());
+        if (event->GetType() == SessionEventType::Crossfader)
+            crossfader.insert(event->GetState());
+    }
+    for (int deck : {0, 1, 2, 3, 8, 9}) {
+        EXPECT_TRUE(started.count(deck)) << "deck " << deck << " starts";
+        EXPECT_TRUE(stopped.count(deck)) << "deck " << deck << " stops";
+    }
+    EXPECT_TRUE(std::any_of(crossfader.begin(), crossfader.end(), [](int p) { return p < 100; })) << "towards the left";
+    EXPECT_TRUE(std::any_of(crossfader.begin(), crossfader.end(), [](int p) { return p > 100; })) << "towards the right";
+
+    std::set<int> presetsOn;
+    for (const FxTriple& triple : FxTriplesFrom(g_pDSPPresets->GetMainRecording()))
+        if (IsStateTriple(triple) && (triple.flags & 1))
+            presetsOn.insert(static_cast<int>((triple.flags & kFxStatePresetMask) >> 16));
+    EXPECT_GE(presetsOn.size(), 2u) << "a SWEV preset change";
     song.reset();
 }
 
@@ -220,6 +262,18 @@ TEST_F(ContentTest, ProgramFolderTexts)
         const std::string text = ReadBytes(Path(std::string(content::kProgramFolder) + "/" + name));
         EXPECT_GT(text.size(), 100u) << name;
         EXPECT_EQ(text.find('\0'), std::string::npos) << name;
+    }
+}
+
+// A destination where a folder the content needs cannot be made (a file of
+// that name is in the way): a clear error naming it, not a crash.
+TEST(ContentBuildFailure, AFolderThatCannotBeMadeIsReported)
+{
+    for (const std::string blocked : {"Tracks", "Velmaro", "Mixes"}) {
+        const std::string root = testsupport::ScratchDir("content-blocked-" + blocked);
+        std::ofstream(root + "/" + blocked) << "in the way";
+        const std::string error = content::BuildContent(root);
+        EXPECT_NE(error.find(root + "/" + blocked), std::string::npos) << blocked << ": " << error;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ArchiveFiles.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "mfc/Archive.h"
@@ -37,6 +38,13 @@ std::string StoreArchiveFile(const std::string& path, const ArchiveBody& store)
 std::string LoadArchiveFile(const std::string& path, const ArchiveBody& load)
 {
     return RunArchive(path, CFile::modeRead, CArchive::load, load);
+}
+
+std::string MakeFolder(const std::string& path)
+{
+    std::error_code failure;
+    std::filesystem::create_directories(path, failure);
+    return failure ? "cannot create " + path + ": " + failure.message() : "";
 }
 
 std::string WriteTextFile(const std::string& path, const std::string& text)

@@ -14,6 +14,10 @@ using ArchiveBody = std::function<void(CArchive&)>;
 std::string StoreArchiveFile(const std::string& path, const ArchiveBody& store);
 std::string LoadArchiveFile(const std::string& path, const ArchiveBody& load);
 
+// Creates a folder and its parents (an existing one is fine); "" on
+// success, else what failed.
+std::string MakeFolder(const std::string& path);
+
 // Writes bytes as they are; "" on success.
 std::string WriteTextFile(const std::string& path, const std::string& text);
 

@@ -1,15 +1,14 @@
 #include "ContentBuilder.h"
 
-#include <filesystem>
+#include "ArchiveFiles.h"
 
 namespace content {
 
 std::string BuildContent(const std::string& root)
 {
-    std::error_code failure;
-    std::filesystem::create_directories(root, failure);
-    if (failure)
-        return "cannot create " + root;
+    const std::string folder = MakeFolder(root);
+    if (!folder.empty())
+        return folder;
     // The mix is recorded with the tracks and the presets made before it.
     for (auto* part : {WriteDemoLoops, WriteDemoTracks, WriteStudioFiles, WriteDemoMix}) {
         const std::string error = part(root);

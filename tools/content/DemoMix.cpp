@@ -3,7 +3,6 @@
 // steps (one millisecond at a time, with the mixer rendering alongside as it
 // would into a sound card), then saved the way the studio saves a mix whose
 // tracks go beside it.
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -179,8 +178,9 @@ void Perform(CSong& song, CSynth& synth)
 std::string Save(CSong& song, const std::string& root)
 {
     const std::string mixes = root + "/Mixes/";
-    std::filesystem::create_directories(mixes);
-    std::string failure;
+    std::string failure = MakeFolder(mixes);
+    if (!failure.empty())
+        return failure;
     g_SongServices.saveTrackFileAs = [&](CTrk& track, const CString& path, float, BOOL) {
         const std::string name(track.GetFileName().GetString());
         (void)path;

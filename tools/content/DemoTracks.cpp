@@ -1,7 +1,6 @@
 // The demo loops as WAV files, and a track made from each through the
 // model's own WAV-to-track path, with an information block for the track
 // browser, written with the track's own writer.
-#include <filesystem>
 #include <memory>
 
 #include "ArchiveFiles.h"
@@ -42,7 +41,8 @@ std::string InformationBlock(const DemoLoop& loop)
 
 std::string WriteDemoLoops(const std::string& root)
 {
-    std::filesystem::create_directories(root + "/Tracks/Wav/Demo");
+    if (std::string error = MakeFolder(root + "/Tracks/Wav/Demo"); !error.empty())
+        return error;
     for (const DemoLoop& loop : DemoLoops()) {
         const std::string error = WriteStereoWav(WavPath(root, loop), loop.make());
         if (!error.empty())
@@ -53,7 +53,8 @@ std::string WriteDemoLoops(const std::string& root)
 
 std::string WriteDemoTracks(const std::string& root)
 {
-    std::filesystem::create_directories(root + "/Tracks/Demo");
+    if (std::string error = MakeFolder(root + "/Tracks/Demo"); !error.empty())
+        return error;
     // The samples take their pan positions from the level tables, which the
     // studio builds at start-up.
     BuildSampleTables();

@@ -2,7 +2,6 @@
 // and sounds, the SWEV presets with the overdub preset and a pack, an
 // offline effect and an effect chain, the usage texts of the track
 // browser's Copyrights dialog and the local page shown on leaving.
-#include <filesystem>
 
 #include "ArchiveFiles.h"
 #include "ContentBuilder.h"
@@ -22,7 +21,8 @@ namespace {
 std::string WriteScratch(const std::string& root)
 {
     const std::string folder = root + "/Scratch/";
-    std::filesystem::create_directories(folder);
+    if (std::string error = MakeFolder(folder); !error.empty())
+        return error;
     // The controller's factory settings, through the controller's own writer.
     CScratchController controller;
     controller.SetFactoryDefaults();
@@ -57,7 +57,8 @@ void BuildReverbPreset(CRealTimeDSPMaster& master)
 std::string WriteSwevPresets(const std::string& root)
 {
     const std::string folder = root + "/SWEV Effects/";
-    std::filesystem::create_directories(folder);
+    if (std::string error = MakeFolder(folder); !error.empty())
+        return error;
     if (WriteFactoryPresets(folder.c_str()) != kFactoryPresetCount)
         return "cannot write the factory presets into " + folder;
     CRealTimeDSPMaster reverb;
@@ -74,7 +75,8 @@ std::string WriteSwevPresets(const std::string& root)
 std::string WriteOfflineEffects(const std::string& root)
 {
     const std::string folder = root + "/Effects/";
-    std::filesystem::create_directories(folder);
+    if (std::string error = MakeFolder(folder); !error.empty())
+        return error;
     enum : WORD { kDelay = 4, kReverb = 5, kLowPass = 11 };
     CDSPEffect echo;
     echo.SetType(kDelay);
@@ -137,8 +139,9 @@ const char kLocalPage[] =
 std::string WriteProgramTexts(const std::string& root)
 {
     const std::string program = root + "/" + kProgramFolder;
-    std::filesystem::create_directories(program + "/drivers");
-    std::filesystem::create_directories(program + "/HTML");
+    for (const char* folder : {"/drivers", "/HTML"})
+        if (std::string error = MakeFolder(program + folder); !error.empty())
+            return error;
     for (const UsageText& usage : kUsageTexts) {
         const std::string error = WriteTextFile(program + "/drivers/" + usage.file, usage.text);
         if (!error.empty())
