@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -275,6 +276,29 @@ TEST(ContentBuildFailure, AFolderThatCannotBeMadeIsReported)
         const std::string error = content::BuildContent(root);
         EXPECT_NE(error.find(root + "/" + blocked), std::string::npos) << blocked << ": " << error;
     }
+}
+
+// The track model splits a stereo sound file under fixed names in the
+// temporary folder. Another program's files there (another build running at
+// the same time) neither stop a build nor change what it makes, and the
+// build leaves nothing behind there.
+TEST(ContentBuildTemporaryFiles, AnotherProgramsFilesThereChangeNothing)
+{
+    const std::string shared = testsupport::ScratchDir("content-shared-temporary");
+    const std::string root = testsupport::ScratchDir("content-beside-another");
+    for (const char* name : {"temp.wav.left", "temp.wav.right"})
+        fs::create_directory(shared + "/" + name);
+    const char* previous = std::getenv("TMPDIR");
+    const std::string saved = previous ? previous : "";
+    setenv("TMPDIR", shared.c_str(), 1);
+    const std::string error = content::BuildContent(root);
+    if (previous)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 2)
+        << "only the other program's two folders";
 }
 
 // A build in another folder gives the same bytes, file for file.
