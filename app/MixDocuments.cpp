@@ -17,6 +17,7 @@
 #include "model/Preferences.h"
 #include "model/SessionList.h"
 #include "model/Song.h"
+#include "model/SongServices.h"
 #include "render/SongUI.h"
 #include "rooms/RoomServices.h"
 #include "util/MessageBoxes.h"
@@ -137,6 +138,8 @@ int LoadMixFile(const char* path)
     ReplaceExtension(picture, "bmp");
     if (g_pSongUI) g_pSongUI->ShowBitmapFile(picture);
     UINT failure = 0;
+    // A mix saved with its tracks beside it names them relative to its folder.
+    g_SongServices.mixFolder = FolderOfPath(path);
     {
         WaitCursor wait;
         failure = ReadSong(file);

@@ -10,7 +10,8 @@
 #   VELMARO_RUN_SCREENSHOT=FILE.png [VELMARO_RUN_SECONDS=N]
 #                               a trial: after N seconds (default 20) takes a
 #                               screenshot of the display and closes the studio
-# Other arguments go to the studio (its command line: a quoted mix or track).
+# Other arguments go to the studio (its command line: a quoted mix or track);
+# without one it opens the demo mix.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/tools/wine-env.sh"
@@ -34,6 +35,11 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     cmake --build "$build" -j "${VELMARO_JOBS:-$(nproc)}" --target studio_install || exit 1
 program="$build/studio/Velmaro"
 studio="$program/VelmaroLimited.exe"
+# A start without a document named opens the demo mix (tools/content).
+demo="$build/studio/Mixes/Demo Mix.mix"
+if [ $# -eq 0 ] && [ -f "$demo" ]; then
+    set -- "Z:$(printf '%s' "$demo" | tr / '\\')"
+fi
 
 had_display="${DISPLAY:-}"
 wine_env_start "$build"

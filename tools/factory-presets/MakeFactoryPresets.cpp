@@ -8,19 +8,6 @@
 
 #include "mixer/RealTimeDSPFactory.h"
 #include "mixer/RealTimeDSPPresets.h"
-#include "mixer/Synth.h"
-#include "render/SongUI.h"
-#include "rooms/XYPad.h"
-
-// No screen or pad in this tool (and no synthesizer: g_pSynth stays null):
-// the presets only reach them through these null globals.
-CSongUI* g_pSongUI = nullptr;
-int CSongUI::DrawTitleText(LPCTSTR) { return 0; }
-void CSongUI::DrawTitleTextCentered(LPCTSTR) {}
-void CSongUI::SelectFxPreset(short) {}
-void CXYPad::SetPlaybackSource(void*) {}
-void CXYPad::SetActive(int) {}
-void CXYPad::SetPosition(int, int) {}
 
 int main(int argc, char** argv) {
     if (argc < 2) {

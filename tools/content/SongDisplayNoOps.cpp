@@ -1,5 +1,7 @@
-// The renderer calls a song makes while it reads a mix, as no-ops (the
-// effect bank's calls come from the mixer's service fakes).
+// The renderer calls a song makes while it reads, plays or records a mix,
+// as no-ops: for the programs that run songs without a screen (the content
+// builder, the fuzz targets; the effect bank's calls come from their own
+// stand-ins).
 #include "mfc/String.h"
 #include "render/SongUI.h"
 #include "rooms/XYPad.h"
