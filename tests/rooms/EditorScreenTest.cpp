@@ -25,8 +25,9 @@ namespace {
 
 using namespace list_text;
 
-// The strip colours of the editor file, by display category 1, 2, 4, 5.
-constexpr DWORD kKeyHeld = 0xFF8C28, kLatched = 0x46D260, kTransposed = 0x5096FF, kHeldSuspended = 0xBE6EFF;
+// The block strips' colours as the display shows them (an 8-bit display
+// takes the skin palette's nearest entries), by display category.
+DWORD kKeyHeld = 0, kLatched = 0, kTransposed = 0, kHeldSuspended = 0;
 
 class EditorScreenTest : public SkinScreen {
 protected:
@@ -39,6 +40,7 @@ protected:
         ASSERT_TRUE(g_pEditorUI->GraphicsLoaded()) << g_pEditorUI->GraphicsPath();
         ASSERT_NE(g_pTimeline, nullptr);
         m_origin = g_pEditorUI->GetOrigin();
+        TakeStripColours();
     }
     void TearDown() override
     {
@@ -65,6 +67,18 @@ protected:
         list.Clear();
         Fill(list, text);
         g_pCurrentPool = previous;
+    }
+    // Each strip drawn on its own at the top left, its middle row read back.
+    void TakeStripColours()
+    {
+        DWORD* colours[] = {&kKeyHeld, &kLatched, &kTransposed, &kHeldSuspended};
+        const int categories[] = {1, 2, 4, 5};
+        for (int i = 0; i < 4; ++i) {
+            CGraphicDD* strip = g_pEditorUI->Sprite(editor::BlockStripItem(categories[i]));
+            ASSERT_NE(strip, nullptr);
+            strip->DrawPart(m_origin.x, m_origin.y, RECT{0, 0, 16, timeline::kBlockHeight});
+            *colours[i] = At(CaptureSkin(), 8, 3);
+        }
     }
     // A pixel of the layout, 0xRRGGBB.
     static DWORD At(const std::vector<DWORD>& pixels, int x, int y) { return pixels[static_cast<size_t>(y) * 640 + x]; }
@@ -96,6 +110,10 @@ TEST_F(EditorScreenTest, ShowsTheRecordedPerformanceAtThreeZoomLevels)
     g_pEditorUI->Show();
     EXPECT_EQ(m_ui->m_room, kRoomEditingStudio);
     EXPECT_EQ(g_pTimeline->Lanes().Count(), 7);
+    // The palette keeps the four kinds of block apart.
+    const DWORD kinds[] = {kKeyHeld, kLatched, kTransposed, kHeldSuspended};
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) EXPECT_FALSE(Near(kinds[i], kinds[j])) << i << " and " << j;
 
     // Level 7: a bar is 64 pixels.
     SetLevel(7);
