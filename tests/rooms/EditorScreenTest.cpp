@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/StudioApp.h"
 #include "app/StudioGlobals.h"
 #include "mixer/VGlobal.h"
 #include "model/SessionList.h"
@@ -265,6 +266,27 @@ TEST_F(EditorScreenTest, HoverNamesControlsAndLightsTheLaneOnce)
     EXPECT_EQ(g_pEditorUI->ZoomLevelAtX(slider->DestRect().right + 1), 0);
 }
 
+// The skin's stereo meters sit where this room has lanes 8 and 9 and the
+// marker strip: the playing song's meter updates leave the room as it is.
+TEST_F(EditorScreenTest, PlayingDrawsNoMetersOverTheLanes)
+{
+    LoadPerformance();
+    g_pEditorUI->Show();
+    g_pTimeline->cursorSuppressed = true;  // the line stays out of both pictures
+    const std::vector<DWORD> before = CaptureSkin();
+    ASSERT_EQ(TimelineOnCommand(timeline::kPlay), 1);
+    ASSERT_TRUE(g_pSong->IsPlaying());
+    for (int i = 0; i < 5; ++i) {
+        Advance(20);
+        StudioIdle();
+    }
+    m_ui->DrawStereoMeters(32767, 32767);
+    const std::vector<DWORD> after = CaptureSkin();
+    TimelineOnCommand(timeline::kStop);
+    for (int y = timeline::kMarkerTop; y < timeline::kLaneRowY[10]; ++y)
+        for (int x = 64; x < 640; ++x) ASSERT_EQ(At(after, x, y), At(before, x, y)) << x << ", " << y;
+}
+
 TEST_F(EditorScreenTest, TheRoomNeverShowsAnEmptyPerformance)
 {
     LoadTone(2, "Bass");
@@ -286,3 +308,4 @@ TEST_F(EditorScreenTest, TheRoomNeverShowsAnEmptyPerformance)
 
 }  // namespace
 }  // namespace roomtest
+
