@@ -154,7 +154,7 @@ int CPerformanceTimeline::UpdateFrame()
     m_blinkElapsed += m_frameMs;
     const int viewLeft = TicksToPixels(scrollTick);
     m_cursorViewPx = m_cursorPx - viewLeft;
-    cursorVisible = playing || (m_cursorPx >= viewLeft && m_cursorPx <= viewLeft + timeline::kViewPixels);
+    cursorVisible = playing || (m_cursorPx >= viewLeft && m_cursorPx <= static_cast<long long>(viewLeft) + timeline::kViewPixels);
     if (!playing) {
         if (m_blinkElapsed == m_frameMs) ShowCursor();
     } else if (m_cursorPx != m_lastCursorPx) {

@@ -5,6 +5,7 @@
 #include "rooms/editing/TickMath.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 using tickmath::ClampToInt;
@@ -36,7 +37,7 @@ BlockSpan ClipBlock(int viewX, int width)
     int x = viewX + kLaneLeft;
     if (x >= kBlockClipRight) return span;
     int w = width;
-    if (x + w > kBlockClipRight) w = kBlockClipRight - x;
+    if (static_cast<long long>(x) + w > kBlockClipRight) w = kBlockClipRight - x;
     if (x < kLaneLeft) {
         w -= kLaneLeft - x;
         x = kLaneLeft;
@@ -155,7 +156,8 @@ void CTimelineView::LayoutLanes(CLaneSet& lanes) const
                 block.width = timeline::kViewPixels;
             } else {
                 const long long gap = static_cast<long long>(node->next->block.tick) - block.tick;
-                block.width = std::max(2, TicksToPixels(ClampToInt(static_cast<double>(gap))) + 1);
+                const int pixels = TicksToPixels(ClampToInt(static_cast<double>(gap)));
+                block.width = std::max(2, pixels < INT_MAX ? pixels + 1 : INT_MAX);
             }
         }
     }

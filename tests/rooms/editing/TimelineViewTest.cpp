@@ -200,6 +200,24 @@ TEST(TimelineView, LaneLayoutRunsEachBlockToTheNextAndTheLastToTheEdge)
     EXPECT_EQ(b->next->block.width, 512);
 }
 
+// A crafted mix can hold ticks near the top of the unsigned range: at the
+// finest levels their pixel gaps pass any int, and the widths stay the
+// largest int rather than overflowing.
+TEST(TimelineView, LaneLayoutOfTicksBeyondTheIntRange)
+{
+    list_text::OwnedList session;
+    list_text::Fill(session, "0:1:0:0x111 4294967280:1:0:0x103 2147483647:1:1:0x111 4294967295:1:1:0x103");
+    CLaneSet lanes;
+    lanes.Fill(&session);
+    ViewAt(0).LayoutLanes(lanes);
+    const CLaneList::Node* a = lanes.Lane(0).First();
+    EXPECT_EQ(a->block.x, 0);
+    EXPECT_EQ(a->block.width, INT_MAX);
+    EXPECT_EQ(a->next->block.x, INT_MAX);
+    EXPECT_EQ(a->next->block.width, 512);
+    EXPECT_EQ(lanes.Lane(1).First()->block.width, 2) << "both ticks held at the largest int";
+}
+
 TEST(TimelineView, BlocksAreClippedToTheLaneArea)
 {
     const struct {
@@ -209,6 +227,7 @@ TEST(TimelineView, BlocksAreClippedToTheLaneArea)
     } cases[] = {
         {0, 600, true, 64, 511}, {-10, 30, true, 64, 20}, {100, 16, true, 164, 16},
         {511, 10, false, 0, 0},  {-100, 50, false, 0, 0}, {510, 8, true, 574, 1},
+        {100, INT_MAX, true, 164, 411},
     };
     for (const auto& c : cases) {
         const BlockSpan s = ClipBlock(c.viewX, c.width);
