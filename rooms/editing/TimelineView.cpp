@@ -75,7 +75,10 @@ void CTimelineView::RoundScrollToCell()
 {
     const unsigned cell = static_cast<unsigned>(CellTicks());
     const unsigned tick = static_cast<unsigned>(scrollTick);
-    scrollTick = static_cast<int>(cell * ((cell / 2 + tick) / cell));
+    unsigned rounded = cell * ((cell / 2 + tick) / cell);
+    // The boundary below when the one above passes the largest tick a view starts at.
+    if (rounded > static_cast<unsigned>(INT_MAX)) rounded -= cell;
+    scrollTick = static_cast<int>(rounded);
 }
 
 void CTimelineView::ScrollForward(int cells, int latestTick)
