@@ -86,6 +86,9 @@ void CPerformanceTimeline::Reload(CSessionList* list)
 {
     const int level = Zoom().GetLevel();
     const int keptScroll = scrollTick, keptCursor = cursorTick;
+    // The reset forgets the line: it comes off the screen first, or the
+    // rows between the lanes would keep it.
+    HideCursor();
     Reset(list);
     Refresh();
     scrollTick = keptScroll;

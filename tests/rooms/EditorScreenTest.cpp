@@ -266,6 +266,44 @@ TEST_F(EditorScreenTest, HoverNamesControlsAndLightsTheLaneOnce)
     EXPECT_EQ(g_pEditorUI->ZoomLevelAtX(slider->DestRect().right + 1), 0);
 }
 
+// A reload after an edit, a second repaint and a visit to another room while
+// the line is on the screen: once the line is off, no trace of it is left.
+TEST_F(EditorScreenTest, TheCursorLineLeavesNoTraceAcrossReloadsAndVisits)
+{
+    LoadPerformance();
+    g_pEditorUI->Show();
+    g_pTimeline->cursorTick = 2 * 1920 + 240;
+    const auto lineOff = [this] {
+        Advance(50), TimelineUpdate();
+        for (int i = 0; i < 20 && g_pTimeline->CursorDrawn(); ++i) Advance(50), TimelineUpdate();
+        ASSERT_FALSE(g_pTimeline->CursorDrawn());
+    };
+    const auto lineOn = [this] {
+        for (int i = 0; i < 20 && !g_pTimeline->CursorDrawn(); ++i) Advance(50), TimelineUpdate();
+        ASSERT_TRUE(g_pTimeline->CursorDrawn());
+    };
+    lineOff();
+    const std::vector<DWORD> clean = CaptureSkin();
+
+    lineOn();
+    TimelineReload(&g_pSong->GetSession(0));
+    EXPECT_EQ(g_pTimeline->cursorTick, 2 * 1920 + 240);
+    lineOff();
+    EXPECT_EQ(CaptureSkin(), clean) << "after a reload";
+
+    lineOn();
+    g_pEditorUI->Show();
+    lineOff();
+    EXPECT_EQ(CaptureSkin(), clean) << "after a repaint";
+
+    lineOn();
+    m_ui->ShowControlRoom();
+    g_pEditorUI->Show();
+    g_pTimeline->cursorTick = 2 * 1920 + 240;
+    lineOff();
+    EXPECT_EQ(CaptureSkin(), clean) << "after a visit to the Control Room";
+}
+
 // The skin's stereo meters sit where this room has lanes 8 and 9 and the
 // marker strip: the playing song's meter updates leave the room as it is.
 TEST_F(EditorScreenTest, PlayingDrawsNoMetersOverTheLanes)
