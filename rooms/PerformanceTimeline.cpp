@@ -262,11 +262,11 @@ void TimelineRefresh()
     if (g_pTimeline) g_pTimeline->Refresh();
 }
 
-void TimelineUpdate()
+int TimelineUpdate()
 {
-    if (!g_pTimeline || !g_pSong) return;
+    if (!g_pTimeline || !g_pSong) return 0;
     if (g_pSong->IsPlaying()) g_pTimeline->cursorTick = static_cast<int>(g_pSong->GetCurrentTick() & 0x7FFFFFFF);
-    g_pTimeline->UpdateFrame();
+    return g_pTimeline->UpdateFrame();
 }
 
 int TimelineOnMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam)

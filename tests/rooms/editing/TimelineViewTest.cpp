@@ -127,9 +127,9 @@ TEST(TimelineView, ScrollsByCellsWithinTheSession)
     view.ScrollForward(65537, 20000);
     EXPECT_EQ(view.scrollTick, 1920);
     // Far past any session, the view still starts on a cell at a positive tick.
-    CTimelineView far = ViewAt(4, 0, 0, INT_MAX - 100);
-    far.ScrollBack(-1);
-    EXPECT_EQ(far.scrollTick, INT_MAX / 240 * 240);
+    CTimelineView distant = ViewAt(4, 0, 0, INT_MAX - 100);
+    distant.ScrollBack(-1);
+    EXPECT_EQ(distant.scrollTick, INT_MAX / 240 * 240);
     // An empty session does not scroll.
     CTimelineView empty = ViewAt(7);
     empty.ScrollForward(1, 0);
