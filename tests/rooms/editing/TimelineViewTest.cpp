@@ -186,13 +186,22 @@ TEST(TimelineView, ZoomStepsKeepTheCursorAndLandOnCells)
     EXPECT_EQ(away.scrollTick, 0);
 }
 
+// The lanes of a performance written as text, laid out at a zoom level.
+struct LaidOutLanes {
+    LaidOutLanes(const char* text, int level)
+    {
+        list_text::Fill(session, text);
+        lanes.Fill(&session);
+        ViewAt(level).LayoutLanes(lanes);
+    }
+    list_text::OwnedList session;
+    CLaneSet lanes;
+};
+
 TEST(TimelineView, LaneLayoutRunsEachBlockToTheNextAndTheLastToTheEdge)
 {
-    list_text::OwnedList session;
-    list_text::Fill(session, "0:1:0:0x111 960:1:0:0x100 1920:1:0:0x103 0:1:1:0x111 10:1:1:0x103");
-    CLaneSet lanes;
-    lanes.Fill(&session);
-    ViewAt(7).LayoutLanes(lanes);
+    LaidOutLanes laid("0:1:0:0x111 960:1:0:0x100 1920:1:0:0x103 0:1:1:0x111 10:1:1:0x103", 7);
+    const CLaneSet& lanes = laid.lanes;
     const CLaneList::Node* a = lanes.Lane(0).First();
     EXPECT_EQ(a->block.x, 0);
     EXPECT_EQ(a->block.width, 33);
@@ -209,11 +218,8 @@ TEST(TimelineView, LaneLayoutRunsEachBlockToTheNextAndTheLastToTheEdge)
 // largest int rather than overflowing.
 TEST(TimelineView, LaneLayoutOfTicksBeyondTheIntRange)
 {
-    list_text::OwnedList session;
-    list_text::Fill(session, "0:1:0:0x111 4294967280:1:0:0x103 2147483647:1:1:0x111 4294967295:1:1:0x103");
-    CLaneSet lanes;
-    lanes.Fill(&session);
-    ViewAt(0).LayoutLanes(lanes);
+    LaidOutLanes laid("0:1:0:0x111 4294967280:1:0:0x103 2147483647:1:1:0x111 4294967295:1:1:0x103", 0);
+    const CLaneSet& lanes = laid.lanes;
     const CLaneList::Node* a = lanes.Lane(0).First();
     EXPECT_EQ(a->block.x, 0);
     EXPECT_EQ(a->block.width, INT_MAX);
