@@ -28,7 +28,9 @@ void CSongUI::DrawLevelMeter(LONG level)
 
 void CSongUI::DrawStereoMeters(LONG left, LONG right)
 {
-    if (m_bFrozen) return;
+    // The Editing Studio's own screen has lanes and the marker strip where
+    // the skin places the meters: the song's meter updates leave it alone.
+    if (m_bFrozen || m_room == kRoomEditingStudio) return;
     const int leftLit = meterscales::StereoLedCount(meterscales::PeakLevelDb(left), true);
     const int rightLit = meterscales::StereoLedCount(meterscales::PeakLevelDb(right), false);
     for (int i = 0; i < meterscales::kStereoLeds; ++i) {

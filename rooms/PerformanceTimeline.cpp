@@ -86,6 +86,9 @@ void CPerformanceTimeline::Reload(CSessionList* list)
 {
     const int level = Zoom().GetLevel();
     const int keptScroll = scrollTick, keptCursor = cursorTick;
+    // The reset forgets the line: it comes off the screen first, or the
+    // rows between the lanes would keep it.
+    HideCursor();
     Reset(list);
     Refresh();
     scrollTick = keptScroll;
@@ -154,7 +157,7 @@ int CPerformanceTimeline::UpdateFrame()
     m_blinkElapsed += m_frameMs;
     const int viewLeft = TicksToPixels(scrollTick);
     m_cursorViewPx = m_cursorPx - viewLeft;
-    cursorVisible = playing || (m_cursorPx >= viewLeft && m_cursorPx <= viewLeft + timeline::kViewPixels);
+    cursorVisible = playing || (m_cursorPx >= viewLeft && m_cursorPx <= static_cast<long long>(viewLeft) + timeline::kViewPixels);
     if (!playing) {
         if (m_blinkElapsed == m_frameMs) ShowCursor();
     } else if (m_cursorPx != m_lastCursorPx) {
@@ -259,11 +262,11 @@ void TimelineRefresh()
     if (g_pTimeline) g_pTimeline->Refresh();
 }
 
-void TimelineUpdate()
+int TimelineUpdate()
 {
-    if (!g_pTimeline || !g_pSong) return;
+    if (!g_pTimeline || !g_pSong) return 0;
     if (g_pSong->IsPlaying()) g_pTimeline->cursorTick = static_cast<int>(g_pSong->GetCurrentTick() & 0x7FFFFFFF);
-    g_pTimeline->UpdateFrame();
+    return g_pTimeline->UpdateFrame();
 }
 
 int TimelineOnMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam)

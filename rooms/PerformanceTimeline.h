@@ -115,8 +115,7 @@ extern int g_editorDrawKind;
 int TimelineCreate();
 int TimelineInit(CSessionList* list);
 void TimelineRefresh();
-// TimelineUpdate() is declared with the shell's calls (rooms/RoomServices.h);
-// it returns the scroll tick (0 without a song or timeline).
+// TimelineUpdate() is declared with the shell's calls (rooms/RoomServices.h).
 int TimelineOnMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 int TimelineOnCommand(int code);
 int TimelineReload(CSessionList* list);

@@ -35,7 +35,8 @@ void ReloadEditedRecording();
 
 // Track preview, timeline, scratch settings, controller scratching.
 void StopTrackPreview();
-void TimelineUpdate();
+// One frame of the Editing Studio's timeline: its scroll tick, 0 without a song or timeline.
+int TimelineUpdate();
 void LoadDefaultScratchSettings();
 void JoystickScratch(int ignored, int ring1, int ring2);
 void SelectTrack(int deck);

@@ -57,7 +57,8 @@ void CPerformanceTimeline::DrawLanes()
         m_view.LayoutLanes(m_lanes);
         m_layoutDirty = false;
     }
-    const int viewLeft = TicksToPixels(scrollTick), viewRight = viewLeft + timeline::kViewPixels;
+    const int viewLeft = TicksToPixels(scrollTick);
+    const long long viewRight = static_cast<long long>(viewLeft) + timeline::kViewPixels;
     for (int i = 0; i < CLaneSet::kLanes; ++i) {
         const int row = timeline::kLaneRowY[CSong::InputToDeck(i)];
         ClearLaneArea(RECT{timeline::kLaneLeft, row - 2, timeline::kLaneRight, row + 10});
@@ -65,8 +66,11 @@ void CPerformanceTimeline::DrawLanes()
         for (CLaneList::Node* node = lane.First(); !lane.AtEnd(node); node = node->next) {
             const LaneBlock& block = node->block;
             if (block.width < 1) continue;
-            const int end = lane.AtEnd(node->next) ? block.x + block.width : node->next->block.x;
-            if (end >= viewLeft && block.x <= viewRight) DrawBlock(block.x - viewLeft, row, block.width, block.category);
+            // 64-bit: a crafted performance's blocks lie near the int range's top.
+            const long long end =
+                lane.AtEnd(node->next) ? static_cast<long long>(block.x) + block.width : node->next->block.x;
+            if (end >= viewLeft && block.x <= viewRight)
+                DrawBlock(block.x - viewLeft, row, block.width, block.category);
         }
     }
 }

@@ -26,6 +26,27 @@ void MakeDrawnBlock(CSessionList& list, int brush, int deck, DWORD startTick, DW
                       0, 0);
 }
 
+namespace {
+
+// The tick of the end marker that closes the performance, or 0 when none does.
+DWORD MarkedEnd(const CSessionList& session)
+{
+    if (session.IsEmpty()) return 0;
+    const CKorvelEvent* last = session.EventAt(session.GetTailPosition());
+    return last->IsEndMarker() ? last->GetTime() : 0;
+}
+
+// The passes put the marker back 10 ticks after the last event; a take that
+// ran on after its last event keeps its own end instead.
+void KeepEnd(CSessionList& session, DWORD end)
+{
+    if (end <= session.GetEndTick()) return;
+    session.RemoveEndMarkers();
+    session.InsertSorted(new CKorvelEvent(end, SessionEventType::Tempo, 0.0), 0, 0);
+}
+
+}  // namespace
+
 void ApplyDrawnBlock(CSessionList& session, int brush, int deck, int startTick, int endTick)
 {
     if (deck < 0 || deck >= 16) return;
@@ -33,6 +54,7 @@ void ApplyDrawnBlock(CSessionList& session, int brush, int deck, int startTick, 
     endTick -= 1;
     if (endTick < 0) endTick = 0;
     const DWORD from = static_cast<DWORD>(startTick), to = static_cast<DWORD>(endTick);
+    const DWORD end = MarkedEnd(session);
     CSessionList drawn;
     MakeDrawnBlock(drawn, brush, deck, from, to);
     if (brush == kEraseBrush)
@@ -40,6 +62,7 @@ void ApplyDrawnBlock(CSessionList& session, int brush, int deck, int startTick, 
     else
         session.ReplaceRange(deck, &drawn, from, to);
     drawn.Clear();
+    KeepEnd(session, end);
 }
 
 }  // namespace timeline

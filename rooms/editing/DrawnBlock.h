@@ -1,7 +1,8 @@
 #pragma once
 // A block painted on a lane with the timeline's draw tool, and its writing
 // into the performance: a painted block replaces the deck's events of the
-// range, an erased one (brush 7) cuts them.
+// range, an erased one (brush 7) cuts them. The performance keeps its end
+// (a block painted past it moves the end on).
 #include "mfc/WinTypes.h"
 
 class CSessionList;

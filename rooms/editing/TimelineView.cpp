@@ -5,6 +5,7 @@
 #include "rooms/editing/TickMath.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 using tickmath::ClampToInt;
@@ -36,7 +37,7 @@ BlockSpan ClipBlock(int viewX, int width)
     int x = viewX + kLaneLeft;
     if (x >= kBlockClipRight) return span;
     int w = width;
-    if (x + w > kBlockClipRight) w = kBlockClipRight - x;
+    if (static_cast<long long>(x) + w > kBlockClipRight) w = kBlockClipRight - x;
     if (x < kLaneLeft) {
         w -= kLaneLeft - x;
         x = kLaneLeft;
@@ -74,7 +75,10 @@ void CTimelineView::RoundScrollToCell()
 {
     const unsigned cell = static_cast<unsigned>(CellTicks());
     const unsigned tick = static_cast<unsigned>(scrollTick);
-    scrollTick = static_cast<int>(cell * ((cell / 2 + tick) / cell));
+    unsigned rounded = cell * ((cell / 2 + tick) / cell);
+    // The boundary below when the one above passes the largest tick a view starts at.
+    if (rounded > static_cast<unsigned>(INT_MAX)) rounded -= cell;
+    scrollTick = static_cast<int>(rounded);
 }
 
 void CTimelineView::ScrollForward(int cells, int latestTick)
@@ -155,7 +159,8 @@ void CTimelineView::LayoutLanes(CLaneSet& lanes) const
                 block.width = timeline::kViewPixels;
             } else {
                 const long long gap = static_cast<long long>(node->next->block.tick) - block.tick;
-                block.width = std::max(2, TicksToPixels(ClampToInt(static_cast<double>(gap))) + 1);
+                const int pixels = TicksToPixels(ClampToInt(static_cast<double>(gap)));
+                block.width = std::max(2, pixels < INT_MAX ? pixels + 1 : INT_MAX);
             }
         }
     }

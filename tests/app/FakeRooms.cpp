@@ -88,7 +88,11 @@ void DeleteRoomScreens() { Note("DeleteRoomScreens"); }
 void StopInputMonitoring() { Note("StopInputMonitoring"); }
 void OpenRecorder() { Note("OpenRecorder"); }
 void ReloadEditedRecording() { Note("ReloadEditedRecording"); }
-void TimelineUpdate() { Note("TimelineUpdate"); }
+int TimelineUpdate()
+{
+    Note("TimelineUpdate");
+    return 0;
+}
 void LoadDefaultScratchSettings() { Note("LoadDefaultScratchSettings"); }
 void JoystickScratch(int, int, int) { Note("JoystickScratch"); }
 void SelectTrack(int) { Note("SelectTrack"); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/StudioApp.h"
 #include "app/StudioGlobals.h"
 #include "mixer/VGlobal.h"
 #include "model/SessionList.h"
@@ -25,8 +26,9 @@ namespace {
 
 using namespace list_text;
 
-// The strip colours of the editor file, by display category 1, 2, 4, 5.
-constexpr DWORD kKeyHeld = 0xFF8C28, kLatched = 0x46D260, kTransposed = 0x5096FF, kHeldSuspended = 0xBE6EFF;
+// The block strips' colours as the display shows them (an 8-bit display
+// takes the skin palette's nearest entries), by display category.
+DWORD kKeyHeld = 0, kLatched = 0, kTransposed = 0, kHeldSuspended = 0;
 
 class EditorScreenTest : public SkinnedRoom {
 protected:
@@ -40,6 +42,7 @@ protected:
         ASSERT_TRUE(g_pEditorUI->GraphicsLoaded()) << g_pEditorUI->GraphicsPath();
         ASSERT_NE(g_pTimeline, nullptr);
         m_origin = g_pEditorUI->GetOrigin();
+        TakeStripColours();
     }
     void TearDown() override
     {
@@ -66,6 +69,18 @@ protected:
         list.Clear();
         Fill(list, text);
         g_pCurrentPool = previous;
+    }
+    // Each strip drawn on its own at the top left, its middle row read back.
+    void TakeStripColours()
+    {
+        DWORD* colours[] = {&kKeyHeld, &kLatched, &kTransposed, &kHeldSuspended};
+        const int categories[] = {1, 2, 4, 5};
+        for (int i = 0; i < 4; ++i) {
+            CGraphicDD* strip = g_pEditorUI->Sprite(editor::BlockStripItem(categories[i]));
+            ASSERT_NE(strip, nullptr);
+            strip->DrawPart(m_origin.x, m_origin.y, RECT{0, 0, 16, timeline::kBlockHeight});
+            *colours[i] = At(CaptureSkin(), 8, 3);
+        }
     }
     // A pixel of the layout, 0xRRGGBB.
     static DWORD At(const std::vector<DWORD>& pixels, int x, int y) { return pixels[static_cast<size_t>(y) * 640 + x]; }
@@ -97,6 +112,10 @@ TEST_F(EditorScreenTest, ShowsTheRecordedPerformanceAtThreeZoomLevels)
     g_pEditorUI->Show();
     EXPECT_EQ(m_ui->m_room, kRoomEditingStudio);
     EXPECT_EQ(g_pTimeline->Lanes().Count(), 7);
+    // The palette keeps the four kinds of block apart.
+    const DWORD kinds[] = {kKeyHeld, kLatched, kTransposed, kHeldSuspended};
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) EXPECT_FALSE(Near(kinds[i], kinds[j])) << i << " and " << j;
 
     // Level 7: a bar is 64 pixels.
     SetLevel(7);
@@ -248,6 +267,65 @@ TEST_F(EditorScreenTest, HoverNamesControlsAndLightsTheLaneOnce)
     EXPECT_EQ(g_pEditorUI->ZoomLevelAtX(slider->DestRect().right + 1), 0);
 }
 
+// A reload after an edit, a second repaint and a visit to another room while
+// the line is on the screen: once the line is off, no trace of it is left.
+TEST_F(EditorScreenTest, TheCursorLineLeavesNoTraceAcrossReloadsAndVisits)
+{
+    LoadPerformance();
+    g_pEditorUI->Show();
+    g_pTimeline->cursorTick = 2 * 1920 + 240;
+    const auto lineOff = [this] {
+        Advance(50), TimelineUpdate();
+        for (int i = 0; i < 20 && g_pTimeline->CursorDrawn(); ++i) Advance(50), TimelineUpdate();
+        ASSERT_FALSE(g_pTimeline->CursorDrawn());
+    };
+    const auto lineOn = [this] {
+        for (int i = 0; i < 20 && !g_pTimeline->CursorDrawn(); ++i) Advance(50), TimelineUpdate();
+        ASSERT_TRUE(g_pTimeline->CursorDrawn());
+    };
+    lineOff();
+    const std::vector<DWORD> clean = CaptureSkin();
+
+    lineOn();
+    TimelineReload(&g_pSong->GetSession(0));
+    EXPECT_EQ(g_pTimeline->cursorTick, 2 * 1920 + 240);
+    lineOff();
+    EXPECT_EQ(CaptureSkin(), clean) << "after a reload";
+
+    lineOn();
+    g_pEditorUI->Show();
+    lineOff();
+    EXPECT_EQ(CaptureSkin(), clean) << "after a repaint";
+
+    lineOn();
+    m_ui->ShowControlRoom();
+    g_pEditorUI->Show();
+    g_pTimeline->cursorTick = 2 * 1920 + 240;
+    lineOff();
+    EXPECT_EQ(CaptureSkin(), clean) << "after a visit to the Control Room";
+}
+
+// The skin's stereo meters sit where this room has lanes 8 and 9 and the
+// marker strip: the playing song's meter updates leave the room as it is.
+TEST_F(EditorScreenTest, PlayingDrawsNoMetersOverTheLanes)
+{
+    LoadPerformance();
+    g_pEditorUI->Show();
+    g_pTimeline->cursorSuppressed = true;  // the line stays out of both pictures
+    const std::vector<DWORD> before = CaptureSkin();
+    ASSERT_EQ(TimelineOnCommand(timeline::kPlay), 1);
+    ASSERT_TRUE(g_pSong->IsPlaying());
+    for (int i = 0; i < 5; ++i) {
+        Advance(20);
+        StudioIdle();
+    }
+    m_ui->DrawStereoMeters(32767, 32767);
+    const std::vector<DWORD> after = CaptureSkin();
+    TimelineOnCommand(timeline::kStop);
+    for (int y = timeline::kMarkerTop; y < timeline::kLaneRowY[10]; ++y)
+        for (int x = 64; x < 640; ++x) ASSERT_EQ(At(after, x, y), At(before, x, y)) << x << ", " << y;
+}
+
 TEST_F(EditorScreenTest, TheRoomNeverShowsAnEmptyPerformance)
 {
     LoadTone(2, "Bass");
@@ -269,3 +347,4 @@ TEST_F(EditorScreenTest, TheRoomNeverShowsAnEmptyPerformance)
 
 }  // namespace
 }  // namespace roomtest
+

@@ -60,6 +60,31 @@ TEST_F(DrawnBlockSession, TheEraseBrushCutsTheDecksRange)
     EXPECT_NE(deck.find("1920:1:3:0x100"), std::string::npos) << deck;
 }
 
+// A take stopped a while after its last deck stopped ends with its marker
+// alone: painting or erasing a block earlier on keeps that end, so the take
+// neither loses its last bars nor stops sooner on playback.
+TEST_F(DrawnBlockSession, PaintingOrErasingKeepsThePerformancesEnd)
+{
+    song.Load(1);
+    song.Load(3);
+    const struct {
+        int brush, deck, start, end;
+        DWORD expectedEnd;
+    } cases[] = {
+        {1, 3, 480, 960, 5760},     // a block on an idle deck
+        {7, 1, 960, 1920, 5760},    // the last deck's block erased
+        {2, 3, 7680, 8160, 8170},   // painted past the end: the end moves on
+    };
+    for (const auto& c : cases) {
+        OwnedList session;
+        Fill(session, "0:2:0=120 0:1:1:0x103 1920:1:1:0x100 5760:2:0=0");
+        timeline::ApplyDrawnBlock(session, c.brush, c.deck, c.start, c.end);
+        EXPECT_EQ(session.GetEndTick(), c.expectedEnd) << "brush " << c.brush << ": " << Text(session);
+        EXPECT_TRUE(session.EventAt(session.GetTailPosition())->IsEndMarker()) << Text(session);
+        EXPECT_EQ(Only(session, "2").find("=0 "), std::string::npos) << "one marker, at the end: " << Text(session);
+    }
+}
+
 TEST_F(DrawnBlockSession, NegativeTicksAndDecksBeyondTheLanesAreHarmless)
 {
     song.Load(0);

@@ -126,6 +126,10 @@ TEST(TimelineView, ScrollsByCellsWithinTheSession)
     // The count is a 16-bit one.
     view.ScrollForward(65537, 20000);
     EXPECT_EQ(view.scrollTick, 1920);
+    // Far past any session, the view still starts on a cell at a positive tick.
+    CTimelineView distant = ViewAt(4, 0, 0, INT_MAX - 100);
+    distant.ScrollBack(-1);
+    EXPECT_EQ(distant.scrollTick, INT_MAX / 240 * 240);
     // An empty session does not scroll.
     CTimelineView empty = ViewAt(7);
     empty.ScrollForward(1, 0);
@@ -182,13 +186,22 @@ TEST(TimelineView, ZoomStepsKeepTheCursorAndLandOnCells)
     EXPECT_EQ(away.scrollTick, 0);
 }
 
+// The lanes of a performance written as text, laid out at a zoom level.
+struct LaidOutLanes {
+    LaidOutLanes(const char* text, int level)
+    {
+        list_text::Fill(session, text);
+        lanes.Fill(&session);
+        ViewAt(level).LayoutLanes(lanes);
+    }
+    list_text::OwnedList session;
+    CLaneSet lanes;
+};
+
 TEST(TimelineView, LaneLayoutRunsEachBlockToTheNextAndTheLastToTheEdge)
 {
-    list_text::OwnedList session;
-    list_text::Fill(session, "0:1:0:0x111 960:1:0:0x100 1920:1:0:0x103 0:1:1:0x111 10:1:1:0x103");
-    CLaneSet lanes;
-    lanes.Fill(&session);
-    ViewAt(7).LayoutLanes(lanes);
+    LaidOutLanes laid("0:1:0:0x111 960:1:0:0x100 1920:1:0:0x103 0:1:1:0x111 10:1:1:0x103", 7);
+    const CLaneSet& lanes = laid.lanes;
     const CLaneList::Node* a = lanes.Lane(0).First();
     EXPECT_EQ(a->block.x, 0);
     EXPECT_EQ(a->block.width, 33);
@@ -200,6 +213,21 @@ TEST(TimelineView, LaneLayoutRunsEachBlockToTheNextAndTheLastToTheEdge)
     EXPECT_EQ(b->next->block.width, 512);
 }
 
+// A crafted mix can hold ticks near the top of the unsigned range: at the
+// finest levels their pixel gaps pass any int, and the widths stay the
+// largest int rather than overflowing.
+TEST(TimelineView, LaneLayoutOfTicksBeyondTheIntRange)
+{
+    LaidOutLanes laid("0:1:0:0x111 4294967280:1:0:0x103 2147483647:1:1:0x111 4294967295:1:1:0x103", 0);
+    const CLaneSet& lanes = laid.lanes;
+    const CLaneList::Node* a = lanes.Lane(0).First();
+    EXPECT_EQ(a->block.x, 0);
+    EXPECT_EQ(a->block.width, INT_MAX);
+    EXPECT_EQ(a->next->block.x, INT_MAX);
+    EXPECT_EQ(a->next->block.width, 512);
+    EXPECT_EQ(lanes.Lane(1).First()->block.width, 2) << "both ticks held at the largest int";
+}
+
 TEST(TimelineView, BlocksAreClippedToTheLaneArea)
 {
     const struct {
@@ -209,6 +237,7 @@ TEST(TimelineView, BlocksAreClippedToTheLaneArea)
     } cases[] = {
         {0, 600, true, 64, 511}, {-10, 30, true, 64, 20}, {100, 16, true, 164, 16},
         {511, 10, false, 0, 0},  {-100, 50, false, 0, 0}, {510, 8, true, 574, 1},
+        {100, INT_MAX, true, 164, 411},
     };
     for (const auto& c : cases) {
         const BlockSpan s = ClipBlock(c.viewX, c.width);
