@@ -220,7 +220,10 @@ int CSong::SaveTracksWithMix()
     case 2: {
         // Never a folder outside the track's own: a title with ".." or a
         // separator is refused.
-        const CString name = m_title.Left(8);
+        // Windows drops trailing blanks and dots from a folder's name when it
+        // makes it, so the name is written without them from the start.
+        CString name = m_title.Left(8);
+        name.TrimRight(" .");
         if (!IsPlainFolderName(name))
             return -1;
         for (int d = 0; d < kDecks; ++d) {

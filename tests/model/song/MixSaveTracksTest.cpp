@@ -58,8 +58,20 @@ TEST_F(MixSaveTracksTest, ModeTwoUsesAFolderNamedAfterTheTitle)
     EXPECT_EQ(m_folders, std::vector<std::string>{"C:\\Tracks\\Saturday"});
     EXPECT_EQ(m_saved, std::vector<std::string>{"C:\\Tracks\\Saturday\\deck2.trk"});
 
+    // The folder is named as Windows makes it: without trailing blanks or dots.
+    for (const char* title : {"Weekend mix", "Mix no. 1", "Ab...... c"}) {
+        m_folders.clear();
+        m_saved.clear();
+        m_song->m_title = title;
+        ASSERT_EQ(m_song->SaveTracksWithMix(), 0) << title;
+        ASSERT_EQ(m_folders.size(), 1u) << title;
+        const std::string folder = m_folders[0];
+        EXPECT_TRUE(folder.back() != ' ' && folder.back() != '.') << folder;
+        EXPECT_EQ(m_saved, std::vector<std::string>{folder + "\\deck2.trk"}) << title;
+    }
+
     // A title that would leave the track's folder builds nothing.
-    for (const char* title : {"..\\..\\x", "a/b", "C:evil", ""}) {
+    for (const char* title : {"..\\..\\x", "a/b", "C:evil", "", "  ...   "}) {
         m_folders.clear();
         m_saved.clear();
         m_song->m_title = title;
