@@ -205,7 +205,6 @@ int SaveMix()
     if (!g_bHaveSong || !g_pSong) return 0;
     if (g_pSong->m_mixPath.IsEmpty() || g_pSong->m_mixPath == g_proposedMixPath) return SaveMixAs(0);
     const int tracksSaved = g_pSong->SaveTracksWithMix();
-    CloseSaveTracksWindow();
     if (tracksSaved != 0) {
         // Some failures are the user's own choice or say nothing of their
         // own: the mix left unwritten is always told.
