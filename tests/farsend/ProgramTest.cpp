@@ -306,18 +306,20 @@ TEST_F(ProgramRun, NoToTheStudioUpdateStopsTheReminders) {
 
 TEST_F(ProgramRun, ASignedNewerWizardIsHandedToTheStudio) {
     const std::string program = ReadText(Fixture("FarsendFixture-58"));
-    // Served unpacked: the same program packed (Farsend.pkw) was refused in
-    // this run, which is still to be looked into.
-    service.PutFile("Farsend.exe", program);
-    service.PutFile("Farsend.exe.sig", Publisher().SignHex(program));
-    OfferNewerWizard("Farsend.exe");
+    service.PutFile("Farsend.pkw", PkwContainerForTest(program));
+    service.PutFile("Farsend.pkw.sig", Publisher().SignHex(program));
+    OfferNewerWizard("Farsend.pkw");
     Start({{"args", "/myharbrel"}, {"update", dir + "\\Farsend.exe"}});
     if (HWND box = ap::WaitForWindow(ap::MessageBoxSaying("You must download"), 15000)) {
         ADD_FAILURE() << "the update was refused";
         ap::Click(box, IDOK);
     }
     ASSERT_TRUE(Ended());
-    EXPECT_EQ(ReadText(dir + "\\Farsend.exe"), program) << "the studio received the decoded program";
+    EXPECT_TRUE(ReadText(dir + "\\Farsend.exe") == program) << "the studio received the decoded program";
+    bool signatureFetched = false;
+    for (int n = 1; n <= service.RequestCount(); ++n)
+        signatureFetched |= service.RequestLine(n) == "GET /Farsend.pkw.sig HTTP/1.1";
+    EXPECT_TRUE(signatureFetched);
     const std::vector<std::string> log = Log();
     std::string handed;
     for (const std::string& line : log)
