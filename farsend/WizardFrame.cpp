@@ -35,6 +35,11 @@ void CWizardFrame::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CWizardFrame::OnInitDialog() {
+    // Each opening starts over: no page current, no history.
+    m_current = -1;
+    m_backTarget = -1;
+    m_history.clear();
+    m_awaitingExport = false;
     CDialog::OnInitDialog();
     ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     HICON icon = (HICON)::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_FARSEND), IMAGE_ICON, 16, 16, 0);

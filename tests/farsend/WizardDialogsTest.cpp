@@ -167,6 +167,34 @@ TEST_F(WizardDialogs, ABackRefusedByThePageChangesNothing) {
     EXPECT_EQ(frame.DoModal(), IDCANCEL);
 }
 
+// A frame opened again starts over on page 0, whatever the last run left.
+TEST_F(WizardDialogs, AFrameOpenedAgainStartsOnItsFirstPage) {
+    TestFrame frame(4);
+    frame.script = [](TestFrame& f) {
+        f.Press(kFrameNextId);
+        f.Press(kFrameNextId);
+        f.Press(kFrameNextId);
+        f.Page(3).refuse = true;
+        f.Press(IDCANCEL);
+    };
+    ASSERT_EQ(frame.DoModal(), IDCANCEL);
+    frame.script = [](TestFrame& f) {
+        f.ShowWindow(SW_SHOW);
+        EXPECT_EQ(f.GetCurrentPage(), 0);
+        EXPECT_TRUE(f.Page(0).IsWindowVisible());
+        EXPECT_FALSE(f.Page(3).IsWindowVisible());
+        EXPECT_EQ(f.BannerText(), "Page 0");
+        EXPECT_FALSE(f.BackEnabled());
+        f.Press(kFrameNextId);
+        EXPECT_EQ(f.GetCurrentPage(), 1);
+        f.Press(kFrameBackId);
+        f.Press(kFrameBackId);
+        EXPECT_EQ(f.GetCurrentPage(), 0);
+        f.Press(IDCANCEL);
+    };
+    EXPECT_EQ(frame.DoModal(), IDCANCEL);
+}
+
 TEST_F(WizardDialogs, OnePageOpensWithBackOffAndNextEndsAtOnce) {
     TestFrame frame(1);
     frame.script = [](TestFrame& f) {
