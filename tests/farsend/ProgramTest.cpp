@@ -104,6 +104,12 @@ TEST(UpdateSignature, OnlyThePublishersSignatureOverTheExactBytesPasses) {
         {path, signature, other.PublicKeyHex()},              // another key configured
         {path, "", key},         {path, "zz" + signature, key}, {path, signature, ""},
         {path, signature, "0102"}, {dir + "\\missing.exe", signature, key},
+        {path, signature.substr(0, signature.size() / 2), key},  // cut short
+        {path, signature + "00", key},                           // a byte too many
+        {path, signature.substr(1), key},                        // odd length
+        {path, signature + signature, key},                      // twice over
+        {path, signature, key.substr(0, key.size() - 2)},        // key blob cut short
+        {path, signature, std::string(4096, 'f')},               // key of nothing but ones
     };
     for (const auto& c : refused)
         EXPECT_FALSE(VerifyUpdateSignature(c.file.c_str(), c.signature.c_str(), c.key.c_str())) << c.file;
