@@ -10,6 +10,7 @@
 #include "TestFiles.h"
 #include "farsend/HexText.h"
 #include "farsend/Settings.h"
+#include "farsend/UpdateCheck.h"
 #include "farsend/UpdateSignature.h"
 #include "tests/support/TestPaths.h"
 
@@ -335,6 +336,32 @@ TEST_F(ProgramRun, ASignedNewerWizardIsHandedToTheStudio) {
     EXPECT_TRUE(Logged("host answered shut down with 0"));
     EXPECT_TRUE(Logged("wizard replaced ok"));
     EXPECT_FALSE(Logged("KorvelExportGetName")) << "no wizard ran";
+}
+
+// From its check until the studio has been told of it, the downloaded
+// program cannot be written, replaced or deleted; afterwards it can.
+TEST_F(ProgramRun, TheCheckedUpdateCannotBeChangedBeforeItIsHandedOver) {
+    const std::string program = ReadText(Fixture("FarsendFixture-58"));
+    service.PutFile("Held.pkw", PkwContainerForTest(program));
+    service.PutFile("Held.pkw.sig", Publisher().SignHex(program));
+    OfferNewerWizard("Held.pkw");
+    std::string local;
+    {
+        CUpdateCheck check;
+        ASSERT_TRUE(check.Downloaded());
+        local = (const char*)check.LocalFile();
+        EXPECT_TRUE(ReadText(local) == program) << "readers are let in";
+        HANDLE writer = CreateFileA(local.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_EQ(writer, INVALID_HANDLE_VALUE) << "the checked bytes could be overwritten";
+        if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+        const std::string other = dir + "\\other.exe";
+        WriteText(other, "not the checked program");
+        EXPECT_FALSE(MoveFileExA(other.c_str(), local.c_str(), MOVEFILE_REPLACE_EXISTING)) << "replaced";
+        EXPECT_FALSE(DeleteFileA(local.c_str()));
+    }
+    EXPECT_TRUE(ReadText(local) == program);
+    EXPECT_TRUE(DeleteFileA(local.c_str())) << "released once the check is over";
 }
 
 TEST_F(ProgramRun, AnUncheckedMissingOrOlderUpdateIsNotTaken) {
