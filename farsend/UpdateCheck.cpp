@@ -55,12 +55,23 @@ void CUpdateCheck::Download(const CString& remotePath) {
     download.SetRequest(localFile, remotePath);
     download.SetTitle(title);
     download.Execute();
-    if (download.GetResult() == kTransferFinished && IsTrustedWizard(localFile, remotePath)) {
-        m_downloaded = TRUE;
-        m_localFile = localFile;
-        return;
+    if (download.GetResult() == kTransferFinished) {
+        m_held = ::CreateFileA(localFile, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (m_held != INVALID_HANDLE_VALUE && IsTrustedWizard(localFile, remotePath)) {
+            m_downloaded = TRUE;
+            m_localFile = localFile;
+            return;
+        }
     }
+    ReleaseHeldFile();
     DeleteFileForce(localFile);
+}
+
+CUpdateCheck::~CUpdateCheck() { ReleaseHeldFile(); }
+
+void CUpdateCheck::ReleaseHeldFile() {
+    if (m_held != INVALID_HANDLE_VALUE) ::CloseHandle(m_held);
+    m_held = INVALID_HANDLE_VALUE;
 }
 
 BOOL CUpdateCheck::IsTrustedWizard(const CString& localFile, const CString& remotePath) {

@@ -15,6 +15,9 @@ public:
     // Runs the whole check; the application's studio-update address is set
     // from the version file when the file was read.
     CUpdateCheck();
+    ~CUpdateCheck();
+    CUpdateCheck(const CUpdateCheck&) = delete;
+    CUpdateCheck& operator=(const CUpdateCheck&) = delete;
 
     BOOL Downloaded() const { return m_downloaded; }
     BOOL NewerWizard() const { return m_newerWizard; }
@@ -24,8 +27,13 @@ public:
 private:
     // Downloads the newer wizard into a new temporary file and checks it.
     void Download(const CString& remotePath);
+    void ReleaseHeldFile();
     static BOOL IsTrustedWizard(const CString& localFile, const CString& remotePath);
 
+    // The downloaded file, open for reading only from before its check for
+    // as long as this object lives: nothing can write, replace or delete the
+    // checked bytes before the studio has been told of them.
+    HANDLE m_held = INVALID_HANDLE_VALUE;
     BOOL m_downloaded = FALSE;
     BOOL m_newerWizard = FALSE;
     CString m_localFile;

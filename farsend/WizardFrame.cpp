@@ -35,6 +35,11 @@ void CWizardFrame::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CWizardFrame::OnInitDialog() {
+    // Each opening starts over: no page current, no history.
+    m_current = -1;
+    m_backTarget = -1;
+    m_history.clear();
+    m_awaitingExport = false;
     CDialog::OnInitDialog();
     ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     HICON icon = (HICON)::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_FARSEND), IMAGE_ICON, 16, 16, 0);
@@ -89,13 +94,21 @@ void CWizardFrame::OnNext() {
 
 void CWizardFrame::OnBack() {
     m_backTarget = 0;
-    if (!m_history.empty()) {
+    const bool fromHistory = !m_history.empty();
+    if (fromHistory) {
         m_backTarget = m_history.back();
         m_history.pop_back();
     }
     if (m_current > 0) {
-        if (m_current == GetPageCount() - 1) SetButtonText(kFrameNextId, IDS_NEXT_BUTTON);
-        ShowPage(m_backTarget);
+        const bool wasLast = m_current == GetPageCount() - 1;
+        // A page that refuses to be left stays as the user has it: its
+        // fields are not read again, Next still says what it does, and the
+        // history keeps the target for the next Back.
+        if (!ShowPage(m_backTarget)) {
+            if (fromHistory) m_history.push_back(m_backTarget);
+            return;
+        }
+        if (wasLast) SetButtonText(kFrameNextId, IDS_NEXT_BUTTON);
     }
     if (m_current <= 0) EnableBack(false);
     if (CDialog* page = GetPage(m_current)) page->InitDialogAgain();

@@ -123,3 +123,32 @@ TEST(PkwContainer, StreamOnOpenFileObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program's bytes: every byte value, long runs of zeros and stretches that
+// repeat, larger than the decoder's buffers several times over.
+std::string ProgramLikeBytes() {
+    std::string bytes;
+    uint32_t state = 12345;
+    for (int block = 0; block < 20; ++block) {
+        bytes.append(512 + block * 7, '\0');
+        for (int i = 0; i < 2048; ++i) {
+            state = state * 1103515245u + 12345u;
+            bytes += (char)(state >> 16);
+        }
+        bytes += bytes.substr(bytes.size() / 3, 700);
+    }
+    return bytes;
+}
+
+TEST(PkwContainer, BinaryContentsRoundTrip) {
+    const std::string dir = testsupport::ScratchDir("pkw_binary");
+    const std::string plain = ProgramLikeBytes();
+    const std::string container = PkwContainerForTest(plain);
+    WriteAll(dir + "/in.pkw", std::vector<uint8_t>(container.begin(), container.end()));
+    ASSERT_TRUE(UnpackPkwFile((dir + "/in.pkw").c_str(), (dir + "/out").c_str()));
+    EXPECT_TRUE(ReadAll(dir + "/out") == std::vector<uint8_t>(plain.begin(), plain.end()));
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "TestFiles.h"
 #include "farsend/HexText.h"
 #include "farsend/Settings.h"
+#include "farsend/UpdateCheck.h"
 #include "farsend/UpdateSignature.h"
 #include "tests/support/TestPaths.h"
 
@@ -104,6 +105,12 @@ TEST(UpdateSignature, OnlyThePublishersSignatureOverTheExactBytesPasses) {
         {path, signature, other.PublicKeyHex()},              // another key configured
         {path, "", key},         {path, "zz" + signature, key}, {path, signature, ""},
         {path, signature, "0102"}, {dir + "\\missing.exe", signature, key},
+        {path, signature.substr(0, signature.size() / 2), key},  // cut short
+        {path, signature + "00", key},                           // a byte too many
+        {path, signature.substr(1), key},                        // odd length
+        {path, signature + signature, key},                      // twice over
+        {path, signature, key.substr(0, key.size() - 2)},        // key blob cut short
+        {path, signature, std::string(4096, 'f')},               // key of nothing but ones
     };
     for (const auto& c : refused)
         EXPECT_FALSE(VerifyUpdateSignature(c.file.c_str(), c.signature.c_str(), c.key.c_str())) << c.file;
@@ -306,18 +313,20 @@ TEST_F(ProgramRun, NoToTheStudioUpdateStopsTheReminders) {
 
 TEST_F(ProgramRun, ASignedNewerWizardIsHandedToTheStudio) {
     const std::string program = ReadText(Fixture("FarsendFixture-58"));
-    // Served unpacked: the same program packed (Farsend.pkw) was refused in
-    // this run, which is still to be looked into.
-    service.PutFile("Farsend.exe", program);
-    service.PutFile("Farsend.exe.sig", Publisher().SignHex(program));
-    OfferNewerWizard("Farsend.exe");
+    service.PutFile("Farsend.pkw", PkwContainerForTest(program));
+    service.PutFile("Farsend.pkw.sig", Publisher().SignHex(program));
+    OfferNewerWizard("Farsend.pkw");
     Start({{"args", "/myharbrel"}, {"update", dir + "\\Farsend.exe"}});
     if (HWND box = ap::WaitForWindow(ap::MessageBoxSaying("You must download"), 15000)) {
         ADD_FAILURE() << "the update was refused";
         ap::Click(box, IDOK);
     }
     ASSERT_TRUE(Ended());
-    EXPECT_EQ(ReadText(dir + "\\Farsend.exe"), program) << "the studio received the decoded program";
+    EXPECT_TRUE(ReadText(dir + "\\Farsend.exe") == program) << "the studio received the decoded program";
+    bool signatureFetched = false;
+    for (int n = 1; n <= service.RequestCount(); ++n)
+        signatureFetched |= service.RequestLine(n) == "GET /Farsend.pkw.sig HTTP/1.1";
+    EXPECT_TRUE(signatureFetched);
     const std::vector<std::string> log = Log();
     std::string handed;
     for (const std::string& line : log)
@@ -327,6 +336,32 @@ TEST_F(ProgramRun, ASignedNewerWizardIsHandedToTheStudio) {
     EXPECT_TRUE(Logged("host answered shut down with 0"));
     EXPECT_TRUE(Logged("wizard replaced ok"));
     EXPECT_FALSE(Logged("KorvelExportGetName")) << "no wizard ran";
+}
+
+// From its check until the studio has been told of it, the downloaded
+// program cannot be written, replaced or deleted; afterwards it can.
+TEST_F(ProgramRun, TheCheckedUpdateCannotBeChangedBeforeItIsHandedOver) {
+    const std::string program = ReadText(Fixture("FarsendFixture-58"));
+    service.PutFile("Held.pkw", PkwContainerForTest(program));
+    service.PutFile("Held.pkw.sig", Publisher().SignHex(program));
+    OfferNewerWizard("Held.pkw");
+    std::string local;
+    {
+        CUpdateCheck check;
+        ASSERT_TRUE(check.Downloaded());
+        local = (const char*)check.LocalFile();
+        EXPECT_TRUE(ReadText(local) == program) << "readers are let in";
+        HANDLE writer = CreateFileA(local.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_EQ(writer, INVALID_HANDLE_VALUE) << "the checked bytes could be overwritten";
+        if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+        const std::string other = dir + "\\other.exe";
+        WriteText(other, "not the checked program");
+        EXPECT_FALSE(MoveFileExA(other.c_str(), local.c_str(), MOVEFILE_REPLACE_EXISTING)) << "replaced";
+        EXPECT_FALSE(DeleteFileA(local.c_str()));
+    }
+    EXPECT_TRUE(ReadText(local) == program);
+    EXPECT_TRUE(DeleteFileA(local.c_str())) << "released once the check is over";
 }
 
 TEST_F(ProgramRun, AnUncheckedMissingOrOlderUpdateIsNotTaken) {

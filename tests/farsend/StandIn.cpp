@@ -50,6 +50,10 @@ void StandIn::SetFaults(const std::string& json) const {
 }
 
 void StandIn::PutFile(const std::string& name, const std::string& bytes) const {
+    // Wine matches names in the service's Linux folder ignoring case, so a
+    // write would keep an older file's spelling, which the service (case
+    // sensitive) then does not find: the older file goes first.
+    DeleteFileA(Path("files\\" + name).c_str());
     std::ofstream(Path("files\\" + name), std::ios::binary) << bytes;
 }
 

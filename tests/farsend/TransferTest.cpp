@@ -488,3 +488,18 @@ TEST_F(Transfers, CancelAsTheDownloadEnds) {
     EXPECT_EQ(download.GetResult(), kTransferCancelled);
     EXPECT_FALSE(Exists(local));
 }
+
+// The service's folder is a Linux one that Wine opens ignoring case: a file
+// put again under a name that differs only in case is served under the new
+// name, with the new bytes.
+TEST_F(Transfers, AFilePutAgainInOtherCaseIsServedUnderItsNewName) {
+    service.PutFile("Renamed.BIN", "the older bytes");
+    service.PutFile("Renamed.bin", "the newer bytes");
+    CHttpDownload download;
+    download.SetHost(service.DownloadHost().c_str());
+    const std::string local = LocalFile(dir, "renamed.bin");
+    download.SetRequest(local.c_str(), "Renamed.bin");
+    download.Execute();
+    EXPECT_EQ(download.GetResult(), kTransferFinished) << download.GetErrorText();
+    EXPECT_EQ(ReadText(local), "the newer bytes");
+}

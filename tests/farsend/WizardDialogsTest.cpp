@@ -138,6 +138,63 @@ TEST_F(WizardDialogs, BackReturnsToThePageLeftAndARefusingPageKeepsTheFrame) {
     EXPECT_EQ(frame.DoModal(), IDCANCEL);
 }
 
+// Back from a page that refuses to be left changes nothing: the page keeps
+// what the user typed, the Next button still ends the wizard, and the page
+// Back would have gone to is still where the next Back goes.
+TEST_F(WizardDialogs, ABackRefusedByThePageChangesNothing) {
+    TestFrame frame(4);
+    frame.script = [](TestFrame& f) {
+        f.Press(kFrameNextId);
+        f.Press(kFrameNextId);
+        f.Press(kFrameNextId);
+        ASSERT_EQ(f.GetCurrentPage(), 3);
+        SetDlgItemTextA(f.Page(3).GetSafeHwnd(), kTestEditId, "typed");
+        f.Page(3).refuse = true;
+        const int inits = f.Page(3).inits;
+        f.Press(kFrameBackId);
+        EXPECT_EQ(f.GetCurrentPage(), 3);
+        EXPECT_EQ(f.NextText(), "&End") << "Next still ends the wizard, as it says";
+        EXPECT_EQ(f.Page(3).inits, inits) << "the page is not read again over what was typed";
+        EXPECT_EQ(Text(GetDlgItem(f.Page(3).GetSafeHwnd(), kTestEditId)), "typed");
+        EXPECT_TRUE(f.BackEnabled());
+        f.Page(3).refuse = false;
+        f.Press(kFrameBackId);
+        EXPECT_EQ(f.GetCurrentPage(), 2) << "the refused Back kept its place in the history";
+        f.Press(kFrameBackId);
+        EXPECT_EQ(f.GetCurrentPage(), 1);
+        f.Press(IDCANCEL);
+    };
+    EXPECT_EQ(frame.DoModal(), IDCANCEL);
+}
+
+// A frame opened again starts over on page 0, whatever the last run left.
+TEST_F(WizardDialogs, AFrameOpenedAgainStartsOnItsFirstPage) {
+    TestFrame frame(4);
+    frame.script = [](TestFrame& f) {
+        f.Press(kFrameNextId);
+        f.Press(kFrameNextId);
+        f.Press(kFrameNextId);
+        f.Page(3).refuse = true;
+        f.Press(IDCANCEL);
+    };
+    ASSERT_EQ(frame.DoModal(), IDCANCEL);
+    frame.script = [](TestFrame& f) {
+        f.ShowWindow(SW_SHOW);
+        EXPECT_EQ(f.GetCurrentPage(), 0);
+        EXPECT_TRUE(f.Page(0).IsWindowVisible());
+        EXPECT_FALSE(f.Page(3).IsWindowVisible());
+        EXPECT_EQ(f.BannerText(), "Page 0");
+        EXPECT_FALSE(f.BackEnabled());
+        f.Press(kFrameNextId);
+        EXPECT_EQ(f.GetCurrentPage(), 1);
+        f.Press(kFrameBackId);
+        f.Press(kFrameBackId);
+        EXPECT_EQ(f.GetCurrentPage(), 0);
+        f.Press(IDCANCEL);
+    };
+    EXPECT_EQ(frame.DoModal(), IDCANCEL);
+}
+
 TEST_F(WizardDialogs, OnePageOpensWithBackOffAndNextEndsAtOnce) {
     TestFrame frame(1);
     frame.script = [](TestFrame& f) {
