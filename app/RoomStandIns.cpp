@@ -19,7 +19,6 @@ int QuietRoom(HWND, UINT message, WPARAM wParam, LPARAM)
 }  // namespace
 
 int RemixRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
-int RecordingRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
 int FxRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
 int ControlRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
 int EditorRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
@@ -30,9 +29,6 @@ void ShowFxRoom() {}
 void ShowEditorRoom() {}
 void PrepareEditorRoom() {}
 void DeleteRoomScreens() {}
-void StopInputMonitoring() {}
-void OpenRecorder() {}
-void ReloadEditedRecording() {}
 void TimelineUpdate() {}
 
 void CXYPad::SetPlaybackSource(void*) {}
