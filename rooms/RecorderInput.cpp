@@ -24,6 +24,7 @@ constexpr UINT kCannotReset = 90;
 constexpr UINT kSilenceStop = 93;
 constexpr UINT kCannotQueue = 94;
 constexpr UINT kCannotCreateWindow = 110;
+constexpr UINT kCannotWriteData = 78;
 constexpr char kWaveClass[] = "WAVEClass";
 
 void SetRecorderFormat()
@@ -127,13 +128,37 @@ void CloseInput()
     recorder.input = nullptr;
 }
 
+// The buffers a reset gave back wait as messages to the hidden window:
+// each is handled now, while the headers are still ours.
+void DrainReturnedBuffers()
+{
+    HWND window = Recorder().waveWindow;
+    if (!window) return;
+    MSG pending;
+    while (PeekMessageA(&pending, window, MM_WIM_DATA, MM_WIM_DATA, PM_REMOVE))
+        WaveRecorderProc(pending.hwnd, pending.message, pending.wParam, pending.lParam);
+}
+
+// The take ended by a failed write is finished once no buffer is out.
+void FinishFailedTake()
+{
+    RecorderState& recorder = Recorder();
+    WriteRecordingChunk(kTakeClose, nullptr, nullptr);
+    recorder.takeExists = 1;
+    if (g_hMainWnd) PostMessageA(g_hMainWnd, MM_MCINOTIFY, 4, 2);
+    MessageBoxById(kCannotWriteData);
+}
+
 // Opens the input and queues every buffer; false (message 94 for a refused
 // buffer) when the input cannot run.
-bool QueueAllBuffers()
+bool QueueAllBuffers(bool reportRefusedInput)
 {
     RecomputeFormat();
     RecorderState& recorder = Recorder();
-    if (OpenWaveIn() != 0 || !recorder.recorderReady || !recorder.inputOpen) return false;
+    if (OpenWaveIn() != 0 || !recorder.recorderReady || !recorder.inputOpen) {
+        if (reportRefusedInput) MessageBoxById(kCannotQueue);
+        return false;
+    }
     recorder.buffersQueued = 0;
     for (WAVEHDR* header : recorder.headers) {
         if (!Requeue(header)) {
@@ -141,7 +166,7 @@ bool QueueAllBuffers()
             MessageBoxById(kCannotQueue);
             // Take back what was queued so no header is left with the device.
             WaveInput().reset(recorder.input);
-            for (WAVEHDR* queued : recorder.headers) WaveInput().unprepare(recorder.input, queued);
+            DrainReturnedBuffers();
             recorder.buffersQueued = 0;
             CloseInput();
             return false;
@@ -181,6 +206,8 @@ void StopForSilence()
     } else {
         recorder.recording = 0;
         recorder.takeExists = 1;
+        // The returned buffers are written and the last one closes the take.
+        DrainReturnedBuffers();
     }
     CloseInput();
     if (g_pSongUI) {
@@ -203,6 +230,9 @@ void OnRecordedBuffer(WAVEHDR* header)
         recorder.recording = 0;
         recorder.writeFailed = 1;
         WaveInput().reset(recorder.input);
+        DrainReturnedBuffers();
+        if (recorder.buffersQueued == 0 && !recorder.recording) FinishFailedTake();
+        CloseInput();
         return;
     }
     if (recorder.autoStop) {
@@ -219,12 +249,14 @@ void OnRecordedBuffer(WAVEHDR* header)
 void OnReturnedBuffer(WAVEHDR* header)
 {
     RecorderState& recorder = Recorder();
-    if (recorder.buffersQueued == 0) {
-        WriteRecordingChunk(kTakeClose, nullptr, nullptr);
-        if (g_hMainWnd) PostMessageA(g_hMainWnd, MM_MCINOTIFY, recorder.writeFailed ? 4 : 1, 2);
+    if (!recorder.writeFailed && WriteRecordingChunk(kTakeData, nullptr, header) == 4) recorder.writeFailed = 1;
+    if (recorder.buffersQueued > 0) return;
+    if (recorder.writeFailed) {
+        FinishFailedTake();
         return;
     }
-    if (!recorder.writeFailed && WriteRecordingChunk(kTakeData, nullptr, header) == 4) recorder.writeFailed = 1;
+    WriteRecordingChunk(kTakeClose, nullptr, nullptr);
+    if (g_hMainWnd) PostMessageA(g_hMainWnd, MM_MCINOTIFY, 1, 2);
 }
 
 }  // namespace
@@ -239,8 +271,8 @@ LRESULT CALLBACK WaveRecorderProc(HWND window, UINT message, WPARAM wParam, LPAR
     if (message != MM_WIM_DATA) return DefWindowProcA(window, message, wParam, lParam);
     RecorderState& recorder = Recorder();
     WAVEHDR* header = reinterpret_cast<WAVEHDR*>(lParam);
-    if (!header) return 0;
-    --recorder.buffersQueued;
+    if (!header || !recorder.recorderReady) return 0;
+    if (recorder.buffersQueued > 0) --recorder.buffersQueued;
     WaveInput().unprepare(recorder.input, header);
     if (recorder.monitoring) {
         MeasureInputBuffer(header);
@@ -256,7 +288,7 @@ LRESULT CALLBACK WaveRecorderProc(HWND window, UINT message, WPARAM wParam, LPAR
 int StartInputMonitoring()
 {
     RecorderState& recorder = Recorder();
-    if (!QueueAllBuffers()) return 0;
+    if (!QueueAllBuffers(false)) return 0;
     WaveInput().start(recorder.input);
     recorder.recording = 0;
     recorder.monitoring = 1;
@@ -267,23 +299,21 @@ void StopInputMonitoring()
 {
     RecorderState& recorder = Recorder();
     if (!recorder.monitoring) return;
+    recorder.monitoring = 0;
     if (WaveInput().reset(recorder.input) != MMSYSERR_NOERROR) {
         WriteRecordingChunk(kTakeClose, nullptr, nullptr);
         MessageBoxById(kCannotReset);
     }
-    // The reset returned every buffer; take them back before the close.
-    for (WAVEHDR* header : recorder.headers)
-        if (header) WaveInput().unprepare(recorder.input, header);
-    recorder.buffersQueued = 0;
+    DrainReturnedBuffers();
     CloseInput();
-    recorder.monitoring = 0;
     Sleep(100);
 }
 
 bool StartRecording()
 {
     RecorderState& recorder = Recorder();
-    if (!QueueAllBuffers()) return false;
+    // A take whose input cannot start does not start.
+    if (!QueueAllBuffers(true)) return false;
     WaveInput().start(recorder.input);
     // A new take: not saved under any name yet.
     recorder.takeSavedToFile = 0;
@@ -309,9 +339,9 @@ void StopRecording()
     if (g_hMainWnd) KillTimer(g_hMainWnd, 1);
     if (recorder.inputOpen && recorder.recording) {
         WriteRecordingChunk(kTakeClose, nullptr, nullptr);
+        recorder.recording = 0;
         if (WaveInput().reset(recorder.input) != MMSYSERR_NOERROR) MessageBoxById(kCannotReset);
-        for (WAVEHDR* header : recorder.headers) WaveInput().unprepare(recorder.input, header);
-        recorder.buffersQueued = 0;
+        DrainReturnedBuffers();
     }
     recorder.recording = 0;
     recorder.takeExists = 1;
@@ -350,17 +380,16 @@ int OpenRecorderInput()
 void CloseRecorder()
 {
     RecorderState& recorder = Recorder();
-    recorder.recorderReady = 0;
+    recorder.monitoring = 0;
+    recorder.recording = 0;
     if (recorder.inputOpen) {
         WaveInput().reset(recorder.input);
-        for (WAVEHDR* header : recorder.headers)
-            if (header) WaveInput().unprepare(recorder.input, header);
+        DrainReturnedBuffers();
     }
     CloseInput();
-    recorder.monitoring = 0;
+    recorder.recorderReady = 0;
     recorder.buffersQueued = 0;
-    // Buffers the reset returned may still be queued as messages to the
-    // hidden window: they go with it, before the headers are freed.
+    // Nothing may reach the headers once they are freed.
     if (recorder.waveWindow) {
         MSG pending;
         while (PeekMessageA(&pending, recorder.waveWindow, MM_WIM_DATA, MM_WIM_DATA, PM_REMOVE)) {

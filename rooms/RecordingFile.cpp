@@ -128,6 +128,7 @@ bool ReplaceFile(const std::string& from, const std::string& to)
 
 int TrimRecordedFile()
 {
+    if (!g_pPerformance) return 0;
     const CPerformance& settings = *g_pPerformance;
     TrimPassSettings pass{settings.m_trimSilence != 0,       settings.m_adjustGain != 0,
                           settings.m_silenceThresholdLevel, settings.m_gainTargetLevel,

@@ -13,6 +13,7 @@
 #include "rooms/Recorder.h"
 #include "rooms/RecorderInput.h"
 #include "rooms/RecordingTake.h"
+#include "rooms/RoomInput.h"
 #include "rooms/RoomServices.h"
 #include "rooms/ShellServices.h"
 #include "rooms/trim/TrimPass.h"
@@ -142,7 +143,7 @@ void RunCommand(int command)
 
 void OnKey(WPARAM key)
 {
-    const bool ctrl = GetAsyncKeyState(VK_CONTROL) < 0;
+    const bool ctrl = IsKeyDown(VK_CONTROL);
     const bool busy = IsRecorderBusy();
     switch (key) {
     case VK_BACK: RunCommand(kReturn); break;

@@ -45,7 +45,6 @@ int Room(const char* name, UINT message, WPARAM wParam)
 
 // Rooms built later.
 int RemixRoomProc(HWND, UINT m, WPARAM w, LPARAM) { return Room("remix", m, w); }
-int RecordingRoomProc(HWND, UINT m, WPARAM w, LPARAM) { return Room("recording", m, w); }
 int FxRoomProc(HWND, UINT m, WPARAM w, LPARAM) { return Room("fx", m, w); }
 int ControlRoomProc(HWND, UINT m, WPARAM w, LPARAM) { return Room("control", m, w); }
 int EditorRoomProc(HWND, UINT m, WPARAM w, LPARAM) { return Room("editor", m, w); }
@@ -55,9 +54,6 @@ void ShowFxRoom() { Note("ShowFxRoom"); }
 void ShowEditorRoom() { Note("ShowEditorRoom"); }
 void PrepareEditorRoom() { Note("PrepareEditorRoom"); }
 void DeleteRoomScreens() { Note("DeleteRoomScreens"); }
-void StopInputMonitoring() { Note("StopInputMonitoring"); }
-void OpenRecorder() { Note("OpenRecorder"); }
-void ReloadEditedRecording() { Note("ReloadEditedRecording"); }
 void StopTrackPreview() { Note("StopTrackPreview"); }
 void TimelineUpdate() { Note("TimelineUpdate"); }
 void CXYPad::SetPlaybackSource(void*) {}

@@ -1,0 +1,302 @@
+// The Recording Studio with a stand-in sound card: the test queues the
+// input buffers' contents and hands them to the hidden window as the
+// device would, and reads the take file that results.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/FileDialogs.h"
+#include "model/Performance.h"
+#include "model/Song.h"
+#include "render/SongUI.h"
+#include "rooms/Recorder.h"
+#include "rooms/RecorderInput.h"
+#include "rooms/RecordingTake.h"
+#include "rooms/RoomServices.h"
+#include "rooms/WaveInput.h"
+#include "tests/rooms/RoomHarness.h"
+#include "tests/support/TestPaths.h"
+
+namespace roomtest {
+namespace {
+
+// The device: headers queued in order; a reset gives every one back as a
+// posted MM_WIM_DATA, as the system's does.
+struct FakeDevice {
+    std::deque<WAVEHDR*> queued;
+    int opens = 0;
+    bool refuseOpen = false;
+};
+FakeDevice g_device;
+
+const WaveInputCalls kFakeCalls = {
+    [](HWAVEIN* input, const WAVEFORMATEX*, HWND) -> MMRESULT {
+        if (g_device.refuseOpen) return MMSYSERR_ALLOCATED;
+        ++g_device.opens;
+        *input = reinterpret_cast<HWAVEIN>(0x5150);
+        return MMSYSERR_NOERROR;
+    },
+    [](HWAVEIN, WAVEHDR* header) -> MMRESULT {
+        header->dwFlags |= WHDR_PREPARED;
+        return MMSYSERR_NOERROR;
+    },
+    [](HWAVEIN, WAVEHDR* header) -> MMRESULT {
+        header->dwFlags &= ~WHDR_PREPARED;
+        return MMSYSERR_NOERROR;
+    },
+    [](HWAVEIN, WAVEHDR* header) -> MMRESULT {
+        g_device.queued.push_back(header);
+        return MMSYSERR_NOERROR;
+    },
+    [](HWAVEIN) -> MMRESULT { return MMSYSERR_NOERROR; },
+    [](HWAVEIN) -> MMRESULT {
+        for (WAVEHDR* header : g_device.queued) {
+            header->dwBytesRecorded = 0;
+            header->dwFlags |= WHDR_DONE;
+            PostMessageA(Recorder().waveWindow, MM_WIM_DATA, 0, reinterpret_cast<LPARAM>(header));
+        }
+        g_device.queued.clear();
+        return MMSYSERR_NOERROR;
+    },
+    [](HWAVEIN) -> MMRESULT { return MMSYSERR_NOERROR; },
+};
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+uint32_t Word32(const std::string& bytes, size_t at)
+{
+    uint32_t value;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+uint16_t Word16(const std::string& bytes, size_t at)
+{
+    uint16_t value;
+    std::memcpy(&value, bytes.data() + at, 2);
+    return value;
+}
+
+class RecordingStudioTest : public RoomHarness {
+protected:
+    void SetUp() override
+    {
+        RoomHarness::SetUp();
+        g_device = FakeDevice();
+        SetWaveInputCalls(&kFakeCalls);
+        m_performance.m_trimSilence = 0;
+        m_performance.m_adjustGain = 0;
+        g_pPerformance = &m_performance;
+        m_folder = testsupport::ScratchDir("recording_studio");
+        OpenRecorder();
+        Recorder().takePath = m_folder + "\\take.wav";
+    }
+    void TearDown() override
+    {
+        CloseRecorder();
+        SetWaveInputCalls(nullptr);
+        SetFileDialogHook(nullptr);
+        g_pPerformance = nullptr;
+        RoomHarness::TearDown();
+    }
+
+    void Key(WPARAM key, bool ctrl = false)
+    {
+        if (ctrl) Hold(VK_CONTROL);
+        RecordingRoomProc(m_window, WM_KEYDOWN, key, 0);
+        Release(VK_CONTROL);
+    }
+
+    // The device fills its oldest buffer with value in every sample (the
+    // right channel negated) and returns it.
+    void Feed(int16_t value)
+    {
+        ASSERT_FALSE(g_device.queued.empty());
+        WAVEHDR* header = g_device.queued.front();
+        g_device.queued.pop_front();
+        int16_t* samples = reinterpret_cast<int16_t*>(header->lpData);
+        for (int i = 0; i < kRecorderBufferBytes / 2; i += 2) {
+            samples[i] = value;
+            samples[i + 1] = static_cast<int16_t>(-value);
+        }
+        header->dwBytesRecorded = kRecorderBufferBytes;
+        header->dwFlags |= WHDR_DONE;
+        SendMessageA(Recorder().waveWindow, MM_WIM_DATA, 0, reinterpret_cast<LPARAM>(header));
+    }
+
+    CPerformance m_performance;
+    std::string m_folder;
+};
+
+TEST_F(RecordingStudioTest, EnteringMonitorsWithEveryBufferQueued)
+{
+    EXPECT_TRUE(Recorder().recorderReady);
+    EXPECT_TRUE(Recorder().monitoring);
+    EXPECT_EQ(g_device.queued.size(), static_cast<size_t>(kRecorderBuffers));
+    // A monitored buffer is measured and queued again; nothing is written.
+    Feed(20000);
+    EXPECT_EQ(g_device.queued.size(), static_cast<size_t>(kRecorderBuffers));
+    EXPECT_FALSE(std::ifstream(Recorder().takePath).good());
+}
+
+// The untrimmed take: the recorder's format whole, then the buffers' bytes.
+TEST_F(RecordingStudioTest, UntrimmedTakeHasTheRecorderHeaderAndTheBuffers)
+{
+    Key('R', true);
+    ASSERT_TRUE(Recorder().recording);
+    for (int16_t value : {1000, 2000, 3000}) Feed(value);
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(Recorder().recording);
+    EXPECT_TRUE(Recorder().takeExists);
+    EXPECT_TRUE(Recorder().monitoring);
+
+    const std::string bytes = FileBytes(Recorder().takePath);
+    const uint32_t data = 3 * kRecorderBufferBytes;
+    ASSERT_EQ(bytes.size(), 46 + data);
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(Word32(bytes, 4), bytes.size() - 8);
+    EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(Word32(bytes, 16), 18u);
+    EXPECT_EQ(Word16(bytes, 20), 1);
+    EXPECT_EQ(Word16(bytes, 22), 2);
+    EXPECT_EQ(Word32(bytes, 24), 44100u);
+    EXPECT_EQ(Word32(bytes, 28), 176400u);
+    EXPECT_EQ(Word16(bytes, 32), 4);
+    EXPECT_EQ(Word16(bytes, 34), 16);
+    EXPECT_EQ(Word16(bytes, 36), 0);
+    EXPECT_EQ(bytes.substr(38, 4), "data");
+    EXPECT_EQ(Word32(bytes, 42), data);
+    EXPECT_EQ(static_cast<int16_t>(Word16(bytes, 46)), 1000);
+    EXPECT_EQ(static_cast<int16_t>(Word16(bytes, 48)), -1000);
+    EXPECT_EQ(static_cast<int16_t>(Word16(bytes, 46 + 2 * kRecorderBufferBytes)), 3000);
+}
+
+// Over 400 quiet buffers end the take on the next one, without the trim
+// pass (which here would raise the quiet take), and monitoring resumes.
+TEST_F(RecordingStudioTest, SilenceStopsTheTakeUntrimmed)
+{
+    m_performance.m_adjustGain = 1;
+    m_performance.m_trimSilence = 1;
+    m_performance.m_silenceThresholdLevel = -400.0;
+    Key('R', true);
+    for (int i = 0; i < 401; ++i) Feed(100);
+    ASSERT_TRUE(Recorder().recording);
+    ASSERT_TRUE(Recorder().autoStop);
+    Feed(100);
+    EXPECT_FALSE(Recorder().recording);
+    EXPECT_TRUE(Recorder().monitoring);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Recording aborted due to too much silence!"});
+    const std::string bytes = FileBytes(Recorder().takePath);
+    ASSERT_EQ(bytes.size(), 46u + 402u * kRecorderBufferBytes);
+    EXPECT_EQ(static_cast<int16_t>(Word16(bytes, bytes.size() - 4)), 100);
+}
+
+TEST_F(RecordingStudioTest, ATakeWhoseInputCannotStartDoesNotStart)
+{
+    StopInputMonitoring();
+    g_device.refuseOpen = true;
+    Key('R', true);
+    EXPECT_FALSE(Recorder().recording);
+    EXPECT_FALSE(std::ifstream(Recorder().takePath).good());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"WaveInPrepareHeader Error"});
+}
+
+// Leaving takes back every buffer before the headers go; a second visit
+// records again.
+TEST_F(RecordingStudioTest, ASecondVisitWorks)
+{
+    CloseRecorder();
+    EXPECT_FALSE(Recorder().recorderReady);
+    EXPECT_EQ(Recorder().waveWindow, nullptr);
+    EXPECT_TRUE(g_device.queued.empty());
+    MSG pending;
+    EXPECT_FALSE(PeekMessageA(&pending, nullptr, MM_WIM_DATA, MM_WIM_DATA, PM_NOREMOVE));
+    OpenRecorder();
+    Recorder().takePath = m_folder + "\\take.wav";
+    EXPECT_TRUE(Recorder().recorderReady);
+    EXPECT_TRUE(Recorder().monitoring);
+    Key('R', true);
+    Feed(500);
+    Key(VK_ESCAPE);
+    EXPECT_EQ(FileBytes(Recorder().takePath).size(), 46u + kRecorderBufferBytes);
+}
+
+// Choosing the take itself, in any spelling, is refused and the dialog
+// comes back; the take stays where it is.
+TEST_F(RecordingStudioTest, SavingOverTheTakeIsRefused)
+{
+    Key('R', true);
+    Feed(700);
+    Key(VK_ESCAPE);
+    std::string upper = Recorder().takePath;
+    for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    std::deque<std::string> answers = {Recorder().takePath, upper};
+    int asked = 0;
+    SetFileDialogHook([&](const FileDialogRequest& request, FileDialogChoice& choice) {
+        ++asked;
+        EXPECT_TRUE(request.save);
+        if (answers.empty()) return 0;
+        choice.path = answers.front().c_str();
+        answers.pop_front();
+        return 1;
+    });
+    EXPECT_FALSE(SaveRecordingAs());
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Please choose a different filename.",
+                                                    "Please choose a different filename."}));
+    EXPECT_EQ(FileBytes(Recorder().takePath).size(), 46u + kRecorderBufferBytes);
+    EXPECT_TRUE(Recorder().unsavedTake);
+}
+
+TEST_F(RecordingStudioTest, SavedTakeMovesAndANewTakeForgetsIt)
+{
+    Key('R', true);
+    Feed(700);
+    Key(VK_ESCAPE);
+    const std::string saved = m_folder + "\\my take.wav";
+    SetFileDialogHook([&](const FileDialogRequest&, FileDialogChoice& choice) {
+        choice.path = saved.c_str();
+        return 1;
+    });
+    ASSERT_TRUE(SaveRecordingAs());
+    EXPECT_EQ(Recorder().savedPath, saved);
+    EXPECT_TRUE(Recorder().takeSavedToFile);
+    EXPECT_EQ(FileBytes(saved).size(), 46u + kRecorderBufferBytes);
+    EXPECT_FALSE(std::ifstream(Recorder().takePath).good());
+
+    // A new take, then Load with the save cancelled: nothing is loaded.
+    Key('R', true);
+    Feed(900);
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(Recorder().takeSavedToFile);
+    SetFileDialogHook([](const FileDialogRequest&, FileDialogChoice&) { return 0; });
+    CTrk* before = g_pSong->GetDeckTrack(0);
+    EXPECT_FALSE(LoadTakeOntoDeck());
+    EXPECT_EQ(g_pSong->GetDeckTrack(0), before);
+    EXPECT_TRUE(Recorder().recorderReady);
+}
+
+TEST(RecordingCommandLine, ArgumentsAreQuotedWhole)
+{
+    struct Case {
+        const char* path;
+        const char* quoted;
+    } cases[] = {
+        {"C:\\takes\\a.wav", "\"C:\\takes\\a.wav\""},
+        {"C:\\my takes\\a b.wav", "\"C:\\my takes\\a b.wav\""},
+        {"C:\\x\" & del *.* \"y.wav", "\"C:\\x & del *.* y.wav\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(QuotedForCommandLine(c.path), c.quoted) << c.path;
+}
+
+}  // namespace
+}  // namespace roomtest
