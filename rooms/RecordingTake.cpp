@@ -219,6 +219,9 @@ bool LoadTakeOntoDeck()
         MessageBoxById(95);
         return false;
     }
+    // The deck the Remixing Studio asked for, before the save dialog picks
+    // an empty one for the file's name.
+    const int askedDeck = g_pSong ? g_pSong->GetCurrentDeck() : -1;
     if (recorder.unsavedTake && !SaveRecordingAs()) return false;
     if (!recorder.takeSavedToFile) return false;
     const float tempo = g_pSong ? g_pSong->GetTempo() : 120.0f;
@@ -241,7 +244,7 @@ bool LoadTakeOntoDeck()
     StopInputMonitoring();
     CloseRecorder();
     if (g_pSongUI) g_pSongUI->ShowRemixRoom();
-    const int deck = fromRemix && g_pSong ? g_pSong->GetCurrentDeck() : FirstEmptyDeck();
+    const int deck = fromRemix ? askedDeck : FirstEmptyDeck();
     if (deck < 0 || deck >= CSong::kDecks) {
         MessageBoxById(109);
         delete track;

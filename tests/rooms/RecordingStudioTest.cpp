@@ -13,6 +13,7 @@
 #include "app/FileDialogs.h"
 #include "model/Performance.h"
 #include "model/Song.h"
+#include "model/Trk.h"
 #include "render/SongUI.h"
 #include "rooms/Recorder.h"
 #include "rooms/RecorderInput.h"
@@ -283,6 +284,58 @@ TEST_F(RecordingStudioTest, SavedTakeMovesAndANewTakeForgetsIt)
     EXPECT_FALSE(LoadTakeOntoDeck());
     EXPECT_EQ(g_pSong->GetDeckTrack(0), before);
     EXPECT_TRUE(Recorder().recorderReady);
+}
+
+// The trim pass puts its file in the take's place; the take then becomes a
+// track on the deck the room was asked for.
+TEST_F(RecordingStudioTest, TheTakeBecomesATrackOnTheRightDeck)
+{
+    struct Case {
+        const char* name;
+        bool fromRemix;
+        bool decksFull;
+        int expectedDeck;  // -1: none (message 109)
+    } cases[] = {
+        {"first empty deck", false, false, 0},
+        {"selected deck from the Remixing Studio", true, false, 5},
+        {"every deck taken", false, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        if (!Recorder().recorderReady) {
+            OpenRecorder();
+            Recorder().takePath = m_folder + "\\take.wav";
+        }
+        if (c.decksFull)
+            for (int deck = 0; deck < CSong::kDecks; ++deck) LoadTone(deck);
+        m_performance.m_trimSilence = 1;
+        m_performance.m_adjustGain = 1;
+        Key('R', true);
+        for (int i = 0; i < 90; ++i) Feed(20000);
+        Key(VK_ESCAPE);
+        // Trimmed: the engine's writer made the file; nothing is left beside it.
+        EXPECT_EQ(FileBytes(Recorder().takePath).substr(0, 4), "RIFF");
+        EXPECT_FALSE(std::ifstream(Recorder().takePath + ".trimmed.wav").good());
+        const std::string saved = m_folder + "\\" + c.name + ".wav";
+        SetFileDialogHook([&](const FileDialogRequest&, FileDialogChoice& choice) {
+            choice.path = saved.c_str();
+            return 1;
+        });
+        g_pSongUI->m_prevRoom = c.fromRemix ? kRoomRemixFromRoomProc : kRoomControlRoom;
+        g_pSong->SetCurrentDeck(5);
+        CTrk* before[CSong::kDecks];
+        for (int deck = 0; deck < CSong::kDecks; ++deck) before[deck] = g_pSong->GetDeckTrack(deck);
+        EXPECT_TRUE(LoadTakeOntoDeck());
+        EXPECT_FALSE(Recorder().recorderReady);
+        EXPECT_EQ(g_pSongUI->m_room, kRoomRemixingStudio);
+        for (int deck = 0; deck < CSong::kDecks; ++deck)
+            EXPECT_EQ(g_pSong->GetDeckTrack(deck) != before[deck], deck == c.expectedDeck) << deck;
+        if (c.expectedDeck < 0)
+            EXPECT_EQ(BoxTexts(), std::vector<std::string>{"No empty tracks exist! Please import this .wav file manually."});
+        else
+            EXPECT_FALSE(g_pSong->GetDeckTrack(c.expectedDeck)->IsEmpty());
+    }
 }
 
 TEST(RecordingCommandLine, ArgumentsAreQuotedWhole)
