@@ -6,11 +6,15 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <vector>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "app/FileDialogs.h"
+#include "app/StudioGlobals.h"
+#include "model/Preferences.h"
 #include "model/Performance.h"
 #include "model/Song.h"
 #include "model/Trk.h"
@@ -336,6 +340,76 @@ TEST_F(RecordingStudioTest, TheTakeBecomesATrackOnTheRightDeck)
         else
             EXPECT_FALSE(g_pSong->GetDeckTrack(c.expectedDeck)->IsEmpty());
     }
+}
+
+// A modal option dialog driven from a timer inside its own loop.
+std::function<void(HWND)> g_dialogScript;
+
+void CALLBACK RunDialogScript(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    HWND dialog = GetActiveWindow();
+    if (g_dialogScript && dialog) g_dialogScript(dialog);
+}
+
+std::string EditText(HWND dialog, int id)
+{
+    char text[64] = "";
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+void Press(HWND dialog, int id) { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+TEST_F(RecordingStudioTest, GainButtonsClampAndTypedValuesAreKept)
+{
+    const std::string startFolder = m_folder + "\\";
+    CreateDirectoryA((startFolder + "drivers").c_str(), nullptr);
+    const std::string previousStart = g_szStartFolder;
+    lstrcpynA(g_szStartFolder, startFolder.c_str(), sizeof g_szStartFolder);
+    g_pPreferences->m_performanceFile = "recording.pfm";
+    const std::string settingsFile = startFolder + "drivers\\recording.pfm";
+
+    m_performance.m_gainTargetLevel = 0.0;
+    std::vector<std::string> shown;
+    g_dialogScript = [&](HWND dialog) {
+        Press(dialog, 1352);  // Louder at 0 dB
+        shown.push_back(EditText(dialog, 1314));
+        SetDlgItemTextA(dialog, 1314, "-130");
+        Press(dialog, IDOK);
+    };
+    SetTimer(nullptr, 0, 50, RunDialogScript);
+    EXPECT_EQ(ShowGainOptions(), IDOK);
+    EXPECT_EQ(m_performance.m_gainTargetLevel, -130.0);
+
+    g_dialogScript = [&](HWND dialog) {
+        Press(dialog, 1351);  // Softer at -130 dB
+        shown.push_back(EditText(dialog, 1314));
+        SetDlgItemTextA(dialog, 1314, "12");
+        Press(dialog, 1075);  // Save: stored, the dialog stays
+        shown.push_back(IsWindow(dialog) ? "open" : "closed");
+        Press(dialog, IDCANCEL);
+    };
+    SetTimer(nullptr, 0, 50, RunDialogScript);
+    EXPECT_EQ(ShowGainOptions(), 0);
+    EXPECT_EQ(m_performance.m_gainTargetLevel, 12.0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"0", "-130", "open"}));
+    EXPECT_TRUE(std::ifstream(settingsFile).good());
+
+    g_dialogScript = [&](HWND dialog) {
+        Press(dialog, 1307);  // factory defaults, shown
+        shown.push_back(EditText(dialog, 1313) + " " + EditText(dialog, 1176) + " " + EditText(dialog, 1177));
+        SetDlgItemTextA(dialog, 1176, "not a number");
+        Press(dialog, IDOK);
+    };
+    SetTimer(nullptr, 0, 50, RunDialogScript);
+    EXPECT_EQ(ShowTrimSilenceOptions(), IDOK);
+    EXPECT_EQ(shown.back(), "-95 50 250");
+    EXPECT_EQ(m_performance.m_silenceThresholdLevel, -95.0);
+    EXPECT_DOUBLE_EQ(m_performance.m_silencePreTime, 0.05);
+    EXPECT_DOUBLE_EQ(m_performance.m_silencePostTime, 0.25);
+    g_dialogScript = nullptr;
+    lstrcpynA(g_szStartFolder, previousStart.c_str(), sizeof g_szStartFolder);
 }
 
 TEST(RecordingCommandLine, ArgumentsAreQuotedWhole)
