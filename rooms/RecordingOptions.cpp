@@ -53,6 +53,25 @@ void StorePerformanceSettings()
     SavePerformanceSettings(path.c_str(), g_pPerformance);
 }
 
+// OK, Save and Cancel, the same in both dialogs: take stores the dialog's
+// values in the settings. False for any other button.
+template <typename Take>
+bool OnClosingButton(HWND dialog, int id, Take take)
+{
+    switch (id) {
+    case IDOK:
+        take();
+        EndDialog(dialog, IDOK);
+        return true;
+    case kSaveButton:
+        take();
+        StorePerformanceSettings();
+        return true;
+    case IDCANCEL: EndDialog(dialog, 0); return true;
+    default: return false;
+    }
+}
+
 struct TrimValues {
     float threshold, pre, post;
 };
@@ -95,16 +114,7 @@ INT_PTR CALLBACK TrimSilenceDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
         values = {-95.0f, 50.0f, 250.0f};
         ShowTrimValues(dialog, values);
         return TRUE;
-    case IDOK:
-        TakeTrimValues(dialog, values);
-        EndDialog(dialog, IDOK);
-        return TRUE;
-    case kSaveButton:
-        TakeTrimValues(dialog, values);
-        StorePerformanceSettings();
-        return TRUE;
-    case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-    default: return FALSE;
+    default: return OnClosingButton(dialog, LOWORD(wParam), [dialog] { TakeTrimValues(dialog, values); });
     }
 }
 
@@ -141,16 +151,7 @@ INT_PTR CALLBACK GainDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
         value = -55.0f;
         ShowValue(dialog, kGainEdit, value);
         return TRUE;
-    case IDOK:
-        TakeGainValue(dialog, value);
-        EndDialog(dialog, IDOK);
-        return TRUE;
-    case kSaveButton:
-        TakeGainValue(dialog, value);
-        StorePerformanceSettings();
-        return TRUE;
-    case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-    default: return FALSE;
+    default: return OnClosingButton(dialog, LOWORD(wParam), [dialog] { TakeGainValue(dialog, value); });
     }
 }
 

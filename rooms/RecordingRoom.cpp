@@ -18,6 +18,8 @@
 #include "rooms/ShellServices.h"
 #include "rooms/trim/TrimPass.h"
 #include "util/MessageBoxes.h"
+#include "util/ResStrings.h"
+#include "util/USBController.h"
 
 namespace {
 
@@ -40,6 +42,7 @@ enum : int {
 
 constexpr UINT_PTR kRoomTimer = 1;
 constexpr int kRecordButton = 2;
+constexpr int kMetronomeButton = 6;
 
 bool IsRecorderBusy()
 {
@@ -105,6 +108,49 @@ void OnMetronomeTick()
     }
 }
 
+// The metronome's popup menu: the graphic and the sound option, each
+// checked when on; the one picked is switched.
+void ShowMetronomeMenu()
+{
+    RecorderState& recorder = Recorder();
+    if (!g_pPerformance) return;
+    enum : UINT { kGraphicItem = 1, kSoundItem = 2 };
+    HMENU menu = CreatePopupMenu();
+    if (!menu) return;
+    AppendMenuA(menu, MF_STRING | (g_pPerformance->m_recordOptions[0] ? MF_CHECKED : 0), kGraphicItem,
+                LoadResString(589).GetString());
+    AppendMenuA(menu, MF_STRING | (g_pPerformance->m_recordOptions[1] ? MF_CHECKED : 0), kSoundItem,
+                LoadResString(590).GetString());
+    const POINT origin = g_pSongUI ? g_pSongUI->GetOrigin() : POINT{0, 0};
+    recorder.metronomeMenuOpen = 1;
+    const int picked = RoomPopupMenu(menu, TPM_LEFTBUTTON, origin.x + 25, origin.y + 159, g_hMainWnd);
+    recorder.metronomeMenuOpen = 0;
+    DestroyMenu(menu);
+    if (picked == kGraphicItem) g_pPerformance->m_recordOptions[0] = !g_pPerformance->m_recordOptions[0];
+    if (picked == kSoundItem) g_pPerformance->m_recordOptions[1] = !g_pPerformance->m_recordOptions[1];
+    if (g_pSongUI) g_pSongUI->DrawRecordingButtonUp(kMetronomeButton);
+}
+
+// Hover help over the room's buttons while the recorder is idle.
+void OnMouseMove(int x, int y)
+{
+    static int shownTopic = 26;
+    if (!g_pBubbleHelp) return;
+    if (!g_pSongUI || !g_pBubbleHelp->IsHelpOn() || IsRecorderBusy()) {
+        g_pBubbleHelp->HideBubble();
+        return;
+    }
+    CGraphicDD* anchor = nullptr;
+    const int topic = g_pSongUI->HelpHitTestRecording(x, y, &anchor);
+    if (topic == 26) {
+        g_pBubbleHelp->HideBubble();
+    } else if (topic != shownTopic || !g_pBubbleHelp->IsBubbleShown()) {
+        g_pBubbleHelp->HideBubble();
+        g_pBubbleHelp->ArmTimer();
+    }
+    shownTopic = topic;
+}
+
 void RunCommand(int command)
 {
     RecorderState& recorder = Recorder();
@@ -126,6 +172,7 @@ void RunCommand(int command)
         StartInputMonitoring();
         break;
     case kReturn: ReturnToControlRoom(); break;
+    case kMetronome: ShowMetronomeMenu(); break;
     case kGain: ShowGainOptions(); break;
     case kTrim: ShowTrimSilenceOptions(); break;
     case kEditor: RunSoundEditor(); break;
@@ -246,6 +293,8 @@ int RecordingRoomProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         if (g_pBubbleHelp) g_pBubbleHelp->HideBubble();
         OnKey(wParam);
         break;
+    case WM_KEYUP: g_USBController.SetAllLights(0); break;
+    case WM_MOUSEMOVE: OnMouseMove(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         if (g_pBubbleHelp) {

@@ -342,6 +342,25 @@ TEST_F(RecordingStudioTest, TheTakeBecomesATrackOnTheRightDeck)
     }
 }
 
+// The metronome ticks on the room's own timer only.
+TEST_F(RecordingStudioTest, MetronomeFollowsOnlyItsOwnTimer)
+{
+    RecordingRoomProc(m_window, WM_LBUTTONUP, 0, 0);  // a release on nothing does nothing
+    EXPECT_TRUE(Recorder().monitoring);
+    Key('R', true);
+    ASSERT_TRUE(Recorder().recording);
+    EXPECT_EQ(Recorder().metronomePhase, 1);
+    RecordingRoomProc(m_window, WM_TIMER, 1, 0);
+    EXPECT_EQ(Recorder().metronomePhase, 0);
+    RecordingRoomProc(m_window, WM_TIMER, 7, 0);  // another room's timer
+    EXPECT_EQ(Recorder().metronomePhase, 0);
+    RecordingRoomProc(m_window, WM_TIMER, 1, 0);
+    EXPECT_EQ(Recorder().metronomePhase, 1);
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(Recorder().recording);
+    EXPECT_TRUE(Recorder().monitoring);
+}
+
 // A modal option dialog driven from a timer inside its own loop.
 std::function<void(HWND)> g_dialogScript;
 
