@@ -24,52 +24,12 @@
 #include "rooms/RecordingTake.h"
 #include "rooms/RoomServices.h"
 #include "rooms/WaveInput.h"
+#include "tests/rooms/FakeWaveInput.h"
 #include "tests/rooms/RoomHarness.h"
 #include "tests/support/TestPaths.h"
 
 namespace roomtest {
 namespace {
-
-// The device: headers queued in order; a reset gives every one back as a
-// posted MM_WIM_DATA, as the system's does.
-struct FakeDevice {
-    std::deque<WAVEHDR*> queued;
-    int opens = 0;
-    bool refuseOpen = false;
-};
-FakeDevice g_device;
-
-const WaveInputCalls kFakeCalls = {
-    [](HWAVEIN* input, const WAVEFORMATEX*, HWND) -> MMRESULT {
-        if (g_device.refuseOpen) return MMSYSERR_ALLOCATED;
-        ++g_device.opens;
-        *input = reinterpret_cast<HWAVEIN>(0x5150);
-        return MMSYSERR_NOERROR;
-    },
-    [](HWAVEIN, WAVEHDR* header) -> MMRESULT {
-        header->dwFlags |= WHDR_PREPARED;
-        return MMSYSERR_NOERROR;
-    },
-    [](HWAVEIN, WAVEHDR* header) -> MMRESULT {
-        header->dwFlags &= ~WHDR_PREPARED;
-        return MMSYSERR_NOERROR;
-    },
-    [](HWAVEIN, WAVEHDR* header) -> MMRESULT {
-        g_device.queued.push_back(header);
-        return MMSYSERR_NOERROR;
-    },
-    [](HWAVEIN) -> MMRESULT { return MMSYSERR_NOERROR; },
-    [](HWAVEIN) -> MMRESULT {
-        for (WAVEHDR* header : g_device.queued) {
-            header->dwBytesRecorded = 0;
-            header->dwFlags |= WHDR_DONE;
-            PostMessageA(Recorder().waveWindow, MM_WIM_DATA, 0, reinterpret_cast<LPARAM>(header));
-        }
-        g_device.queued.clear();
-        return MMSYSERR_NOERROR;
-    },
-    [](HWAVEIN) -> MMRESULT { return MMSYSERR_NOERROR; },
-};
 
 std::string FileBytes(const std::string& path)
 {
@@ -96,8 +56,7 @@ protected:
     void SetUp() override
     {
         RoomHarness::SetUp();
-        g_device = FakeDevice();
-        SetWaveInputCalls(&kFakeCalls);
+        UseFakeWaveInput();
         m_performance.m_trimSilence = 0;
         m_performance.m_adjustGain = 0;
         g_pPerformance = &m_performance;
@@ -121,22 +80,7 @@ protected:
         Release(VK_CONTROL);
     }
 
-    // The device fills its oldest buffer with value in every sample (the
-    // right channel negated) and returns it.
-    void Feed(int16_t value)
-    {
-        ASSERT_FALSE(g_device.queued.empty());
-        WAVEHDR* header = g_device.queued.front();
-        g_device.queued.pop_front();
-        int16_t* samples = reinterpret_cast<int16_t*>(header->lpData);
-        for (int i = 0; i < kRecorderBufferBytes / 2; i += 2) {
-            samples[i] = value;
-            samples[i + 1] = static_cast<int16_t>(-value);
-        }
-        header->dwBytesRecorded = kRecorderBufferBytes;
-        header->dwFlags |= WHDR_DONE;
-        SendMessageA(Recorder().waveWindow, MM_WIM_DATA, 0, reinterpret_cast<LPARAM>(header));
-    }
+    void Feed(int16_t value) { FeedInputBuffer(value); }
 
     CPerformance m_performance;
     std::string m_folder;
@@ -146,10 +90,10 @@ TEST_F(RecordingStudioTest, EnteringMonitorsWithEveryBufferQueued)
 {
     EXPECT_TRUE(Recorder().recorderReady);
     EXPECT_TRUE(Recorder().monitoring);
-    EXPECT_EQ(g_device.queued.size(), static_cast<size_t>(kRecorderBuffers));
+    EXPECT_EQ(FakeWaveDevice().queued.size(), static_cast<size_t>(kRecorderBuffers));
     // A monitored buffer is measured and queued again; nothing is written.
     Feed(20000);
-    EXPECT_EQ(g_device.queued.size(), static_cast<size_t>(kRecorderBuffers));
+    EXPECT_EQ(FakeWaveDevice().queued.size(), static_cast<size_t>(kRecorderBuffers));
     EXPECT_FALSE(std::ifstream(Recorder().takePath).good());
 }
 
@@ -208,7 +152,7 @@ TEST_F(RecordingStudioTest, SilenceStopsTheTakeUntrimmed)
 TEST_F(RecordingStudioTest, ATakeWhoseInputCannotStartDoesNotStart)
 {
     StopInputMonitoring();
-    g_device.refuseOpen = true;
+    FakeWaveDevice().refuseOpen = true;
     Key('R', true);
     EXPECT_FALSE(Recorder().recording);
     EXPECT_FALSE(std::ifstream(Recorder().takePath).good());
@@ -222,7 +166,7 @@ TEST_F(RecordingStudioTest, ASecondVisitWorks)
     CloseRecorder();
     EXPECT_FALSE(Recorder().recorderReady);
     EXPECT_EQ(Recorder().waveWindow, nullptr);
-    EXPECT_TRUE(g_device.queued.empty());
+    EXPECT_TRUE(FakeWaveDevice().queued.empty());
     MSG pending;
     EXPECT_FALSE(PeekMessageA(&pending, nullptr, MM_WIM_DATA, MM_WIM_DATA, PM_NOREMOVE));
     OpenRecorder();

@@ -7,11 +7,16 @@
 #include <string>
 
 #include "app/MainWindow.h"
+#include "model/Performance.h"
 #include "model/Song.h"
 #include "render/GraphicDD.h"
 #include "render/SongUI.h"
 #include "rooms/RemixRoom.h"
+#include "rooms/Recorder.h"
+#include "rooms/RecorderInput.h"
 #include "rooms/RoomServices.h"
+#include "rooms/WaveInput.h"
+#include "tests/rooms/FakeWaveInput.h"
 #include "tests/rooms/PngFile.h"
 #include "tests/rooms/RoomHarness.h"
 #include "tests/support/ScreenCapture.h"
@@ -101,6 +106,39 @@ TEST_F(RemixScreenTest, PaintsTheRemixingStudioWithTracksAndASelection)
     }
     EXPECT_GT(distinct, 20) << "the skin was drawn, not an empty screen";
     EXPECT_EQ(m_ui->m_room, kRoomRemixingStudio);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The Recording Studio monitoring a loud input, then recording: the room,
+// its level meter and the pressed play and record buttons.
+TEST_F(RemixScreenTest, PaintsTheRecordingStudioMonitoringAndRecording)
+{
+    UseFakeWaveInput();
+    CPerformance performance;
+    g_pPerformance = &performance;
+    m_ui->ShowRecordingRoom();
+    OpenRecorder();
+    Recorder().takePath = testsupport::ScratchDir("recording-screen") + "\\take.wav";
+    for (int i = 0; i < 8; ++i) FeedInputBuffer(24000);
+    const std::string dir = FromUnix(VELMARO_ARTEFACT_DIR);
+    std::filesystem::create_directories(dir);
+    const std::vector<DWORD> monitoring = CaptureSkin();
+    ASSERT_TRUE(WritePng(dir + "/recording-studio-monitoring.png", 640, 480, monitoring));
+    Hold(VK_CONTROL);
+    RecordingRoomProc(m_window, WM_KEYDOWN, 'R', 0);
+    Release(VK_CONTROL);
+    ASSERT_TRUE(Recorder().recording);
+    InvalidateRect(m_window, nullptr, FALSE);
+    RecordingRoomProc(m_window, WM_PAINT, 0, 0);
+    FeedInputBuffer(24000);
+    const std::vector<DWORD> recording = CaptureSkin();
+    ASSERT_TRUE(WritePng(dir + "/recording-studio-recording.png", 640, 480, recording));
+    EXPECT_NE(monitoring, recording) << "the pressed buttons show";
+    RecordingRoomProc(m_window, WM_KEYDOWN, VK_ESCAPE, 0);
+    CloseRecorder();
+    SetWaveInputCalls(nullptr);
+    g_pPerformance = nullptr;
+    EXPECT_EQ(m_ui->m_room, kRoomRecordingStudio);
     EXPECT_TRUE(boxes.empty());
 }
 
