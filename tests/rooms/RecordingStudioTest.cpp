@@ -286,6 +286,32 @@ TEST_F(RecordingStudioTest, TheTakeBecomesATrackOnTheRightDeck)
     }
 }
 
+// Play with no take says so; after Save the take plays from the saved file
+// (the temporary one is gone), and Stop ends it.
+TEST_F(RecordingStudioTest, PlayUsesTheSavedTake)
+{
+    Key(VK_RETURN);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"You haven't recorded a sample yet."});
+    EXPECT_TRUE(Recorder().monitoring);
+    boxes.clear();
+    Key('R', true);
+    for (int i = 0; i < 40; ++i) Feed(8000);
+    Key(VK_ESCAPE);
+    const std::string saved = m_folder + "\\played take.wav";
+    SetFileDialogHook([&](const FileDialogRequest&, FileDialogChoice& choice) {
+        choice.path = saved.c_str();
+        return 1;
+    });
+    ASSERT_TRUE(SaveRecordingAs());
+    ASSERT_FALSE(std::ifstream(Recorder().takePath).good());
+    Key(VK_RETURN);
+    EXPECT_TRUE(Recorder().playingBack);
+    EXPECT_TRUE(boxes.empty());
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(Recorder().playingBack);
+    EXPECT_TRUE(Recorder().monitoring);
+}
+
 // The metronome ticks on the room's own timer only.
 TEST_F(RecordingStudioTest, MetronomeFollowsOnlyItsOwnTimer)
 {
