@@ -48,6 +48,11 @@ RecorderState& Recorder();
 // already reported, 4 a data write failure.
 enum { kTakeOpen = 1, kTakeData = 3, kTakeClose = 4 };
 int WriteRecordingChunk(int kind, const char* path, WAVEHDR* header);
+bool IsTakeFileOpen();
+// How a recorded block reaches the take file: mmioWrite unless a test
+// stands in for a failing disk (nullptr puts mmioWrite back).
+typedef LONG (*TakeBlockWriter)(HMMIO file, const char* data, LONG bytes);
+void SetTakeBlockWriter(TakeBlockWriter writer);
 // Trims and raises the closed take by the performance settings.
 int TrimRecordedFile();
 // Puts from in to's place in one move; false when it could not.

@@ -143,6 +143,7 @@ void DrainReturnedBuffers()
 void FinishFailedTake()
 {
     RecorderState& recorder = Recorder();
+    if (!IsTakeFileOpen()) return;
     WriteRecordingChunk(kTakeClose, nullptr, nullptr);
     recorder.takeExists = 1;
     if (g_hMainWnd) PostMessageA(g_hMainWnd, MM_MCINOTIFY, 4, 2);

@@ -1,6 +1,7 @@
 // The take file: a RIFF/WAVE file written buffer by buffer from the input
 // device's blocks, finished and passed through the trim pass at close.
 #include <cstring>
+#include <string>
 
 #include "app/MainWindow.h"
 #include "app/WaitCursor.h"
@@ -17,7 +18,17 @@ struct TakeFile {
     MMCKINFO chunk{};
     // The data chunk's end after the last block written whole.
     LONG goodEnd = 0;
+    std::string path;
 };
+
+// Drops what a failed write left past the last whole block.
+void CutAfterLastWholeBlock(const std::string& path, LONG end)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    if (SetFilePointer(file, end, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER) SetEndOfFile(file);
+    CloseHandle(file);
+}
 
 TakeFile& Take()
 {
@@ -44,6 +55,7 @@ int FailAndClose(UINT message)
 int OpenTake(const char* path)
 {
     TakeFile& take = Take();
+    take.path = path;
     take.file = mmioOpenA(const_cast<char*>(path), nullptr, MMIO_CREATE | MMIO_WRITE);
     if (!take.file) {
         MessageBoxById(73);
@@ -69,6 +81,13 @@ int OpenTake(const char* path)
     return 0;
 }
 
+TakeBlockWriter g_blockWriter = nullptr;
+
+LONG WriteToTake(HMMIO file, const char* data, LONG bytes)
+{
+    return g_blockWriter ? g_blockWriter(file, data, bytes) : mmioWrite(file, data, bytes);
+}
+
 // The file is opened without an I/O buffer of its own, so the block goes
 // from the device's buffer straight to the file.
 int WriteBlock(WAVEHDR* header)
@@ -78,7 +97,7 @@ int WriteBlock(WAVEHDR* header)
     RecorderState& recorder = Recorder();
     ++recorder.buffersWritten;
     const LONG bytes = static_cast<LONG>(header->dwBytesRecorded);
-    if (bytes > 0 && mmioWrite(take.file, header->lpData, bytes) != bytes) return 4;
+    if (bytes > 0 && WriteToTake(take.file, header->lpData, bytes) != bytes) return 4;
     take.goodEnd = mmioSeek(take.file, 0, SEEK_CUR);
     return 0;
 }
@@ -101,6 +120,7 @@ int CloseTake()
     }
     mmioClose(take.file, 0);
     take.file = nullptr;
+    if (Recorder().writeFailed) CutAfterLastWholeBlock(take.path, take.goodEnd);
     if (!Recorder().autoStop) {
         WaitCursor wait;
         TrimRecordedFile();
@@ -120,6 +140,10 @@ int WriteRecordingChunk(int kind, const char* path, WAVEHDR* header)
     default: return 0;
     }
 }
+
+void SetTakeBlockWriter(TakeBlockWriter writer) { g_blockWriter = writer; }
+
+bool IsTakeFileOpen() { return Take().file != nullptr; }
 
 bool ReplaceFile(const std::string& from, const std::string& to)
 {

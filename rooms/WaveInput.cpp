@@ -13,8 +13,12 @@ MMRESULT SystemUnprepare(HWAVEIN input, WAVEHDR* header)
 }
 MMRESULT SystemAdd(HWAVEIN input, WAVEHDR* header) { return waveInAddBuffer(input, header, sizeof *header); }
 
-const WaveInputCalls kSystemCalls = {SystemOpen, SystemPrepare, SystemUnprepare, SystemAdd,
-                                     waveInStart, waveInReset,   waveInClose};
+MMRESULT SystemStart(HWAVEIN input) { return waveInStart(input); }
+MMRESULT SystemReset(HWAVEIN input) { return waveInReset(input); }
+MMRESULT SystemClose(HWAVEIN input) { return waveInClose(input); }
+
+const WaveInputCalls kSystemCalls = {SystemOpen,  SystemPrepare, SystemUnprepare, SystemAdd,
+                                     SystemStart, SystemReset,   SystemClose};
 const WaveInputCalls* g_calls = &kSystemCalls;
 
 }  // namespace

@@ -149,6 +149,38 @@ TEST_F(RecordingStudioTest, SilenceStopsTheTakeUntrimmed)
     EXPECT_EQ(static_cast<int16_t>(Word16(bytes, bytes.size() - 4)), 100);
 }
 
+// A disk that takes half of the fourth block: the take stops, is reported
+// once, and ends after the third block, still a take to play and save.
+int g_blocksWritten = 0;
+LONG FailingFourthBlock(HMMIO file, const char* data, LONG bytes)
+{
+    if (++g_blocksWritten < 4) return mmioWrite(file, data, bytes);
+    mmioWrite(file, data, bytes / 2);
+    return -1;
+}
+
+TEST_F(RecordingStudioTest, AWriteFailureEndsTheTakeAfterTheLastWholeBlock)
+{
+    g_blocksWritten = 0;
+    SetTakeBlockWriter(FailingFourthBlock);
+    Key('R', true);
+    for (int16_t value : {100, 200, 300, 400}) Feed(value);
+    SetTakeBlockWriter(nullptr);
+    EXPECT_FALSE(Recorder().recording);
+    EXPECT_TRUE(Recorder().writeFailed);
+    EXPECT_TRUE(Recorder().takeExists);
+    EXPECT_FALSE(IsTakeFileOpen());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Unable to write data into file!"});
+    const std::string bytes = FileBytes(Recorder().takePath);
+    ASSERT_EQ(bytes.size(), 46u + 3 * kRecorderBufferBytes);
+    EXPECT_EQ(Word32(bytes, 42), 3u * kRecorderBufferBytes);
+    EXPECT_EQ(Word32(bytes, 4), 38u + 3 * kRecorderBufferBytes);
+    EXPECT_EQ(static_cast<int16_t>(Word16(bytes, 46 + 3 * kRecorderBufferBytes - 4)), 300);
+    // The next stop brings monitoring back.
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(Recorder().monitoring);
+}
+
 TEST_F(RecordingStudioTest, ATakeWhoseInputCannotStartDoesNotStart)
 {
     StopInputMonitoring();
