@@ -344,6 +344,46 @@ TEST_F(RecordingStudioTest, PlayUsesTheSavedTake)
     EXPECT_TRUE(Recorder().monitoring);
 }
 
+std::string FromUnix(std::string path) { return !path.empty() && path[0] == '/' ? "Z:" + path : path; }
+
+// The editor, kept in a folder with a blank in its name, starts with the
+// saved take as one quoted argument; its edit comes back as the take.
+TEST_F(RecordingStudioTest, TheEditorEditsTheSavedTakeAndItComesBack)
+{
+    const std::string editorFolder = m_folder + "\\sound editor";
+    CreateDirectoryA(editorFolder.c_str(), nullptr);
+    const std::string editor = editorFolder + "\\editor.exe";
+    ASSERT_TRUE(CopyFileA(FromUnix(VELMARO_EDITOR_STANDIN).c_str(), editor.c_str(), FALSE));
+    g_pPreferences->m_soundEditor = editor.c_str();
+
+    Key('R', true);
+    for (int i = 0; i < 4; ++i) Feed(1000);
+    Key(VK_ESCAPE);
+    const std::string savedAs = m_folder + "\\take & more.wav";
+    SetFileDialogHook([&](const FileDialogRequest&, FileDialogChoice& choice) {
+        choice.path = savedAs.c_str();
+        return 1;
+    });
+    RunSoundEditor();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Please save your recording before launching the sound editor."});
+    EXPECT_EQ(Recorder().savedPath, savedAs);
+    EXPECT_TRUE(Recorder().editorLaunched);
+    // The editor runs on its own; wait for its log (bounded).
+    std::string log;
+    for (int tries = 0; tries < 400 && log.empty(); ++tries) {
+        Sleep(25);
+        log = FileBytes(editor + ".log");
+    }
+    EXPECT_EQ(log, "\"" + editor + "\" \"" + savedAs + "\"\n" + savedAs + "\n");
+    ReloadEditedRecording();
+    EXPECT_FALSE(Recorder().editorLaunched);
+    EXPECT_TRUE(Recorder().takeSavedToFile);
+    const std::string take = FileBytes(Recorder().takePath);
+    ASSERT_GT(take.size(), 46u);
+    EXPECT_EQ(Word16(take, 44), 0x7F7F);
+    EXPECT_TRUE(Recorder().monitoring);
+}
+
 // The metronome ticks on the room's own timer only.
 TEST_F(RecordingStudioTest, MetronomeFollowsOnlyItsOwnTimer)
 {
