@@ -55,7 +55,8 @@ typedef LONG (*TakeBlockWriter)(HMMIO file, const char* data, LONG bytes);
 void SetTakeBlockWriter(TakeBlockWriter writer);
 // Trims and raises the closed take by the performance settings.
 int TrimRecordedFile();
-// Puts from in to's place in one move; false when it could not.
+// Puts from in to's place in one move (onto another drive: a copy beside
+// to, then one move); false when it could not, with to as it was.
 bool ReplaceFile(const std::string& from, const std::string& to);
 
 // The option dialogs of the take pass.

@@ -147,7 +147,18 @@ bool IsTakeFileOpen() { return Take().file != nullptr; }
 
 bool ReplaceFile(const std::string& from, const std::string& to)
 {
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != 0;
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    if (GetLastError() != ERROR_NOT_SAME_DEVICE) return false;
+    // Onto another drive: a whole copy beside the target replaces it in one
+    // move, so a failed copy leaves the file there as it was.
+    const std::string beside = to + ".part";
+    if (!CopyFileA(from.c_str(), beside.c_str(), FALSE) ||
+        !MoveFileExA(beside.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        DeleteFileA(beside.c_str());
+        return false;
+    }
+    DeleteFileA(from.c_str());
+    return true;
 }
 
 int TrimRecordedFile()
