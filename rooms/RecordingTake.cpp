@@ -158,12 +158,28 @@ void RunProgram(const std::string& commandLine)
     MessageBoxText(text);
 }
 
+namespace {
+
+// The text between the quotes; a file name never holds a quote, and one here
+// would end the argument.
+std::string WithoutQuotes(const std::string& text)
+{
+    std::string kept;
+    for (char c : text)
+        if (c != '"') kept += c;
+    return kept;
+}
+
+}  // namespace
+
 std::string QuotedForCommandLine(const std::string& path)
 {
-    std::string quoted = "\"";
-    for (char c : path)
-        if (c != '"') quoted += c;  // a file name never holds one; one here would end the argument
-    return quoted + "\"";
+    std::string quoted = WithoutQuotes(path);
+    // Backslashes just before the closing quote would escape it, so each one
+    // is doubled there and the argument still ends where it should.
+    const size_t trailing = quoted.size() - (quoted.find_last_not_of('\\') + 1);
+    quoted.append(trailing, '\\');
+    return "\"" + quoted + "\"";
 }
 
 void RunConfiguredProgram(const CString& program, const std::string* argument)
@@ -171,7 +187,7 @@ void RunConfiguredProgram(const CString& program, const std::string* argument)
     std::string commandLine = program.GetString();
     if (commandLine.empty()) return;
     if (commandLine.find(' ') != std::string::npos && commandLine.front() != '"')
-        commandLine = QuotedForCommandLine(commandLine);
+        commandLine = "\"" + WithoutQuotes(commandLine) + "\"";  // the program's name takes no escapes
     if (argument) commandLine += " " + QuotedForCommandLine(*argument);
     RunProgram(commandLine);
 }

@@ -2,6 +2,8 @@
 // input buffers' contents and hands them to the hidden window as the
 // device would, and reads the take file that results.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <shellapi.h>
 
 #include <cstdint>
 #include <cstring>
@@ -484,6 +486,27 @@ TEST(RecordingCommandLine, ArgumentsAreQuotedWhole)
         {"C:\\x\" & del *.* \"y.wav", "\"C:\\x & del *.* y.wav\""},
     };
     for (const Case& c : cases) EXPECT_EQ(QuotedForCommandLine(c.path), c.quoted) << c.path;
+}
+
+// The program must see exactly one argument equal to the path, however the
+// path ends or whatever shell characters it holds.
+TEST(RecordingCommandLine, HostilePathsReachTheProgramAsOneArgument)
+{
+    const std::string longPath = "C:\\" + std::string(600, 'x') + "\\take.wav";
+    const std::string paths[] = {
+        "C:\\dir\\", "C:\\dir\\\\", "C:\\my dir\\", "C:\\a & b ^ c\\take.wav", "C:\\%PATH%\\!x!.wav",
+        "\\\\server\\share\\", longPath,
+    };
+    for (const std::string& path : paths) {
+        const std::string line = "editor.exe " + QuotedForCommandLine(path);
+        const std::wstring wide(line.begin(), line.end());
+        int count = 0;
+        LPWSTR* args = CommandLineToArgvW(wide.c_str(), &count);
+        ASSERT_NE(args, nullptr);
+        EXPECT_EQ(count, 2) << path;
+        if (count == 2) EXPECT_EQ(std::wstring(args[1]), std::wstring(path.begin(), path.end())) << path;
+        LocalFree(args);
+    }
 }
 
 }  // namespace
