@@ -236,4 +236,73 @@ TEST(TrimPass, MissingTakeLeavesNothingBehind)
     EXPECT_FALSE(trimmed.good());
 }
 
+// A hand-made WAV: the header's values as given, then dataBytes of a loud
+// pattern, whatever the header claims.
+std::string RawWav(uint16_t channels, uint32_t rate, uint16_t bits, uint16_t blockAlign, uint32_t dataClaim,
+                   size_t dataBytes)
+{
+    auto put16 = [](std::string& s, uint16_t v) { s += char(v & 0xff); s += char(v >> 8); };
+    auto put32 = [&](std::string& s, uint32_t v) { put16(s, uint16_t(v & 0xffff)); put16(s, uint16_t(v >> 16)); };
+    std::string wav = "RIFF";
+    put32(wav, uint32_t(36 + dataBytes));
+    wav += "WAVEfmt ";
+    put32(wav, 16);
+    put16(wav, 1);
+    put16(wav, channels);
+    put32(wav, rate);
+    put32(wav, rate * blockAlign);
+    put16(wav, blockAlign);
+    put16(wav, bits);
+    wav += "data";
+    put32(wav, dataClaim);
+    for (size_t i = 0; i < dataBytes; ++i) wav += char(i % 7 == 0 ? 0x7f : 0x90 + i % 13);
+    return wav;
+}
+
+// Damaged and unusual takes: the pass ends cleanly, the take stays byte for
+// byte, and a trimmed file it offers holds no more than the take did.
+TEST(TrimPass, HostileTakesAreNeverLost)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"no frames", RawWav(2, 44100, 16, 4, 0, 0)},
+        {"one frame", RawWav(2, 44100, 16, 4, 4, 4)},
+        {"odd bytes", RawWav(2, 44100, 16, 4, 7, 7)},
+        {"8-bit mono", RawWav(1, 22050, 8, 1, 5000, 5000)},
+        {"24-bit mono", RawWav(1, 44100, 24, 3, 3000, 3000)},
+        {"24-bit odd", RawWav(2, 44100, 24, 6, 3001, 3001)},
+        {"data past the end", RawWav(2, 44100, 16, 4, 400000, 4000)},
+        {"huge data size", RawWav(2, 44100, 16, 4, 0xfffffff0u, 4000)},
+        {"no channels", RawWav(0, 44100, 16, 0, 4000, 4000)},
+        {"many channels", RawWav(65535, 44100, 16, 65535 * 2, 4000, 4000)},
+        {"no rate", RawWav(2, 0, 16, 4, 4000, 4000)},
+        {"huge rate", RawWav(2, 0xffffffffu, 16, 4, 4000, 4000)},
+        {"no bits", RawWav(2, 44100, 0, 0, 4000, 4000)},
+        {"64 bits", RawWav(2, 44100, 64, 16, 4000, 4000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = testsupport::ScratchDir(std::string("trimpass_hostile_") + c.name) + "/take.wav";
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << c.bytes;
+        }
+        const TrimPassResult result = RunTrimPass(path, Defaults(true, true));
+        EXPECT_EQ(FileBytes(path), c.bytes);
+        if (!result.trimmedReady) {
+            EXPECT_NE(result.result, 0);
+            EXPECT_FALSE(std::ifstream(TrimmedPathFor(path)).good());
+            continue;
+        }
+        EXPECT_EQ(result.result, 0);
+        AudioObject* trimmed = AudioObjectOpenRead(TrimmedPathFor(path).c_str());
+        ASSERT_NE(trimmed, nullptr);
+        EXPECT_EQ(AudioObjectGetError(trimmed), 0);
+        EXPECT_LE(static_cast<size_t>(AudioObjectGetByteLength(trimmed)), c.bytes.size() - 44);
+        AudioObjectClose(trimmed);
+    }
+}
+
 }  // namespace
