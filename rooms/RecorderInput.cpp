@@ -315,11 +315,19 @@ bool StartRecording()
     RecorderState& recorder = Recorder();
     // A take whose input cannot start does not start.
     if (!QueueAllBuffers(true)) return false;
+    // Nor does one whose file cannot be made (already reported): the input
+    // gives its buffers back and nothing is recorded into nowhere.
+    if (WriteRecordingChunk(kTakeOpen, recorder.takePath.c_str(), nullptr) != 0) {
+        WaveInput().reset(recorder.input);
+        DrainReturnedBuffers();
+        recorder.buffersQueued = 0;
+        CloseInput();
+        return false;
+    }
     WaveInput().start(recorder.input);
     // A new take: not saved under any name yet.
     recorder.takeSavedToFile = 0;
     recorder.savedPath.clear();
-    WriteRecordingChunk(kTakeOpen, recorder.takePath.c_str(), nullptr);
     recorder.writeFailed = 0;
     recorder.recording = 1;
     recorder.peak = 0;

@@ -48,6 +48,7 @@ enum : UINT {
 int FailAndClose(UINT message)
 {
     mmioClose(Take().file, 0);
+    Take().file = nullptr;  // nothing may write through the closed handle
     MessageBoxById(message);
     return 1;
 }
@@ -110,12 +111,10 @@ int CloseTake()
     if (Recorder().writeFailed) mmioSeek(take.file, take.goodEnd, SEEK_SET);
     if (mmioAscend(take.file, &take.chunk, 0)) {
         FailAndClose(kCannotAscendFormat);
-        take.file = nullptr;
         return 1;
     }
     if (mmioAscend(take.file, &take.riff, 0)) {
         FailAndClose(kCannotAscendRiff);
-        take.file = nullptr;
         return 1;
     }
     mmioClose(take.file, 0);

@@ -193,6 +193,21 @@ TEST_F(RecordingStudioTest, ATakeWhoseInputCannotStartDoesNotStart)
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"WaveInPrepareHeader Error"});
 }
 
+// A take file that opens but takes no bytes: the take does not start, no
+// handle to the closed file is kept, and monitoring comes back.
+TEST_F(RecordingStudioTest, ATakeFileThatCannotBeWrittenDoesNotStart)
+{
+    Recorder().takePath = "Z:\\dev\\full";
+    Key('R', true);
+    EXPECT_FALSE(IsTakeFileOpen());
+    EXPECT_FALSE(Recorder().recording);
+    EXPECT_TRUE(Recorder().monitoring);
+    Feed(500);
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(IsTakeFileOpen());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Cannot create wave format chunk!"});
+}
+
 // Leaving takes back every buffer before the headers go; a second visit
 // records again.
 TEST_F(RecordingStudioTest, ASecondVisitWorks)
