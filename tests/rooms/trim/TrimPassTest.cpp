@@ -279,6 +279,7 @@ TEST(TrimPass, HostileTakesAreNeverLost)
         {"many channels", RawWav(65535, 44100, 16, 65535 * 2, 4000, 4000)},
         {"no rate", RawWav(2, 0, 16, 4, 4000, 4000)},
         {"huge rate", RawWav(2, 0xffffffffu, 16, 4, 4000, 4000)},
+        {"two billion rate", RawWav(2, 2000000000u, 16, 4, 4000, 4000)},
         {"no bits", RawWav(2, 44100, 0, 0, 4000, 4000)},
         {"64 bits", RawWav(2, 44100, 64, 16, 4000, 4000)},
     };
