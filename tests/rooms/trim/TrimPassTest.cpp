@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,28 @@ TEST(TrimPass, HostileTakesAreNeverLost)
         EXPECT_EQ(AudioObjectGetError(trimmed), 0);
         EXPECT_LE(static_cast<size_t>(AudioObjectGetByteLength(trimmed)), c.bytes.size() - 44);
         AudioObjectClose(trimmed);
+    }
+}
+
+// Typed settings out of every range: the pass ends cleanly and the take
+// stays as it was.
+TEST(TrimPass, HostileSettingsKeepTheTake)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<int16_t> tone = Take(2 * kSecond, {kSecond / 2, kSecond, 0.01, 0.01});
+    const TrimPassSettings cases[] = {
+        {true, true, -95.0, 1e30, 0.05, 0.25},  {true, true, -95.0, inf, 0.05, 0.25},
+        {true, true, -95.0, nan, 0.05, 0.25},   {true, true, nan, -55.0, nan, nan},
+        {true, true, -inf, -inf, -1.0, -1.0},   {true, true, -95.0, -55.0, 1e30, 1e30},
+        {true, true, 1e30, 1e30, inf, inf},
+    };
+    int index = 0;
+    for (const TrimPassSettings& settings : cases) {
+        SCOPED_TRACE(index);
+        const PassRun run = RunOn("hostile_settings_" + std::to_string(index++), tone, settings);
+        EXPECT_TRUE(run.takeUntouched);
+        EXPECT_LE(run.kept.samples.size(), tone.size());
     }
 }
 
