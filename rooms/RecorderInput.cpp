@@ -120,12 +120,25 @@ bool Requeue(WAVEHDR* header)
     return true;
 }
 
-void CloseInput()
+// False when the device would not close and may still hold buffers.
+bool CloseInput()
 {
     RecorderState& recorder = Recorder();
-    if (recorder.inputOpen) WaveInput().close(recorder.input);
+    const bool closed = !recorder.inputOpen || WaveInput().close(recorder.input) == MMSYSERR_NOERROR;
     recorder.inputOpen = 0;
     recorder.input = nullptr;
+    return closed;
+}
+
+// Buffers a device kept may still be written into: they are let go without
+// being freed.
+void ForgetBuffers()
+{
+    RecorderState& recorder = Recorder();
+    for (int i = 0; i < kRecorderBuffers; ++i) {
+        recorder.headerMemory[i] = recorder.dataMemory[i] = nullptr;
+        recorder.headers[i] = nullptr;
+    }
 }
 
 // The buffers a reset gave back wait as messages to the hidden window:
@@ -391,11 +404,12 @@ void CloseRecorder()
     RecorderState& recorder = Recorder();
     recorder.monitoring = 0;
     recorder.recording = 0;
+    bool buffersBack = true;
     if (recorder.inputOpen) {
-        WaveInput().reset(recorder.input);
+        buffersBack = WaveInput().reset(recorder.input) == MMSYSERR_NOERROR;
         DrainReturnedBuffers();
     }
-    CloseInput();
+    buffersBack = CloseInput() && buffersBack;
     recorder.recorderReady = 0;
     recorder.buffersQueued = 0;
     // Nothing may reach the headers once they are freed.
@@ -406,5 +420,8 @@ void CloseRecorder()
         DestroyWindow(recorder.waveWindow);
         recorder.waveWindow = nullptr;
     }
-    FreeBuffers();
+    if (buffersBack)
+        FreeBuffers();
+    else
+        ForgetBuffers();
 }

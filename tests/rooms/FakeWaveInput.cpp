@@ -31,6 +31,7 @@ const WaveInputCalls kFakeCalls = {
     },
     [](HWAVEIN) -> MMRESULT { return MMSYSERR_NOERROR; },
     [](HWAVEIN) -> MMRESULT {
+        if (g_device.keepBuffers) return MMSYSERR_ERROR;
         for (WAVEHDR* header : g_device.queued) {
             header->dwBytesRecorded = 0;
             header->dwFlags |= WHDR_DONE;
@@ -39,7 +40,7 @@ const WaveInputCalls kFakeCalls = {
         g_device.queued.clear();
         return MMSYSERR_NOERROR;
     },
-    [](HWAVEIN) -> MMRESULT { return MMSYSERR_NOERROR; },
+    [](HWAVEIN) -> MMRESULT { return g_device.keepBuffers && !g_device.queued.empty() ? WAVERR_STILLPLAYING : MMSYSERR_NOERROR; },
 };
 
 }  // namespace

@@ -15,6 +15,8 @@ struct FakeDevice {
     std::deque<WAVEHDR*> queued;
     int opens = 0;
     bool refuseOpen = false;
+    // A device that keeps its buffers: reset and close fail.
+    bool keepBuffers = false;
 };
 
 FakeDevice& FakeWaveDevice();

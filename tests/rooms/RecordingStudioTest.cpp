@@ -228,6 +228,23 @@ TEST_F(RecordingStudioTest, ASecondVisitWorks)
     EXPECT_EQ(FileBytes(Recorder().takePath).size(), 46u + kRecorderBufferBytes);
 }
 
+// A device that will not give its buffers back keeps them: leaving frees
+// none of the memory it may still write into.
+TEST_F(RecordingStudioTest, BuffersTheDeviceKeepsAreNotFreed)
+{
+    FakeWaveDevice().keepBuffers = true;
+    std::vector<const void*> kept;
+    for (WAVEHDR* header : FakeWaveDevice().queued) kept.insert(kept.end(), {header, header->lpData});
+    ASSERT_EQ(kept.size(), 2u * kRecorderBuffers);
+    CloseRecorder();
+    for (const void* memory : kept) EXPECT_NE(GlobalHandle(memory), nullptr);
+    FakeWaveDevice().keepBuffers = false;
+    FakeWaveDevice().queued.clear();
+    OpenRecorder();
+    Recorder().takePath = m_folder + "\\take.wav";
+    EXPECT_TRUE(Recorder().monitoring);
+}
+
 // Choosing the take itself, in any spelling, is refused and the dialog
 // comes back; the take stays where it is.
 TEST_F(RecordingStudioTest, SavingOverTheTakeIsRefused)
