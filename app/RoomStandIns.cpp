@@ -17,13 +17,9 @@ int QuietRoom(HWND, UINT message, WPARAM wParam, LPARAM)
 
 }  // namespace
 
-int RecordingRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
 int EditorRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
 
 void PrepareEditorRoom() {}
-void StopInputMonitoring() {}
-void OpenRecorder() {}
-void ReloadEditedRecording() {}
 
 // The shell's track and document commands the Remixing Studio calls.
 int g_nMixDrive = 0;

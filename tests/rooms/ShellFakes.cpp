@@ -50,12 +50,8 @@ int Room(const char* name, UINT message, WPARAM wParam)
 }  // namespace
 
 // Rooms built later.
-int RecordingRoomProc(HWND, UINT m, WPARAM w, LPARAM) { return Room("recording", m, w); }
 int EditorRoomProc(HWND, UINT m, WPARAM w, LPARAM) { return Room("editor", m, w); }
 void PrepareEditorRoom() { Note("PrepareEditorRoom"); }
-void StopInputMonitoring() { Note("StopInputMonitoring"); }
-void OpenRecorder() { Note("OpenRecorder"); }
-void ReloadEditedRecording() { Note("ReloadEditedRecording"); }
 void StopTrackPreview() { Note("StopTrackPreview"); }
 
 // The shell's commands and globals.

@@ -11,6 +11,8 @@
 #include "model/Trk.h"
 #include "render/SongUI.h"
 #include "rooms/RemixRoom.h"
+#include "rooms/RecorderInput.h"
+#include "rooms/Recorder.h"
 #include "rooms/RemixRoomState.h"
 #include "rooms/RoomServices.h"
 #include "rooms/ShellServices.h"
@@ -340,7 +342,8 @@ TEST_F(TrackOperationsTest, LoadTrackGoesToTheOneSelectedDeck)
     LoadTrackToSelectedDeck();
     EXPECT_EQ(g_pSongUI->m_room, kRoomRecordingStudio);
     EXPECT_EQ(g_pSongUI->m_prevRoom, kRoomRemixFromRoomProc);
-    EXPECT_TRUE(Shell().Called("OpenRecorder"));
+    EXPECT_TRUE(Recorder().recorderReady);
+    CloseRecorder();
 }
 
 }  // namespace
