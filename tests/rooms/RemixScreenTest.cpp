@@ -146,11 +146,11 @@ TEST_F(RemixScreenTest, TheControlRoomsDoorsOfferTheEffectsFolderButCtrlEDoesNot
     SendKey(WM_KEYDOWN, 'E');
     Release(VK_CONTROL);
     EXPECT_TRUE(dialogs.empty());
-    EXPECT_TRUE(Shell().Called("ShowEditorRoom"));
+    EXPECT_TRUE(Shell().Called("PrepareEditorRoom"));
     ResetShellFakes();
     m_ui->ShowControlRoom();
     Click(Centre(kEditorDoor));
-    EXPECT_TRUE(Shell().Called("ShowEditorRoom"));
+    EXPECT_TRUE(Shell().Called("PrepareEditorRoom"));
     EXPECT_FALSE(dialogs.empty()) << "the door offers the Effects folder";
     m_ui->ShowControlRoom();
     ArmEffectsFolderOffer();

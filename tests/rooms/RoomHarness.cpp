@@ -22,6 +22,7 @@
 #include "model/TrkMessages.h"
 #include "render/GraphicDD.h"
 #include "render/SongUI.h"
+#include "rooms/RecorderInput.h"
 #include "rooms/RemixRoom.h"
 #include "rooms/RemixRoomState.h"
 #include "rooms/RoomInput.h"
@@ -160,6 +161,7 @@ void RoomHarness::SetUp()
 void RoomHarness::TearDown()
 {
     if (g_pSong) g_pSong->StopNow();
+    CloseRecorder();  // a test that entered the Recording Studio leaves its input open
     FreeClipboardTrack();
     g_bRoomsReady = FALSE;
     delete g_pSong;
@@ -175,10 +177,20 @@ void RoomHarness::TearDown()
     for (UINT_PTR timer : {kMacroHoldTimer, kScratchPauseTimer[0], kScratchPauseTimer[1], kScratchStopTimer[0],
                            kScratchStopTimer[1]})
         KillTimer(m_window, timer);
-    MSG msg;
-    while (PeekMessageA(&msg, m_window, 0, 0, PM_REMOVE)) {
-    }
+    DrainWindowMessages();
     BoxRecorder::TearDown();
+}
+
+void RoomHarness::DrainWindowMessages()
+{
+    MSG msg;
+    for (int handled = 0; PeekMessageA(&msg, m_window, 0, 0, PM_REMOVE); ++handled) {
+        if (handled == 10000) {
+            ADD_FAILURE() << "message 0x" << std::hex << msg.message << " keeps coming back";
+            break;
+        }
+        DispatchMessageA(&msg);
+    }
 }
 
 CTrk* RoomHarness::LoadTone(int deck, const char* name)

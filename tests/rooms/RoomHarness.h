@@ -41,6 +41,9 @@ class RoomHarness : public BoxRecorder {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Handles what is left in the test window's queue. Dispatched, not
+    // just removed: a pending paint comes back until the window validates it.
+    void DrainWindowMessages();
 
     // Keys held down (GetAsyncKeyState reports them) and let go.
     void Hold(int key) { m_keysDown.insert(key); }
