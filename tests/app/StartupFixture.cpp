@@ -40,7 +40,7 @@ void StartupFixture::SetUp()
     m_root = testsupport::ScratchDir("studio-root");
     SetProductKeyName(kStudioCaption);
     const char* const kAbsent = "\x01absent";
-    m_previousPath = ReadProductRegistryString("", "Path", kAbsent).GetString();
+    m_previousPath = ReadProductRegistryString("Path", "", kAbsent).GetString();
     m_hadPath = m_previousPath != kAbsent;
     ASSERT_TRUE(WriteProductRegistryString("Path", "", m_root.c_str()));
     SetMessageBoxHook([this](HWND, const char* text, const char*, UINT) {
@@ -72,8 +72,8 @@ void StartupFixture::TearDown()
     ::SetCurrentDirectoryA(GetAppFolder());
     if (m_hadPath)
         WriteProductRegistryString("Path", "", m_previousPath.c_str());
-    else if (HKEY key; ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, ProductKeyPath(""), 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
-        ::RegDeleteValueA(key, "Path");
+    else if (HKEY key; ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, ProductKeyPath("Path"), 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+        ::RegDeleteValueA(key, "");
         ::RegCloseKey(key);
     }
 }
