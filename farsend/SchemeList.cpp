@@ -1,0 +1,14 @@
+#include "farsend/SchemeList.h"
+
+#include "farsend/ReplyTokens.h"
+
+std::vector<CString> ReadSchemeList(const CString& value,
+                                    const std::function<bool(int index, const CString& file)>& loadPreview) {
+    const std::vector<std::string> items = SplitReplyTokens(value, kSchemeListChars);
+    std::vector<CString> names;
+    for (size_t i = 0; i + 1 < items.size() && names.size() < (size_t)kMaxSchemes; i += 2) {
+        if (!loadPreview((int)names.size(), CString(items[i + 1]))) break;
+        names.emplace_back(items[i]);
+    }
+    return names;
+}
