@@ -55,7 +55,12 @@ void CPersonalInfoPage::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, kProfilePasswordId, m_password);
     DDX_Text(pDX, kProfileVerifyId, m_verify);
     DDX_Text(pDX, kProfileEmailId, m_email);
-    if (!pDX->m_bSaveAndValidate) DDX_Text(pDX, kProfilePictureId, m_pictureName);
+}
+
+void CPersonalInfoPage::ShowFields() {
+    if (!m_hWnd) return;
+    UpdateData(FALSE);
+    UpdatePictureControls();
 }
 
 BOOL CPersonalInfoPage::OnInitDialog() {
@@ -70,7 +75,6 @@ BOOL CPersonalInfoPage::OnInitDialog() {
     FillList(m_stateBox, kProfileStates, kDefaultState, m_state);
     ShowFields();
     OnCountryChanged();
-    UpdatePictureControls();
     ::SetFocus(GetDlgItem(m_verify.IsEmpty() ? kProfileVerifyId : kProfilePasswordId));
     return FALSE;
 }
@@ -115,7 +119,6 @@ void CPersonalInfoPage::LoadArtistInfo(const CString& email) {
         ShowFields();
         CWizardFrame::SelectComboString(m_countryBox, m_country);
         CWizardFrame::SelectComboString(m_stateBox, m_state);
-        UpdatePictureControls();
     }
 }
 
@@ -160,7 +163,6 @@ void CPersonalInfoPage::OnBrowse() {
     m_picturePath = path;
     m_pictureName = GetPathFileName(m_picturePath);
     ShowFields();
-    UpdatePictureControls();
     m_pictureChosen = true;
 }
 

@@ -58,7 +58,7 @@ protected:
 
 private:
     void ReadControls() { if (m_hWnd) UpdateData(TRUE); }
-    void ShowFields() { if (m_hWnd) UpdateData(FALSE); }
+    void ShowFields();
     void OnCountryChanged();
     void UpdatePictureControls();
     void OnBrowse();
