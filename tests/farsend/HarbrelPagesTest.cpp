@@ -348,6 +348,46 @@ TEST_F(HarbrelPages, LinksGoOnTopGigsAtTheBottomAndTheSixthIsRefused) {
     tabs.frame.DoModal();
 }
 
+// The list's order as its rows show it, first columns joined by blanks.
+std::string RowOrder(const CCustomTabPage& page) {
+    std::string order;
+    HWND list = GetDlgItem(page.GetSafeHwnd(), kTabItemsId);
+    for (int row = 0; row < ListView_GetItemCount(list); ++row) {
+        char text[256] = {};
+        ListView_GetItemText(list, row, 0, text, sizeof text);
+        order += (row ? " " : "") + std::string(text);
+    }
+    return order;
+}
+
+TEST_F(HarbrelPages, ItemsMoveAndDeleteInTheListAndInTheTabData) {
+    TabFrame tabs;
+    CCustomTabPage& links = tabs.pages[1];
+    tabs.frame.steps = {[&](PageFrame& f) {
+        f.Show(1);
+        for (const char* address : {"c", "b", "a"}) AddLink(links, address, address);
+        EXPECT_EQ(RowOrder(links), "a b c");
+        HWND list = GetDlgItem(links.GetSafeHwnd(), kTabItemsId);
+        ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        SetFocus(list);
+        EXPECT_FALSE(ItemEnabled(links, kTabUpId)) << "the first row cannot go up";
+        EXPECT_TRUE(ItemEnabled(links, kTabDownId));
+        EXPECT_EQ(links.GetPendingDefault(), kTabDeleteId);
+        Click(links, kTabDownId);
+        EXPECT_EQ(RowOrder(links), "b a c");
+        Click(links, kTabDownId);
+        EXPECT_EQ(RowOrder(links), "b c a");
+        EXPECT_FALSE(ItemEnabled(links, kTabDownId)) << "the last row cannot go down";
+        Click(links, kTabUpId);
+        EXPECT_EQ(RowOrder(links), "b a c");
+        EXPECT_STREQ(links.BuildTabData(), "list\nLinks\n3\nb\tb\na\ta\nc\tc\n") << "the data follows the rows";
+        Click(links, kTabDeleteId);
+        EXPECT_EQ(RowOrder(links), "b c");
+        EXPECT_STREQ(links.BuildTabData(), "list\nLinks\n2\nb\tb\nc\tc\n");
+    }};
+    tabs.frame.DoModal();
+}
+
 TEST_F(HarbrelPages, EnterWithAddArmedAddsInsteadOfGoingOn) {
     TabFrame tabs;
     CCustomTabPage& links = tabs.pages[1];
