@@ -383,11 +383,13 @@ void CCustomTabPage::MakeDefault(int id) {
 
 void CCustomTabPage::UpdateButtons() {
     HWND list = GetDlgItem(kTabItemsId);
+    // Only the page on show arms a button for the wizard's Enter.
+    const bool shown = IsWindowVisible();
     if (::GetFocus() != list) {
         const bool text = ::GetWindowTextLengthA(GetDlgItem(IsLinks() ? kTabFirstFieldId : kTabSecondFieldId)) > 0;
         ::EnableWindow(GetDlgItem(kTabAddId), text);
         for (int id : {kTabDeleteId, kTabUpId, kTabDownId}) ::EnableWindow(GetDlgItem(id), FALSE);
-        MakeDefault(text ? (int)kTabAddId : (int)kFrameNextId);
+        MakeDefault(text && shown ? (int)kTabAddId : (int)kFrameNextId);
         return;
     }
     ::EnableWindow(GetDlgItem(kTabAddId), FALSE);
@@ -395,7 +397,7 @@ void CCustomTabPage::UpdateButtons() {
     ::EnableWindow(GetDlgItem(kTabDeleteId), row >= 0);
     ::EnableWindow(GetDlgItem(kTabUpId), row > 0);
     ::EnableWindow(GetDlgItem(kTabDownId), row >= 0 && row < GetItemCount() - 1);
-    MakeDefault(row >= 0 ? (int)kTabDeleteId : (int)kFrameNextId);
+    MakeDefault(row >= 0 && shown ? (int)kTabDeleteId : (int)kFrameNextId);
 }
 
 void CCustomTabPage::OnRenameCheck() {
@@ -438,7 +440,11 @@ BOOL CCustomTabPage::OnCommand(WPARAM wParam, LPARAM) {
 }
 
 INT_PTR CCustomTabPage::OnDialogMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_SHOWWINDOW && !wParam) m_shown = false;
+    if (msg == WM_SHOWWINDOW && !wParam) {
+        // A page left with a button armed gives Enter back to Next.
+        m_shown = false;
+        if (m_pendingDefault) MakeDefault(kFrameNextId);
+    }
     if (msg == WM_NOTIFY) {
         const auto* header = (const NMHDR*)lParam;
         if (header->idFrom == kTabItemsId && (header->code == NM_SETFOCUS || header->code == LVN_ITEMCHANGED))

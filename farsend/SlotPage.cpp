@@ -60,16 +60,18 @@ void CSlotPage::LoadFromService() {
     query.AddParam("email", m_email);
     query.AddReplyKey("MIXsongs::");
     ::SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    int listed = 0;
     if (query.Run()) {
-        const int read = ReadSongList(query.GetReplyValue("MIXsongs::"), m_slotCount, m_slots);
-        for (int i = 0; i < read; ++i)
+        listed = ReadSongList(query.GetReplyValue("MIXsongs::"), m_slotCount, m_slots);
+        for (int i = 0; i < listed; ++i)
             ::SendMessageA(list, LB_INSERTSTRING, (WPARAM)i, (LPARAM)SlotLine(i, m_slots[(size_t)i]).GetString());
     }
     CString tip;
     tip.Format(IDS_USAGE_TIP, m_limit);
     SetDlgItemText(kSlotTipId, tip);
     m_loaded = true;
-    ::SendMessageA(list, LB_SETCURSEL, (WPARAM)FirstEmptySlot(m_slots, m_slotCount), 0);
+    // Among the slots listed: one the song list left out cannot be chosen.
+    ::SendMessageA(list, LB_SETCURSEL, (WPARAM)FirstEmptySlot(m_slots, listed), 0);
 }
 
 void CSlotPage::ShowUsage() {

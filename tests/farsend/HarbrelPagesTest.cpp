@@ -408,6 +408,15 @@ TEST_F(HarbrelPages, EnterWithAddArmedAddsInsteadOfGoingOn) {
             EXPECT_STREQ(links.GetItem(0).first, "enter.example");
             EXPECT_EQ(links.GetPendingDefault(), 0) << "with the field empty, Next is the default again";
             EXPECT_EQ(LOWORD(SendMessageA(f.GetSafeHwnd(), DM_GETDEFID, 0, 0)), kFrameNextId);
+            // A page left with Add armed: Enter on the next page is Next's
+            // again, and the page left adds nothing.
+            Type(links, kTabFirstFieldId, "left.example");
+            EXPECT_EQ(links.GetPendingDefault(), kTabAddId);
+            f.Show(2);
+            EXPECT_EQ(links.GetPendingDefault(), 0);
+            EXPECT_EQ(LOWORD(SendMessageA(f.GetSafeHwnd(), DM_GETDEFID, 0, 0)), kFrameNextId);
+            SendMessageA(f.GetSafeHwnd(), WM_COMMAND, kFramePassthruId, 0);
+            EXPECT_EQ(links.GetItemCount(), 1);
         },
     };
     tabs.frame.DoModal();
