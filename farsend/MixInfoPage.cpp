@@ -67,6 +67,8 @@ int CMixInfoPage::CheckFields() {
 }
 
 void CMixInfoPage::LoadArtistInfo(const CString& email) {
+    // What the user typed since the last reading is put back with the rest.
+    ReadControls();
     CWebQuery query(GetUploadHost(), "/upload/getartistinfo.html?");
     query.AddParam("email", email);
     query.AddReplyKey("MIXuser::");

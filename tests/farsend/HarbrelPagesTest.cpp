@@ -279,6 +279,30 @@ TEST_F(HarbrelPages, MixInfoWithAPerformanceAndEscapeEndsTheWizard) {
     EXPECT_EQ(frame.DoModal(), IDCANCEL);
 }
 
+TEST_F(HarbrelPages, LoadingTheArtistKeepsWhatWasTypedOnTheMixInfoPage) {
+    CMixInfoPage page;
+    PageFrame frame;
+    frame.Add(page, IDD_MIX_INFO);
+    frame.steps = {[&](PageFrame& f) {
+        f.Show(0);
+        // Typed and not yet read back by anything.
+        Type(page, 1007, "Mine");
+        Type(page, 1009, "Typed Title");
+        Type(page, kMixDescriptionId, "Typed text");
+        service.SetFaults(R"({"/upload/getartistinfo.html": {"status": 500}})");
+        page.LoadArtistInfo("dj@example.org");
+        EXPECT_EQ(ItemText(page, 1007), "Mine") << "a failed query leaves the artist as it was";
+        EXPECT_EQ(ItemText(page, 1009), "Typed Title");
+        service.SetFaults("{}");
+        page.LoadArtistInfo("dj@example.org");
+        EXPECT_EQ(ItemText(page, 1007), "Test Artist");
+        EXPECT_EQ(ItemText(page, 1009), "Typed Title") << "only the artist comes from the service";
+        EXPECT_EQ(ItemText(page, kMixDescriptionId), "Typed text");
+        EXPECT_EQ(ComboSelection(page, kMixCategoryId), "House");
+    }};
+    frame.DoModal();
+}
+
 // ---- custom tabs ----------------------------------------------------------
 
 class TabFrame {
