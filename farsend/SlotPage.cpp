@@ -157,6 +157,9 @@ BOOL CSlotPage::OnCommand(WPARAM wParam, LPARAM) {
 }
 
 INT_PTR CSlotPage::OnDialogMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    // Only the page on show holds Next back over the limit; the page the
+    // user goes back to needs it.
+    if (msg == WM_SHOWWINDOW && !wParam && !lParam) ::EnableWindow(::GetDlgItem(GetParent(), kFrameNextId), TRUE);
     if (msg == WM_CTLCOLORLISTBOX && (HWND)lParam == GetDlgItem(kSlotHeaderId)) {
         ::SetBkColor((HDC)wParam, m_headerColour);
         return (INT_PTR)m_headerBrush;

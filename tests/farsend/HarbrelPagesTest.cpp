@@ -558,6 +558,27 @@ TEST_F(HarbrelPages, SlotsUsageAndTheLimit) {
     }
 }
 
+TEST_F(HarbrelPages, OverTheLimitNextIsDisabledOnlyWhileTheSlotPageIsShown) {
+    service.SetFaults(ReplyFault("/upload/getsonglist.html", "MIXsongs::A\t2\t1\n::"));
+    CMixInfoPage mixInfo;
+    CSlotPage slots;
+    slots.SetEmail("dj@example.org");
+    slots.SetPassword("secret");
+    PageFrame frame;
+    frame.Add(mixInfo, IDD_MIX_INFO);
+    frame.Add(slots, IDD_SLOTS);
+    frame.steps = {[&](PageFrame& f) {
+        f.Show(1);
+        EXPECT_EQ(ItemText(slots, kSlotUsageId), "OVER LIMIT by 0.5 MB");
+        EXPECT_FALSE(IsWindowEnabled(f.Item(kFrameNextId)));
+        f.Show(0);  // Back to the mix information
+        EXPECT_TRUE(IsWindowEnabled(f.Item(kFrameNextId))) << "the page left behind still blocks Next";
+        f.Show(1);
+        EXPECT_FALSE(IsWindowEnabled(f.Item(kFrameNextId)));
+    }};
+    frame.DoModal();
+}
+
 TEST_F(HarbrelPages, ClearSlotSendsTheZeroBasedSlotAndResetsOnlyWhenThePageWasRegenerated) {
     for (const bool regenerated : {true, false}) {
         service.SetFaults(regenerated ? "{}" : ReplyFault("/cgi-bin/gen_mykelt_data.pl", "sorry"));
