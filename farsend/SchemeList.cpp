@@ -1,5 +1,6 @@
 #include "farsend/SchemeList.h"
 
+#include "common/TrackInfoBlock.h"
 #include "farsend/ReplyTokens.h"
 
 std::vector<CString> ReadSchemeList(const CString& value,
@@ -7,7 +8,8 @@ std::vector<CString> ReadSchemeList(const CString& value,
     const std::vector<std::string> items = SplitReplyTokens(value, kSchemeListChars);
     std::vector<CString> names;
     for (size_t i = 0; i + 1 < items.size() && names.size() < (size_t)kMaxSchemes; i += 2) {
-        if (!loadPreview((int)names.size(), CString(items[i + 1]))) break;
+        // The service names a file of the previews' folder, never a path.
+        if (!IsBarePictureName(items[i + 1]) || !loadPreview((int)names.size(), CString(items[i + 1]))) break;
         names.emplace_back(items[i]);
     }
     return names;

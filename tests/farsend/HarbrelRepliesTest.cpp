@@ -46,6 +46,11 @@ TEST(SchemeList, Table) {
         // Read through 4,095 characters: a pair cut at the end loses its file.
         {std::string(4080, '\n') + "Cut\tcut-file-name.bmp\n", "", {}, {}},
         {std::string(4080, '\n') + "Fit\tfit.bmp\n", "", {"Fit"}, {"fit.bmp"}},
+        // A preview is a file of the previews' folder: a name that leads
+        // elsewhere is not opened and ends the list as a missing one does.
+        {"One\tone.bmp\nUp\t..\\..\\boot.bmp\nThree\tthree.bmp\n", "", {"One"}, {"one.bmp"}},
+        {"Drive\tC:\\x.bmp\n", "", {}, {}},
+        {"One\tone.bmp\nSub\tsub/x.bmp\n", "", {"One"}, {"one.bmp"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> asked;
