@@ -140,6 +140,9 @@ void CCustomTabPage::SelectInitialKind() {
     m_tabNameText = m_currentName;
     for (size_t i = 0; i < m_tabNames.size(); ++i)
         if (m_tabNames[i] == m_currentName) m_names.SetCurSel((int)i);
+    // No kinds to choose from (their query failed): the box still shows the
+    // tab's name, which the page reads back and sends.
+    if (m_names.GetCurSel() < 0) m_names.SetWindowText(m_currentName);
 }
 
 bool CCustomTabPage::CurrentKindHasData() {

@@ -513,6 +513,44 @@ TEST_F(HarbrelPages, ListTabsCannotBeRenamedAndOtherNamesBecomeTextTabs) {
     tabs.frame.DoModal();
 }
 
+TEST_F(HarbrelPages, ShownAgainATabKeepsItsContentsAndAFailedKindsQueryKeepsItsName) {
+    TabFrame tabs;
+    CCustomTabPage& links = tabs.pages[1];
+    CCustomTabPage& bio = tabs.pages[0];
+    const char* linksData = "list\nLinks\n2\nb.example\tB\na.example\tA\n";
+    tabs.frame.steps = {[&](PageFrame& f) {
+        f.Show(0);
+        Type(bio, kTabTextId, "About me");
+        f.Show(1);
+        AddLink(links, "a.example", "A");
+        AddLink(links, "b.example", "B");
+        f.Show(2);
+        f.Show(1);
+        EXPECT_EQ(RowOrder(links), "b.example a.example");
+        char description[64] = {};
+        ListView_GetItemText(GetDlgItem(links.GetSafeHwnd(), kTabItemsId), 0, 1, description, sizeof description);
+        EXPECT_STREQ(description, "B") << "the rebuilt columns show the second texts again";
+        EXPECT_STREQ(links.BuildTabData(), linksData);
+        f.Show(0);
+        EXPECT_STREQ(bio.BuildTabData(), "normal\nBio\nAbout me\n");
+
+        // The kinds cannot be fetched on the next showing: the page says so
+        // and still sends what it holds under its name.
+        service.SetFaults(R"({"/upload/tabs.html": {"status": 500}})");
+        boxes.clear();
+        f.Show(1);
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(ItemText(links, kTabNameId), "Links");
+        EXPECT_STREQ(links.BuildTabData(), linksData);
+        EXPECT_TRUE(KeepScreenshot(f.GetSafeHwnd(), "harbrel-custom-tab-no-kinds"));
+        service.SetFaults("{}");
+        f.Show(1);
+        EXPECT_EQ(ComboSelection(links, kTabNameId), "Links");
+        EXPECT_STREQ(links.BuildTabData(), linksData);
+    }};
+    tabs.frame.DoModal();
+}
+
 // ---- slots ----------------------------------------------------------------
 
 TEST_F(HarbrelPages, SlotsUsageAndTheLimit) {
