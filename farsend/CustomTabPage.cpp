@@ -78,7 +78,8 @@ BOOL CCustomTabPage::OnInitDialog() {
     if (CWizardFrame* frame = PageFrame(*this)) SetNextButtonNormal(frame);
     SetWindowFontBold(GetDlgItem(kTabListMarkId), TRUE);
     for (const auto& [button, icon] : {std::pair{kTabDownId, IDI_MOVE_DOWN}, std::pair{kTabUpId, IDI_MOVE_UP}}) {
-        HANDLE image = ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(icon), IMAGE_ICON, 16, 16, 0);
+        // Shared: every showing gets the same icon, none is left behind.
+        HANDLE image = ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(icon), IMAGE_ICON, 16, 16, LR_SHARED);
         ::SendMessageA(GetDlgItem(button), BM_SETIMAGE, IMAGE_ICON, (LPARAM)image);
     }
     LoadTabKinds();

@@ -524,8 +524,13 @@ TEST_F(HarbrelPages, ShownAgainATabKeepsItsContentsAndAFailedKindsQueryKeepsItsN
         f.Show(1);
         AddLink(links, "a.example", "A");
         AddLink(links, "b.example", "B");
+        const auto arrow = [&] {
+            return SendMessageA(GetDlgItem(links.GetSafeHwnd(), kTabUpId), BM_GETIMAGE, IMAGE_ICON, 0);
+        };
+        const LRESULT firstArrow = arrow();
         f.Show(2);
         f.Show(1);
+        EXPECT_EQ(arrow(), firstArrow) << "each showing loads a new icon and drops the old one";
         EXPECT_EQ(RowOrder(links), "b.example a.example");
         char description[64] = {};
         ListView_GetItemText(GetDlgItem(links.GetSafeHwnd(), kTabItemsId), 0, 1, description, sizeof description);
