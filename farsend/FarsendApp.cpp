@@ -74,7 +74,8 @@ BOOL CFarsendApp::InitInstance() {
         ShowWizardMessage(IDS_SOCKETS_FAILED, MB_ICONEXCLAMATION);
         return FALSE;
     }
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES |
+                                                           ICC_DATE_CLASSES};
     ::InitCommonControlsEx(&controls);
     UseTransferProgressDialog();
     m_switches = ParseSwitches(m_lpCmdLine);

@@ -10,3 +10,11 @@
 // "TEXT" resources: the terms of the personal-page and the radio service.
 #define IDR_TERMS_HARBREL 162
 #define IDR_TERMS_RADIO 166
+// The personal-page wizard's pages and the list buttons' arrows.
+#define IDD_PERSONAL_INFO 140
+#define IDD_MIX_INFO 141
+#define IDD_COLOR_SCHEME 142
+#define IDD_CUSTOM_TAB 150
+#define IDD_SLOTS 165
+#define IDI_MOVE_UP 163
+#define IDI_MOVE_DOWN 164

@@ -27,7 +27,8 @@ int CWebQuery::Run() {
     get.SetHost(m_host);
     get.SetRequest("NULL", GetRequestText());
     get.Execute();
-    const CString reply = get.GetReply();
+    m_reply = get.GetReply();
+    const CString& reply = m_reply;
     for (size_t i = 0; i < m_replyKeys.size(); ++i) {
         bool found = false;
         m_replyValues[i] = FindReplyValue(reply, m_replyKeys[i], found);

@@ -29,6 +29,8 @@ public:
     int Run();
     // The value of the last registration of key; empty when not found.
     CString GetReplyValue(const CString& key) const;
+    // The whole reply text of the last run.
+    const CString& GetReply() const { return m_reply; }
 
     // The request text of the parameters as they stand (for the log).
     CString GetRequestText() const { return BuildQueryText(m_path, m_params); }
@@ -40,5 +42,6 @@ private:
     std::vector<CString> m_replyValues;
     CString m_host;
     CString m_path;
+    CString m_reply;
     HCURSOR m_savedCursor = nullptr;
 };

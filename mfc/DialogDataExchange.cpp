@@ -29,3 +29,17 @@ void DDX_Text(CDataExchange* pDX, int controlId, CString& value) {
     ::GetWindowTextA(item, value.GetBuffer(length + 1), length + 1);
     value.ReleaseBuffer();
 }
+
+void DDX_Check(CDataExchange* pDX, int controlId, int& value) {
+    HWND item = pDX->PrepareCtrl(controlId);
+    if (!item) pDX->Fail();
+    if (pDX->m_bSaveAndValidate) value = ::SendMessageA(item, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+    else ::SendMessageA(item, BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void DDX_CBIndex(CDataExchange* pDX, int controlId, int& index) {
+    HWND item = pDX->PrepareCtrl(controlId);
+    if (!item) pDX->Fail();
+    if (pDX->m_bSaveAndValidate) index = (int)::SendMessageA(item, CB_GETCURSEL, 0, 0);
+    else ::SendMessageA(item, CB_SETCURSEL, (WPARAM)index, 0);
+}

@@ -33,3 +33,8 @@ private:
 void DDX_Control(CDataExchange* pDX, int controlId, CWnd& control);
 // The control's text and the member.
 void DDX_Text(CDataExchange* pDX, int controlId, CString& value);
+
+// A check box's state (0 or 1) and the member.
+void DDX_Check(CDataExchange* pDX, int controlId, int& value);
+// The selection index of a combo box (-1 for none) and the member.
+void DDX_CBIndex(CDataExchange* pDX, int controlId, int& index);

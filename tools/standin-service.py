@@ -9,7 +9,8 @@
     standin-service.py serve DIR   serve in the foreground
 
 Replies: every query path of the wizard answers in the service's
-"KEY::value::" format (see REPLIES); posts answer "MIXresult::ok::"; any
+"KEY::value::" format (see REPLIES); posts answer their marker words (see
+POST_REPLIES) or "MIXresult::ok::"; any
 other GET serves DIR/files/<path> with its Content-Length, or 404.
 
 Log: DIR/requests.log holds one line per request, "N host METHOD target";
@@ -44,7 +45,7 @@ from urllib.parse import unquote_to_bytes
 ARTIST = ("MIXuser::Test Artist::MIXurl::http://website/artists/test::MIXcity::Leeds::MIXstate::::"
           "MIXcountry::UK::MIXpicture_name::test.jpg::MIXmyharbrel::1::")
 REPLIES = {
-    "/upload/cats.html": "MIXcats::Rock\r\nHouse\r\nTechno\r\n::",
+    "/upload/cats.html": "MIXcats::1:Rock//2:House//3:Techno::",
     "/upload/isuser.html": "MIXresult::ok::" + ARTIST,
     "/upload/validate.html": "MIXresult::ok::",
     "/upload/getpassword.html": "MIXresult::ok::",
@@ -52,15 +53,23 @@ REPLIES = {
     "/upload/getartistinfo.html": "MIXresult::ok::" + ARTIST,
     "/upload/gettracknum.html": "MIXresult::3::",
     "/upload/getuploaddir.html": "MIXresult::/uploads/test/::",
-    "/upload/getsonglist.html": "MIXsongs::First Song\r\nSecond Song\r\n::",
+    "/upload/getsonglist.html": "MIXsongs::First Song\t1.25\t0.5\nSecond Song\t0\t0\nThird Song\t0.5\t0\n::",
     "/upload/gettabinfo.html": "MIXtab::Home\r\n1\r\n::",
-    "/upload/tabs.html": "MIXtabs::Home\r\nGigs\r\n::",
-    "/upload/styles.html": "MIXstyles::Plain\r\nDark\r\n::",
+    "/upload/tabs.html": "MIXtabs::normal:Bio//list:Links//list:Gigs//normal:News\n::",
+    "/upload/styles.html": ("MIXstyles::Midnight\tmidnight.bmp\nSunrise\tsunrise.bmp\nForest\tforest.bmp\n"
+                            "Plain\tplain.bmp\n::"),
     "/upload/clearmyharbelslot.html": "MIXresult::ok::",
     "/FarsendVersion.txt": ("WIZARDversion::57::WIZARDfname::Farsend.pkw::"
                             "AppUpdateversion::5.0.17::AppUpdatefname::http://website/update.html::"),
 }
-POSTS = ["/upload/clearmyharbrelpicture.html", "/upload/getuserconfigurations.html",
+# Posts whose reply carries a marker word; every other post of POSTS answers
+# "MIXresult::ok::".
+POST_REPLIES = {
+    "/upload/getuserconfigurations.html": "slots\t3\nmegabytes\t2.5\nKORVEL_GETCONFIG_DONE\n",
+    "/upload/clearmyharbrelpicture.html": "MYHARBREL_PICTURE_REMOVED",
+    "/cgi-bin/gen_mykelt_data.pl": "MYHARBREL_COMPLETE",
+}
+POSTS = ["/cgi-bin/gen_mykelt_data.pl", "/upload/clearmyharbrelpicture.html", "/upload/getuserconfigurations.html",
          "/upload/getuserstatus.html", "/upload/newuser.html", "/upload/submittab.html",
          "/upload/upFlat.html", "/upload/upPic.html", "/upload/upRMF.html", "/upload/upRadio.html"]
 
@@ -181,7 +190,7 @@ def make_handler(service, host_name):
             elif path in REPLIES:
                 data = REPLIES[path].encode("latin-1")
             elif self.command == "POST" and path in POSTS:
-                data = b"MIXresult::ok::"
+                data = POST_REPLIES.get(path, "MIXresult::ok::").encode("latin-1")
             else:
                 data = self.file_bytes(path)
                 if data is None:

@@ -1,10 +1,13 @@
 // The banner builder: draws the upload wizard's banner pictures (24-bit
-// bitmaps, magenta where transparent) and its icon into a folder.
+// bitmaps, magenta where transparent), its icons, and the colour-scheme
+// previews (in the folder's "schemes" folder, which must exist) into a
+// folder.
 //
 //   bannerbuilder <folder>
 #include "Banners.h"
 #include "Bmp.h"
 #include "IconFile.h"
+#include "SchemePreviews.h"
 
 #include <cstdio>
 #include <fstream>
@@ -32,9 +35,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    const bool ok = WriteFile(folder + "/KorvelRadioBanner.bmp", skin::EncodeBmp(banner::DrawRadioBanner(), 24, nullptr)) &&
+    bool ok = WriteFile(folder + "/KorvelRadioBanner.bmp", skin::EncodeBmp(banner::DrawRadioBanner(), 24, nullptr)) &&
                     WriteFile(folder + "/MyHarbrelBanner.bmp", skin::EncodeBmp(banner::DrawHarbrelBanner(), 24, nullptr)) &&
                     WriteFile(folder + "/Farsend.ico", banner::EncodeIcon(banner::DrawIcon()));
+    ok = ok && WriteFile(folder + "/MoveUp.ico", banner::EncodeIcon(banner::DrawArrowIcon(true))) &&
+         WriteFile(folder + "/MoveDown.ico", banner::EncodeIcon(banner::DrawArrowIcon(false)));
+    // The colour-scheme previews go into a folder of their own.
+    for (const banner::SchemePreview& preview : banner::DrawSchemePreviews())
+        ok = ok && WriteFile(folder + "/schemes/" + preview.file, skin::EncodeBmp(preview.picture, 24, nullptr));
     if (!ok) std::fprintf(stderr, "bannerbuilder: cannot write into %s\n", folder.c_str());
     return ok ? 0 : 1;
 }
