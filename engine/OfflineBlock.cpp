@@ -3,6 +3,13 @@
 #include "engine/EffectMath.h"
 #include "util/LevelMath.h"
 
+namespace {
+
+// The largest working-range magnitude the offline limiter lets through.
+const int32_t kCeiling = 0x7FFFFF;
+
+}  // namespace
+
 OfflineBuffer::OfflineBuffer(int32_t total)
     : data_(static_cast<int32_t*>(AudioCalloc(total > 0 ? static_cast<size_t>(total) : 1, sizeof(int32_t))))
 {
@@ -29,11 +36,19 @@ AudioError OfflineReadWorking(AudioObject* src, int32_t* buffer, int32_t n)
 
 AudioError OfflineLimitAndWrite(AudioObject* dst, int32_t* buffer, int32_t count)
 {
-    SoftLimitParams limit = {1.0f, 0, 0x7FFFFF, 0, 0};
+    SoftLimitParams limit = {1.0f, 0, kCeiling, 0, 0};
     SoftLimit(&limit, buffer, count);
     for (int32_t i = 0; i < count; ++i)
         buffer[i] = FromWorkingRange(buffer[i]);
     return OfflineWrite(dst, buffer, count);
+}
+
+bool OfflinePassesCeiling(const int32_t* buffer, int32_t count)
+{
+    bool passes = false;
+    for (int32_t i = 0; i < count; ++i)
+        passes |= buffer[i] > kCeiling || buffer[i] < -kCeiling;
+    return passes;
 }
 
 AudioError OfflineWrite(AudioObject* dst, const int32_t* buffer, int32_t count)

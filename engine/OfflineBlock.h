@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/AudioObject.h"
+#include "engine/AudioPosition.h"
 #include "engine/EffectBlock.h"
 
 // A zeroed buffer of total samples holding the source's n samples (total >= n).
@@ -101,6 +102,71 @@ AudioError OfflineRunWorking(AudioObject* src, AudioObject* dst, const EffectBlo
     if (status == AudioOk) {
         body(buffer.data());
         status = OfflineLimitAndWrite(dst, buffer.data(), total > shape.length ? total : shape.length);
+    }
+    AudioObjectFinishWrite(dst);
+    return status;
+}
+
+// True when a working-range sample of the count lies past the limiter's
+// ceiling: only then does OfflineLimitAndWrite change anything but the range.
+bool OfflinePassesCeiling(const int32_t* buffer, int32_t count);
+
+// Samples of one block of the streamed pass below, at most.
+const int32_t kOfflineStreamBlock = 16384;
+
+// OfflineRunWorking for a processor that keeps the length and runs front to
+// back with state of its own: newPass() makes a fresh body(samples, count)
+// that processes the next count working-range samples in place. When the
+// source can be read again from its start, it is read block by block twice:
+// once to find whether any processed sample passes the limiter's ceiling
+// (then the limiter would change nothing), once to write. So a long source
+// is never held whole, the same output as the whole-buffer pass. Otherwise,
+// or when a sample does pass, the whole-buffer pass.
+template <typename NewPass>
+AudioError OfflineRunStreamed(AudioObject* src, AudioObject* dst, const EffectBlockShape& shape, NewPass newPass)
+{
+    auto whole = [&]() {
+        return OfflineRunWorking(src, dst, shape, shape.length, [&](int32_t* buffer) {
+            auto body = newPass();
+            body(buffer, shape.length);
+        });
+    };
+    if (!AudioObjectIsSeekable(src) || AudioObjectTellFrame(src) != 0 || src->position != 0 ||
+        shape.length <= kOfflineStreamBlock)
+        return whole();
+    const int32_t blockLength = kOfflineStreamBlock / shape.channels * shape.channels;  // whole frames
+    OfflineBuffer block(blockLength);
+    if (!block.ok() || blockLength == 0)
+        return whole();
+    // Pass one: any sample past the ceiling, or a read that fails.
+    bool passes = false;
+    {
+        auto body = newPass();
+        for (int32_t at = 0; at < shape.length && !passes; at += blockLength) {
+            const int32_t count = shape.length - at < blockLength ? shape.length - at : blockLength;
+            passes = OfflineReadWorking(src, block.data(), count) != AudioOk;
+            if (!passes) {
+                body(block.data(), count);
+                passes = OfflinePassesCeiling(block.data(), count);
+            }
+        }
+    }
+    if (AudioObjectSeekFrame(src, 0) != AudioOk) {
+        AudioObjectFinishWrite(dst);
+        return AudioFailure;
+    }
+    if (passes)
+        return whole();
+    // Pass two: the limiter would change nothing; the range and the write.
+    AudioError status = AudioOk;
+    auto body = newPass();
+    for (int32_t at = 0; at < shape.length && status == AudioOk; at += blockLength) {
+        const int32_t count = shape.length - at < blockLength ? shape.length - at : blockLength;
+        status = OfflineReadWorking(src, block.data(), count);
+        if (status == AudioOk) {
+            body(block.data(), count);
+            status = OfflineLimitAndWrite(dst, block.data(), count);
+        }
     }
     AudioObjectFinishWrite(dst);
     return status;

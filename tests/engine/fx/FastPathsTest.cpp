@@ -2,6 +2,7 @@
 // their sample-by-sample references, and the engine's large blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -143,6 +144,49 @@ TEST(OfflineFilters, TwoPoleFilterMatchesItsReference)
             ASSERT_EQ(fast.size(), reference.size());
             for (size_t i = 0; i < fast.size(); ++i)
                 ASSERT_LE(std::abs(static_cast<double>(fast[i]) - reference[i]), 256.0) << design << " " << i;
+        }
+    }
+}
+
+// A source longer than a few blocks streams through the filter when no
+// sample passes the limiter's ceiling, and takes the whole-buffer pass when
+// one does (the limiter's runs then cross the blocks): either way the output
+// is the reference's. The frames end inside a block.
+TEST(OfflineFilters, StreamedAndWholeBufferPassesMatchTheReference)
+{
+    struct Case {
+        int channels;
+        int divisor;   // of the working-range signal
+        float gain;
+        bool limited;  // the filtered signal passes the ceiling
+    };
+    const Case cases[] = {{2, 8, 1.0f, false}, {1, 8, 1.0f, false}, {2, 1, 2.0f, true}, {1, 1, 2.0f, true}};
+    for (const Case& c : cases) {
+        for (int design : {0, 1, 2}) {
+            std::vector<int32_t> working = Signal(50001 * c.channels, 9), input;
+            for (int32_t& x : working) x = x / c.divisor * 3 / 4;
+            for (int32_t x : working) input.push_back(fxtest::FromWorking(x));
+            // Whether the limiter has anything to do.
+            std::vector<FilterSection> sections(static_cast<size_t>(c.channels), FilterSection{design, 0, 0, 0, 0, 0});
+            for (FilterSection& s : sections) FilterSectionDesign(1000.0f / 44100.0f, 1.0f, c.gain, &s);
+            FilterSectionRunX87Channels(sections.data(), c.channels, working.data(), 50001);
+            bool passes = false;
+            for (int32_t y : working) passes |= std::abs(static_cast<double>(y)) > 0x7FFFFF;
+            EXPECT_EQ(c.limited, passes) << c.channels << " channels, design " << design;
+
+            std::vector<int32_t> fast, reference;
+            auto run = [&](auto process, std::vector<int32_t>* out) {
+                ASSERT_EQ(0, fxtest::RunOnce(input, c.channels, [&](AudioObject* src, AudioObject* dst) {
+                    return process(src, dst, design, 1000.0f, 1.0f, c.gain);
+                }, out));
+            };
+            run(TwoPoleFilterProcess, &fast);
+            run(TwoPoleFilterProcessReference, &reference);
+            ASSERT_EQ(fast.size(), input.size());
+            ASSERT_EQ(fast.size(), reference.size());
+            for (size_t i = 0; i < fast.size(); ++i)
+                ASSERT_LE(std::abs(static_cast<double>(fast[i]) - reference[i]), 256.0)
+                    << c.channels << " channels, design " << design << ", sample " << i;
         }
     }
 }
