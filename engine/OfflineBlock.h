@@ -115,8 +115,10 @@ bool OfflinePassesCeiling(const int32_t* buffer, int32_t count);
 const int32_t kOfflineStreamBlock = 16384;
 
 // OfflineRunWorking for a processor that keeps the length and runs front to
-// back with state of its own: newPass() makes a fresh body(samples, count)
-// that processes the next count working-range samples in place. When the
+// back with state of its own: newPass(trial) makes a fresh body(samples,
+// count) that processes the next count working-range samples in place (whole
+// frames but at the very end); a trial pass, whose output is only looked at,
+// leaves the caller's state as it was. When the
 // source can be read again from its start, it is read block by block twice:
 // once to find whether any processed sample passes the limiter's ceiling
 // (then the limiter would change nothing), once to write. So a long source
@@ -127,7 +129,7 @@ AudioError OfflineRunStreamed(AudioObject* src, AudioObject* dst, const EffectBl
 {
     auto whole = [&]() {
         return OfflineRunWorking(src, dst, shape, shape.length, [&](int32_t* buffer) {
-            auto body = newPass();
+            auto body = newPass(false);
             body(buffer, shape.length);
         });
     };
@@ -141,7 +143,7 @@ AudioError OfflineRunStreamed(AudioObject* src, AudioObject* dst, const EffectBl
     // Pass one: any sample past the ceiling, or a read that fails.
     bool passes = false;
     {
-        auto body = newPass();
+        auto body = newPass(true);
         for (int32_t at = 0; at < shape.length && !passes; at += blockLength) {
             const int32_t count = shape.length - at < blockLength ? shape.length - at : blockLength;
             passes = OfflineReadWorking(src, block.data(), count) != AudioOk;
@@ -159,7 +161,7 @@ AudioError OfflineRunStreamed(AudioObject* src, AudioObject* dst, const EffectBl
         return whole();
     // Pass two: the limiter would change nothing; the range and the write.
     AudioError status = AudioOk;
-    auto body = newPass();
+    auto body = newPass(false);
     for (int32_t at = 0; at < shape.length && status == AudioOk; at += blockLength) {
         const int32_t count = shape.length - at < blockLength ? shape.length - at : blockLength;
         status = OfflineReadWorking(src, block.data(), count);

@@ -56,7 +56,7 @@ AudioError TwoPoleFilterProcess(AudioObject* src, AudioObject* dst, int design, 
         return TwoPoleFilterProcessReference(src, dst, design, frequency, resonance, gain);
     FilterSection designed = NewSection(design);
     FilterSectionDesign(frequency / shape.rate, resonance, gain, &designed);
-    return OfflineRunStreamed(src, dst, shape, [&]() {
+    return OfflineRunStreamed(src, dst, shape, [&](bool) {
         // Each pass from rest; a partial frame at the end passes unfiltered.
         return [sections = std::vector<FilterSection>(static_cast<size_t>(shape.channels), designed),
                 channels = shape.channels](int32_t* samples, int32_t count) mutable {

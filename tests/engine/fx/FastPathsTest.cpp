@@ -194,7 +194,8 @@ TEST(OfflineFilters, StreamedAndWholeBufferPassesMatchTheReference)
 // The two-channel register path of the modulated delay against the scalar
 // frame: flange at its defaults, feedback loud enough to saturate, chorus
 // voices with amplitude modulation, every LFO shape, inputs shorter than the
-// fade, and a line carried from one block to the next. Exactly equal: the
+// fade, a line carried from one block to the next, and blocks quiet and long
+// enough to stream through the fast form. Exactly equal: the
 // output, the line and the phase handed back.
 TEST(ModulatedDelay, StereoRegisterPathMatchesTheScalarFrames)
 {
@@ -211,6 +212,7 @@ TEST(ModulatedDelay, StereoRegisterPathMatchesTheScalarFrames)
         {10, -0.7f, 0.8f, 0.01f, 0.9f, 0.7f, LfoRandomRamp, 15000, 15000, 2.0},
         {2, 0.5f, 0.5f, 0.0012f, 0.0f, 0.5f, LfoSine, 7, 7, 1.0},               // shorter than the fade
         {3, 0.5f, 0.3f, 0.00002f, 0.2f, 900.0f, LfoSine, 3000, 1000, 1.0},     // a line of a few frames
+        {2, 0.33f, 0.5f, 0.0012f, 0.0f, 0.5f, LfoRectified, 45000, 20000, 0.25}, // quiet blocks, streamed
     };
     for (const Case& c : cases) {
         std::vector<int32_t> input = Signal(c.frames * 2, 9);
