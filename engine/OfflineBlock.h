@@ -1,7 +1,8 @@
 #pragma once
 // The shape of the offline processors: the whole source read into one zeroed
 // buffer, processed in the 24-bit working range, limited with the sine-knee
-// limiter and written at once.
+// limiter and written at once; or, where the limiter has nothing to do,
+// streamed through a small block with the same result.
 #include <cstdint>
 
 #include "engine/AudioObject.h"
