@@ -141,7 +141,9 @@ AudioError OfflineRunStreamed(AudioObject* src, AudioObject* dst, const EffectBl
     OfflineBuffer block(blockLength);
     if (!block.ok() || blockLength == 0)
         return whole();
-    // Pass one: any sample past the ceiling, or a read that fails.
+    // Pass one: any sample past the ceiling, or a read that fails. A level
+    // gate on the source reads again from the envelope it started with.
+    const float gateEnvelope = src->gateEnvelope;
     bool passes = false;
     {
         auto body = newPass(true);
@@ -158,6 +160,7 @@ AudioError OfflineRunStreamed(AudioObject* src, AudioObject* dst, const EffectBl
         AudioObjectFinishWrite(dst);
         return AudioFailure;
     }
+    src->gateEnvelope = gateEnvelope;
     if (passes)
         return whole();
     // Pass two: the limiter would change nothing; the range and the write.
