@@ -22,8 +22,15 @@ OfflineBuffer::~OfflineBuffer()
 
 AudioError OfflineRead(AudioObject* src, int32_t* buffer, int32_t n)
 {
+    if (n <= 0)
+        return AudioOk;
     int read = 0;
-    return n > 0 ? AudioObjectRead(src, buffer, n, &read) : AudioOk;
+    const AudioError status = AudioObjectRead(src, buffer, n, &read);
+    // A source that ends early (a file cut short while open) leaves silence,
+    // never what a reused buffer held before.
+    for (int32_t i = read > 0 ? read : 0; i < n; ++i)
+        buffer[i] = 0;
+    return status;
 }
 
 AudioError OfflineReadWorking(AudioObject* src, int32_t* buffer, int32_t n)

@@ -51,7 +51,8 @@ void OfflineLineFree(Line* line)
     AudioFree(line);
 }
 
-// Reads n samples as they come (32-bit, left-aligned).
+// Reads n samples as they come (32-bit, left-aligned); zeros past the
+// source's end.
 AudioError OfflineRead(AudioObject* src, int32_t* buffer, int32_t n);
 // Reads n samples and shifts them into the working range.
 AudioError OfflineReadWorking(AudioObject* src, int32_t* buffer, int32_t n);

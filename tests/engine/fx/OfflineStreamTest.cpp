@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/OfflineFilters.h"
 #include "engine/OfflineModDelay.h"
 #include "tests/engine/fx/FxTestSupport.h"
+#include "tests/support/TestPaths.h"
 #include "util/LevelMath.h"
 
 namespace {
@@ -166,6 +169,52 @@ TEST(OfflineStream, GatedSourceIsProcessedAsItReadsOnce)
         AudioObjectSeekFrame(src, 0);
         const Flanged fast = Flange(src, false);
         AudioObject* plain = MemorySource(&gated, channels);
+        const Flanged whole = Flange(plain, true);
+        EXPECT_EQ(whole.output, fast.output) << channels << " channels";
+        AudioObjectClose(plain);
+        AudioObjectClose(src);
+    }
+}
+
+// A file cut short by another program after it was opened reads short:
+// the missing end is silence, as in the whole-buffer pass, never the
+// samples of the block before it again.
+TEST(OfflineStream, FileCutShortWhileOpenEndsInSilence)
+{
+    const std::string path = testsupport::ScratchDir("engine-fx-offline-stream") + "/cut.wav";
+    for (int channels : {1, 2}) {
+        std::vector<int32_t> input = QuietSignal(40000 * channels, 13);
+        AudioFormat* format = fxtest::MakeFormat(channels);
+        AudioFormatSetSampleSize(format, 2);
+        AudioObject* file = AudioObjectCreateFile(format, path.c_str(), SoundKindWav);
+        int written = 0;
+        ASSERT_EQ(AudioOk, AudioObjectWrite(file, input.data(), static_cast<int>(input.size()), &written));
+        ASSERT_EQ(AudioOk, AudioObjectClose(file));
+        AudioFormatFree(format);
+
+        AudioObject* src = AudioObjectOpenRead(path.c_str());
+        ASSERT_EQ(AudioOk, AudioObjectGetError(src));
+        ASSERT_EQ(static_cast<int32_t>(input.size()), AudioObjectGetLength(src));
+        // Cut inside the second block of the stream.
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) - 2 * 17000 * channels);
+        // The stream may still hold bytes read before the cut: read it through
+        // once, then it gives what the file now holds.
+        ReadOnce(src);
+        std::vector<int32_t> present = ReadOnce(src);
+        ASSERT_EQ(static_cast<size_t>(23000 * channels), present.size());
+        ASSERT_LT(present.size(), input.size());
+        present.resize(input.size(), 0);
+
+        AudioObject* dst = MemorySink(src);
+        ASSERT_EQ(AudioOk, LowPass(src, dst));
+        const int32_t* out = AudioObjectGetBuffer(dst);
+        EXPECT_EQ(WholeLowPass(present, channels), std::vector<int32_t>(out, out + AudioObjectGetLength(dst)))
+            << channels << " channels";
+        AudioObjectClose(dst);
+
+        AudioObjectSeekFrame(src, 0);
+        const Flanged fast = Flange(src, false);
+        AudioObject* plain = MemorySource(&present, channels);
         const Flanged whole = Flange(plain, true);
         EXPECT_EQ(whole.output, fast.output) << channels << " channels";
         AudioObjectClose(plain);
