@@ -106,7 +106,9 @@ AudioObject* MemorySource(std::vector<int32_t>* samples, int channels)
 }
 
 // Mono, stereo and three channels; around one, two and three blocks of the
-// stream and the empty source; quiet and silent.
+// stream and the empty source; quiet and silent; every oscillator shape
+// (the random one moves the engine-wide generator, which a trial pass must
+// not do).
 TEST(OfflineStream, StreamedOutputIsTheWholeBufferPass)
 {
     for (int channels : {1, 2, 3}) {
@@ -123,13 +125,16 @@ TEST(OfflineStream, StreamedOutputIsTheWholeBufferPass)
                     EXPECT_EQ(WholeLowPass(input, channels), filtered) << what;
 
                 AudioObject* src = MemorySource(&input, channels);
-                const Flanged fast = Flange(src, false);
-                AudioObjectSeekFrame(src, 0);
-                const Flanged whole = Flange(src, true);
+                for (int shape : {LfoSine, LfoRectified, LfoRandomRamp}) {
+                    AudioObjectSeekFrame(src, 0);
+                    const Flanged fast = Flange(src, false, shape);
+                    AudioObjectSeekFrame(src, 0);
+                    const Flanged whole = Flange(src, true, shape);
+                    ASSERT_EQ(whole.status, fast.status) << what << ", shape " << shape;
+                    EXPECT_EQ(whole.output, fast.output) << what << ", shape " << shape;
+                    EXPECT_EQ(whole.line, fast.line) << what << ", shape " << shape;
+                }
                 AudioObjectClose(src);
-                ASSERT_EQ(whole.status, fast.status) << what;
-                EXPECT_EQ(whole.output, fast.output) << what;
-                EXPECT_EQ(whole.line, fast.line) << what;
             }
         }
     }
