@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,25 @@ std::vector<int32_t> ReadOnce(AudioObject* src)
     return samples;
 }
 
+// Both effects over src from its start (where rewind puts it) against their
+// whole-buffer passes over the samples it should give.
+void ExpectProcessedAs(AudioObject* src, std::vector<int32_t> samples, int channels,
+                       const std::function<void()>& rewind)
+{
+    rewind();
+    AudioObject* dst = MemorySink(src);
+    EXPECT_EQ(AudioOk, LowPass(src, dst));
+    const int32_t* out = AudioObjectGetBuffer(dst);
+    EXPECT_EQ(WholeLowPass(samples, channels), std::vector<int32_t>(out, out + AudioObjectGetLength(dst)))
+        << channels << " channels";
+    AudioObjectClose(dst);
+    rewind();
+    const Flanged fast = Flange(src, false);
+    AudioObject* plain = MemorySource(&samples, channels);
+    EXPECT_EQ(Flange(plain, true).output, fast.output) << channels << " channels";
+    AudioObjectClose(plain);
+}
+
 // A level gate runs as the source is read and keeps its envelope: the
 // effect must see the samples of one reading, not a second reading gated
 // from the envelope the first one left.
@@ -161,22 +181,10 @@ TEST(OfflineStream, GatedSourceIsProcessedAsItReadsOnce)
         AudioObject* src = MemorySource(&input, channels);
         ASSERT_EQ(AudioOk, AudioObjectSetLevelGate(src, 0.05f, -30.0f, -12.0f));
         std::vector<int32_t> gated = ReadOnce(src);
-        AudioObjectSetLevelGate(src, 0.05f, -30.0f, -12.0f);  // the envelope from rest again
-
-        AudioObject* dst = MemorySink(src);
-        ASSERT_EQ(AudioOk, LowPass(src, dst));
-        const int32_t* written = AudioObjectGetBuffer(dst);
-        EXPECT_EQ(WholeLowPass(gated, channels), std::vector<int32_t>(written, written + AudioObjectGetLength(dst)))
-            << channels << " channels";
-        AudioObjectClose(dst);
-
-        AudioObjectSetLevelGate(src, 0.05f, -30.0f, -12.0f);
-        AudioObjectSeekFrame(src, 0);
-        const Flanged fast = Flange(src, false);
-        AudioObject* plain = MemorySource(&gated, channels);
-        const Flanged whole = Flange(plain, true);
-        EXPECT_EQ(whole.output, fast.output) << channels << " channels";
-        AudioObjectClose(plain);
+        ExpectProcessedAs(src, gated, channels, [&]() {
+            AudioObjectSeekFrame(src, 0);
+            AudioObjectSetLevelGate(src, 0.05f, -30.0f, -12.0f);  // the envelope from rest again
+        });
         AudioObjectClose(src);
     }
 }
@@ -207,22 +215,8 @@ TEST(OfflineStream, FileCutShortWhileOpenEndsInSilence)
         ReadOnce(src);
         std::vector<int32_t> present = ReadOnce(src);
         ASSERT_EQ(static_cast<size_t>(23000 * channels), present.size());
-        ASSERT_LT(present.size(), input.size());
         present.resize(input.size(), 0);
-
-        AudioObject* dst = MemorySink(src);
-        ASSERT_EQ(AudioOk, LowPass(src, dst));
-        const int32_t* out = AudioObjectGetBuffer(dst);
-        EXPECT_EQ(WholeLowPass(present, channels), std::vector<int32_t>(out, out + AudioObjectGetLength(dst)))
-            << channels << " channels";
-        AudioObjectClose(dst);
-
-        AudioObjectSeekFrame(src, 0);
-        const Flanged fast = Flange(src, false);
-        AudioObject* plain = MemorySource(&present, channels);
-        const Flanged whole = Flange(plain, true);
-        EXPECT_EQ(whole.output, fast.output) << channels << " channels";
-        AudioObjectClose(plain);
+        ExpectProcessedAs(src, present, channels, [&]() { AudioObjectSeekFrame(src, 0); });
         AudioObjectClose(src);
     }
 }
