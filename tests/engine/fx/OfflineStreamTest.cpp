@@ -122,8 +122,9 @@ TEST(OfflineStream, StreamedOutputIsTheWholeBufferPass)
                 std::vector<int32_t> filtered, referenced;
                 const AudioError status = fxtest::RunOnce(input, channels, LowPass, &filtered);
                 ASSERT_EQ(fxtest::RunOnce(input, channels, LowPassReference, &referenced), status) << what;
-                if (status == AudioOk)
+                if (status == AudioOk) {
                     EXPECT_EQ(WholeLowPass(input, channels), filtered) << what;
+                }
 
                 AudioObject* src = MemorySource(&input, channels);
                 for (int shape : {LfoSine, LfoRectified, LfoRandomRamp}) {
