@@ -124,8 +124,9 @@ const int32_t kOfflineStreamBlock = 16384;
 // source can be read again from its start, it is read block by block twice:
 // once to find whether any processed sample passes the limiter's ceiling
 // (then the limiter would change nothing), once to write. So a long source
-// is never held whole, the same output as the whole-buffer pass. Otherwise,
-// or when a sample does pass, the whole-buffer pass.
+// is never held whole, the same output as the whole-buffer pass. Otherwise
+// (a source that is also the sink among them), or when a sample does pass,
+// the whole-buffer pass.
 template <typename NewPass>
 AudioError OfflineRunStreamed(AudioObject* src, AudioObject* dst, const EffectBlockShape& shape, NewPass newPass)
 {
@@ -135,7 +136,8 @@ AudioError OfflineRunStreamed(AudioObject* src, AudioObject* dst, const EffectBl
             body(buffer, shape.length);
         });
     };
-    if (!AudioObjectIsSeekable(src) || AudioObjectTellFrame(src) != 0 || src->position != 0 ||
+    // A source that is its own sink has its reading moved on by each write.
+    if (src == dst || !AudioObjectIsSeekable(src) || AudioObjectTellFrame(src) != 0 || src->position != 0 ||
         shape.length <= kOfflineStreamBlock)
         return whole();
     const int32_t blockLength = kOfflineStreamBlock / shape.channels * shape.channels;  // whole frames

@@ -222,4 +222,27 @@ TEST(OfflineStream, FileCutShortWhileOpenEndsInSilence)
     }
 }
 
+// A memory source given as its own sink keeps what it read and gains the
+// output after it, as in the whole-buffer pass: the writes of the streamed
+// pass must not move the reading on.
+TEST(OfflineStream, SourceAsItsOwnSinkGainsTheOutputAfterTheInput)
+{
+    for (int channels : {1, 2}) {
+        const std::vector<int32_t> input = QuietSignal(40000 * channels, 17);
+        AudioFormat* format = fxtest::MakeFormat(channels);
+        AudioObject* both = AudioObjectFromBuffer(format, nullptr, 0);
+        AudioFormatFree(format);
+        int written = 0;
+        ASSERT_EQ(AudioOk, AudioObjectWrite(both, input.data(), static_cast<int>(input.size()), &written));
+        ASSERT_EQ(AudioOk, AudioObjectSeekFrame(both, 0));
+        ASSERT_EQ(AudioOk, LowPass(both, both)) << channels << " channels";
+        std::vector<int32_t> expected = input;
+        const std::vector<int32_t> filtered = WholeLowPass(input, channels);
+        expected.insert(expected.end(), filtered.begin(), filtered.end());
+        const int32_t* held = AudioObjectGetBuffer(both);
+        EXPECT_EQ(expected, std::vector<int32_t>(held, held + AudioObjectGetLength(both))) << channels << " channels";
+        AudioObjectClose(both);
+    }
+}
+
 }  // namespace
