@@ -118,11 +118,14 @@ namespace {
 // states, 24-bit inputs); only the two sums round, at 2^-53 instead of
 // 2^-64, so y rounds to the same float unless the exact sum lies within
 // about 2^-52 of a float rounding boundary. The output differences of
-// floats are exact in both, and + 0.5 is exact.
+// floats are exact in both, and + 0.5 is exact. The term of the last output
+// is added last: the other two are summed while the previous sample's
+// rounding runs, which shortens the recursion's path by one addition (the
+// order of two double sums, as rarely seen in the float as the precision).
 template <int Design>
 inline int32_t TickDouble(int32_t x, float& y1, float& y2, const float a1, const float a2, const float b0)
 {
-    const double y = static_cast<double>(x) * b0 + static_cast<double>(a1) * y1 - static_cast<double>(a2) * y2;
+    const double y = (static_cast<double>(x) * b0 - static_cast<double>(a2) * y2) + static_cast<double>(a1) * y1;
     const float yStored = static_cast<float>(y);
     const double oldY1 = y1;
     const double oldY2 = y2;

@@ -1,10 +1,12 @@
 #pragma once
 // The shape of the offline processors: the whole source read into one zeroed
 // buffer, processed in the 24-bit working range, limited with the sine-knee
-// limiter and written at once.
+// limiter and written at once; or, where the limiter has nothing to do,
+// streamed through a small block with the same result.
 #include <cstdint>
 
 #include "engine/AudioObject.h"
+#include "engine/AudioPosition.h"
 #include "engine/EffectBlock.h"
 
 // A zeroed buffer of total samples holding the source's n samples (total >= n).
@@ -49,7 +51,8 @@ void OfflineLineFree(Line* line)
     AudioFree(line);
 }
 
-// Reads n samples as they come (32-bit, left-aligned).
+// Reads n samples as they come (32-bit, left-aligned); zeros past the
+// source's end.
 AudioError OfflineRead(AudioObject* src, int32_t* buffer, int32_t n);
 // Reads n samples and shifts them into the working range.
 AudioError OfflineReadWorking(AudioObject* src, int32_t* buffer, int32_t n);
@@ -101,6 +104,78 @@ AudioError OfflineRunWorking(AudioObject* src, AudioObject* dst, const EffectBlo
     if (status == AudioOk) {
         body(buffer.data());
         status = OfflineLimitAndWrite(dst, buffer.data(), total > shape.length ? total : shape.length);
+    }
+    AudioObjectFinishWrite(dst);
+    return status;
+}
+
+// True when a working-range sample of the count lies past the limiter's
+// ceiling: only then does OfflineLimitAndWrite change anything but the range.
+bool OfflinePassesCeiling(const int32_t* buffer, int32_t count);
+
+// Samples of one block of the streamed pass below, at most.
+const int32_t kOfflineStreamBlock = 16384;
+
+// OfflineRunWorking for a processor that keeps the length and runs front to
+// back with state of its own: newPass(trial) makes a fresh body(samples,
+// count) that processes the next count working-range samples in place (whole
+// frames but at the very end); a trial pass, whose output is only looked at,
+// leaves the caller's state as it was. When the
+// source can be read again from its start, it is read block by block twice:
+// once to find whether any processed sample passes the limiter's ceiling
+// (then the limiter would change nothing), once to write. So a long source
+// is never held whole, the same output as the whole-buffer pass. Otherwise
+// (a source that is also the sink among them), or when a sample does pass,
+// the whole-buffer pass.
+template <typename NewPass>
+AudioError OfflineRunStreamed(AudioObject* src, AudioObject* dst, const EffectBlockShape& shape, NewPass newPass)
+{
+    auto whole = [&]() {
+        return OfflineRunWorking(src, dst, shape, shape.length, [&](int32_t* buffer) {
+            auto body = newPass(false);
+            body(buffer, shape.length);
+        });
+    };
+    // A source that is its own sink has its reading moved on by each write.
+    if (src == dst || !AudioObjectIsSeekable(src) || AudioObjectTellFrame(src) != 0 || src->position != 0 ||
+        shape.length <= kOfflineStreamBlock)
+        return whole();
+    const int32_t blockLength = kOfflineStreamBlock / shape.channels * shape.channels;  // whole frames
+    OfflineBuffer block(blockLength);
+    if (!block.ok() || blockLength == 0)
+        return whole();
+    // Pass one: any sample past the ceiling, or a read that fails. A level
+    // gate on the source reads again from the envelope it started with.
+    const float gateEnvelope = src->gateEnvelope;
+    bool passes = false;
+    {
+        auto body = newPass(true);
+        for (int32_t at = 0; at < shape.length && !passes; at += blockLength) {
+            const int32_t count = shape.length - at < blockLength ? shape.length - at : blockLength;
+            passes = OfflineReadWorking(src, block.data(), count) != AudioOk;
+            if (!passes) {
+                body(block.data(), count);
+                passes = OfflinePassesCeiling(block.data(), count);
+            }
+        }
+    }
+    if (AudioObjectSeekFrame(src, 0) != AudioOk) {
+        AudioObjectFinishWrite(dst);
+        return AudioFailure;
+    }
+    src->gateEnvelope = gateEnvelope;
+    if (passes)
+        return whole();
+    // Pass two: the limiter would change nothing; the range and the write.
+    AudioError status = AudioOk;
+    auto body = newPass(false);
+    for (int32_t at = 0; at < shape.length && status == AudioOk; at += blockLength) {
+        const int32_t count = shape.length - at < blockLength ? shape.length - at : blockLength;
+        status = OfflineReadWorking(src, block.data(), count);
+        if (status == AudioOk) {
+            body(block.data(), count);
+            status = OfflineLimitAndWrite(dst, block.data(), count);
+        }
     }
     AudioObjectFinishWrite(dst);
     return status;

@@ -54,11 +54,14 @@ AudioError TwoPoleFilterProcess(AudioObject* src, AudioObject* dst, int design, 
         return AudioCallerError;
     if (design != FilterLowPass && design != FilterBandPass && design != FilterHighPass)
         return TwoPoleFilterProcessReference(src, dst, design, frequency, resonance, gain);
-    std::vector<FilterSection> sections(static_cast<size_t>(shape.channels), NewSection(design));
-    for (FilterSection& section : sections)
-        FilterSectionDesign(frequency / shape.rate, resonance, gain, &section);
-    return OfflineRunWorking(src, dst, shape, shape.length, [&](int32_t* buf) {
-        FilterSectionRunX87Channels(sections.data(), shape.channels, buf, shape.frames);
+    FilterSection designed = NewSection(design);
+    FilterSectionDesign(frequency / shape.rate, resonance, gain, &designed);
+    return OfflineRunStreamed(src, dst, shape, [&](bool) {
+        // Each pass from rest; a partial frame at the end passes unfiltered.
+        return [sections = std::vector<FilterSection>(static_cast<size_t>(shape.channels), designed),
+                channels = shape.channels](int32_t* samples, int32_t count) mutable {
+            FilterSectionRunX87Channels(sections.data(), channels, samples, count / channels);
+        };
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include <emmintrin.h>
 
+#include <vector>
+
 #include "engine/EffectMath.h"
 #include "engine/Lfo.h"
 #include "engine/OfflineBlock.h"
@@ -120,17 +122,41 @@ AudioError Process(DelayBuffer* line, AudioObject* src, AudioObject* dst, int vo
     const int32_t c = shape.channels;
     const bool stereo = !reference && c == 2 && line->length % 2 == 0 && line->position % 2 == 0 &&
                         line->position >= 0 && line->position < line->length;
-    const AudioError status = OfflineRunWorking(src, dst, shape, shape.length, [&](int32_t* buf) {
-        for (int32_t i = 0; i < shape.frames; ++i) {
-            const int32_t fromEnd = i - (shape.frames - 10);
-            const float fade = fromEnd >= 0 ? 1.0f - static_cast<float>(fromEnd) / 10.0f : 1.0f;
-            int32_t* frame = buf + static_cast<size_t>(i) * c;
-            if (stereo)
-                RunFrameStereo(line, lfos, voices, frame, delaySamples, depth, amplitudeDepth, feedback, fade);
-            else
-                RunFrame(line, lfos, voices, frame, c, delaySamples, depth, amplitudeDepth, feedback, fade);
+    // A pass from frame 0 over the given line and oscillators; a trial pass
+    // over copies of them.
+    std::vector<int32_t> trialSamples;
+    DelayBuffer trialLine = {};
+    Voices trialLfos = {};
+    auto newPass = [&](bool trial) {
+        DelayBuffer* passLine = line;
+        Voices* passLfos = &lfos;
+        if (trial) {
+            trialSamples.assign(line->samples, line->samples + line->length);
+            trialLine = {trialSamples.data(), line->position, line->length};
+            trialLfos = lfos;
+            passLine = &trialLine;
+            passLfos = &trialLfos;
         }
-    });
+        return [=, first = int32_t(0)](int32_t* buf, int32_t count) mutable {
+            for (int32_t i = first; i < first + count / c; ++i) {
+                const int32_t fromEnd = i - (shape.frames - 10);
+                const float fade = fromEnd >= 0 ? 1.0f - static_cast<float>(fromEnd) / 10.0f : 1.0f;
+                int32_t* frame = buf + static_cast<size_t>(i - first) * c;
+                if (stereo)
+                    RunFrameStereo(passLine, *passLfos, voices, frame, delaySamples, depth, amplitudeDepth, feedback,
+                                   fade);
+                else
+                    RunFrame(passLine, *passLfos, voices, frame, c, delaySamples, depth, amplitudeDepth, feedback,
+                             fade);
+            }
+            first += count / c;
+        };
+    };
+    // The reference holds the whole source, the fast form streams it, but
+    // for random oscillators, whose shared generator a trial pass would move on.
+    const AudioError status = reference || lfoShape == LfoRandomRamp ? OfflineRunWorking(src, dst, shape, shape.length, [&](int32_t* buf) {
+        newPass(false)(buf, shape.length);
+    }) : OfflineRunStreamed(src, dst, shape, newPass);
     if (status == AudioOk && lfoPhase)
         *lfoPhase = lfos.delay[1].value;
     return status;

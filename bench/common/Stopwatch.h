@@ -1,6 +1,9 @@
 #pragma once
-// Wall-clock timing of one job, for programs that time whole runs.
+// Wall-clock timing of one job, for programs that time whole runs, and the
+// processor time of the process, which other work on a busy machine
+// disturbs far less.
 #include <chrono>
+#include <ctime>
 
 namespace bench {
 
@@ -14,6 +17,17 @@ public:
 
 private:
     std::chrono::steady_clock::time_point start_;
+};
+
+// Processor seconds the process spent since construction (std::clock: the
+// process's CPU time on POSIX systems, elapsed time on Windows).
+class CpuStopwatch {
+public:
+    CpuStopwatch() : start_(std::clock()) {}
+    double Seconds() const { return static_cast<double>(std::clock() - start_) / CLOCKS_PER_SEC; }
+
+private:
+    std::clock_t start_;
 };
 
 }  // namespace bench

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/AudioCopy.h"
+#include "engine/AudioPosition.h"
 #include "engine/DelayBank.h"
 #include "engine/OfflineEcho.h"
 #include "engine/OfflineFilters.h"
@@ -95,6 +96,28 @@ AudioError Pitch(const char* in, const char* out, double semitones, int fftLengt
     return Vocoder(in, out, std::pow(2.0, semitones / 12.0), 1.0, fftLength, threads);
 }
 
+namespace {
+
+// Channel c of a stereo source, from its first frame, appended to a mono
+// object of the same sample form.
+AudioError CopyChannel(AudioObject* stereo, int c, AudioObject* mono) {
+    AudioError status = AudioObjectSeekFrame(stereo, 0);
+    const int kFrames = 4096;
+    std::vector<int32_t> frames(2 * kFrames), one(kFrames);
+    while (status == AudioOk) {
+        int read = 0;
+        status = AudioObjectRead(stereo, frames.data(), 2 * kFrames, &read);
+        for (int i = 0; i < read / 2; ++i) one[i] = frames[2 * i + c];
+        int written = 0;
+        const AudioError wrote = read >= 2 ? AudioObjectWrite(mono, one.data(), read / 2, &written) : AudioOk;
+        if (status == AudioEndOfFile || (status == AudioOk && read < 2 * kFrames)) return wrote;
+        if (status == AudioOk) status = wrote;
+    }
+    return status;
+}
+
+}  // namespace
+
 AudioError Vocoder(const char* in, const char* out, double pitch, double time, int fftLength, int threads) {
     Object src(AudioObjectOpenRead(in));
     if (!src.Ok(in)) return AudioFileError;
@@ -103,11 +126,15 @@ AudioError Vocoder(const char* in, const char* out, double pitch, double time, i
     Object dst(CreateLike(src.object, out, AudioObjectGetRate(src.object), channels));
     if (!dst.Ok(out)) return AudioFileError;
 
-    // The vocoder reads one stream: split a stereo file into two mono halves.
-    // Both they and the results are sized beforehand (the output lasts about
-    // time times the input: the hops round the factor, by a few per cent at
-    // most at these frame lengths), so that no buffer grows, moves and is
-    // cleared again while the job runs.
+    // The vocoder reads one stream: a stereo file is vocoded a channel at a
+    // time, each taken into a mono input; one input serves both channels in
+    // turn unless they run side by side. The inputs and the results are
+    // sized beforehand (the output lasts about time times the input: the
+    // hops round the factor, by a few per cent at most at these frame
+    // lengths), so that no buffer grows, moves and is cleared again while
+    // the job runs.
+    const bool sideBySide = threads > 1 && channels == 2;
+    const int inputs = sideBySide ? 2 : 1;
     const int frames = AudioObjectGetFrames(src.object);
     const int outFrames = static_cast<int>(frames * time * 1.1) + 65536;
     // The engine's blocks: huge pages where the system has them, one fault
@@ -118,43 +145,51 @@ AudioError Vocoder(const char* in, const char* out, double pitch, double time, i
     auto block = [](int values) {  // 16-bit values, two to an element
         return std::unique_ptr<int32_t[], Free>(static_cast<int32_t*>(AudioMalloc(sizeof(int32_t) * (values / 2 + 1))));
     };
-    std::vector<std::unique_ptr<int32_t[], Free>> storage;
-    for (int c = 0; c < channels; ++c) {
-        storage.push_back(block(frames));
-        storage.push_back(block(outFrames));
-        if (!storage[2 * c] || !storage[2 * c + 1]) return Report(AudioOutOfMemory);
-    }
-    std::vector<Object*> halves, shifted;
-    for (int c = 0; c < channels; ++c) {
-        halves.push_back(new Object(MemoryObject(src.object, 1, storage[2 * c].get(), frames)));
-        shifted.push_back(new Object(MemoryObject(src.object, 1, storage[2 * c + 1].get(), outFrames)));
-    }
-    AudioError status = AudioOk;
-    if (channels == 2) {
-        status = AudioObjectSplitStereo(src.object, halves[0]->object, halves[1]->object);
-    } else {
-        status = AudioObjectCopy(src.object, halves[0]->object);
-    }
-    std::vector<AudioError> results(channels, AudioOk);
-    if (status == AudioOk) {
-        auto run = [&](int c) {
-            // A written memory object becomes readable as a fixed buffer.
-            AudioObject* half = halves[c]->object;
-            AudioObject* readable = AudioObjectFromBuffer(AudioObjectGetFormat(half), AudioObjectGetBuffer(half),
-                                                          AudioObjectGetFrames(half));
-            PhaseVocoderParams params = {readable, shifted[c]->object, pitch, time, fftLength, 2};
-            results[c] = PhaseVocoder(params);
-            AudioObjectClose(readable);
-        };
-        if (threads > 1 && channels == 2) {
-            std::thread other(run, 1);
-            run(0);
-            other.join();
-        } else {
-            for (int c = 0; c < channels; ++c) run(c);
+    std::vector<std::unique_ptr<int32_t[], Free>> inputStorage, outputStorage;
+    for (int c = 0; c < inputs; ++c) inputStorage.push_back(block(frames));
+    for (int c = 0; c < channels; ++c) outputStorage.push_back(block(outFrames));
+    for (const auto& storage : {&inputStorage, &outputStorage}) {
+        for (const auto& b : *storage) {
+            if (!b) return Report(AudioOutOfMemory);
         }
-        for (AudioError r : results) {
-            if (status == AudioOk) status = r;
+    }
+    std::vector<std::unique_ptr<Object>> shifted;
+    for (int c = 0; c < channels; ++c)
+        shifted.push_back(std::make_unique<Object>(MemoryObject(src.object, 1, outputStorage[c].get(), outFrames)));
+
+    // Channel c (every channel of a mono file) into a new mono input over
+    // its storage.
+    auto take = [&](int c, std::unique_ptr<Object>* half) {
+        *half = std::make_unique<Object>(MemoryObject(src.object, 1, inputStorage[sideBySide ? c : 0].get(), frames));
+        return channels == 2 ? CopyChannel(src.object, c, (*half)->object) : AudioObjectCopy(src.object, (*half)->object);
+    };
+    // The vocoder over a taken input: a written memory object becomes
+    // readable as a fixed buffer.
+    auto vocode = [&](int c, AudioObject* half) {
+        AudioObject* readable =
+            AudioObjectFromBuffer(AudioObjectGetFormat(half), AudioObjectGetBuffer(half), AudioObjectGetFrames(half));
+        PhaseVocoderParams params = {readable, shifted[c]->object, pitch, time, fftLength, 2};
+        const AudioError status = PhaseVocoder(params);
+        AudioObjectClose(readable);
+        return status;
+    };
+    AudioError status = AudioOk;
+    if (sideBySide) {
+        std::unique_ptr<Object> halves[2];
+        status = take(0, &halves[0]);
+        if (status == AudioOk) status = take(1, &halves[1]);
+        if (status == AudioOk) {
+            AudioError other = AudioOk;
+            std::thread second([&] { other = vocode(1, halves[1]->object); });
+            status = vocode(0, halves[0]->object);
+            second.join();
+            if (status == AudioOk) status = other;
+        }
+    } else {
+        for (int c = 0; c < channels && status == AudioOk; ++c) {
+            std::unique_ptr<Object> half;
+            status = take(c, &half);
+            if (status == AudioOk) status = vocode(c, half->object);
         }
     }
     if (status == AudioOk) {
@@ -168,8 +203,6 @@ AudioError Vocoder(const char* in, const char* out, double pitch, double time, i
                                : AudioObjectCopy(readable[0], dst.object);
         for (AudioObject* o : readable) AudioObjectClose(o);
     }
-    for (Object* o : halves) delete o;
-    for (Object* o : shifted) delete o;
     return Report(status);
 }
 

@@ -1,9 +1,12 @@
 // Blocks rendered per second with many live voices, each interpolated at its
 // own pitch; the label gives voices x real time on one core (one block is
-// 64 frames, 1.451 ms of sound at 44,100 Hz) and the sample bytes a block
-// reads. BM_ReadBandwidth streams memory the way the voices read it, so the
-// render's distance from the memory-bandwidth bound is
-//   (bytes per block / read bandwidth) / time per block.
+// 64 frames, 1.451 ms of sound at 44,100 Hz), the sample bytes a block reads
+// and how far the render stands from the memory-bandwidth bound:
+//   time per block / (bytes per block / read bandwidth),
+// 1.0 being a render as fast as memory can deliver its samples. The read
+// bandwidth is BM_ReadBandwidth's, which streams memory the way the voices
+// read it and runs first. All rates are per second of processor time, so
+// that other work on the machine disturbs them little.
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -15,6 +18,9 @@
 namespace {
 
 constexpr double BLOCK_SECONDS = 64.0 / 44100.0;
+
+// Bytes per second BM_ReadBandwidth measured; 0 before it has run.
+double g_readBandwidth = 0;
 
 DWORD PitchStep(int voice)
 {
@@ -64,9 +70,13 @@ void Report(benchmark::State& state, int voices, double seconds)
 {
     const double blocks = static_cast<double>(state.iterations());
     const double realTime = blocks * BLOCK_SECONDS / seconds;
-    char label[128];
-    std::snprintf(label, sizeof label, "%.0f blocks/s, %.1fx real time, %.0f voices x real time, %.0f bytes/block",
-                  blocks / seconds, realTime, realTime * voices, BytesPerBlock(voices));
+    const double bytes = BytesPerBlock(voices);
+    char bound[64] = "";
+    if (g_readBandwidth > 0)
+        std::snprintf(bound, sizeof bound, ", %.1fx the bandwidth bound", (seconds / blocks) / (bytes / g_readBandwidth));
+    char label[192];
+    std::snprintf(label, sizeof label, "%.0f blocks/s, %.1fx real time, %.0f voices x real time, %.0f bytes/block%s",
+                  blocks / seconds, realTime, realTime * voices, bytes, bound);
     state.SetLabel(label);
     state.SetItemsProcessed(state.iterations());
 }
@@ -80,7 +90,7 @@ void RunVoices(benchmark::State& state, Render render)
     const std::vector<SHORT> data = MakeSample(1 << 18);
     StartVoices(voices, data);
     SHORT block[MIXER_BLOCK_SAMPLES];
-    bench::Stopwatch watch;
+    bench::CpuStopwatch watch;
     for (auto _ : state) {
         render(block);
         benchmark::DoNotOptimize(block[0]);
@@ -108,7 +118,7 @@ void BM_ReadBandwidth(benchmark::State& state)
     std::vector<SHORT> buffer(size_t(64) << 20);  // 128 MB
     for (size_t i = 0; i < buffer.size(); ++i)
         buffer[i] = static_cast<SHORT>(i);
-    bench::Stopwatch watch;
+    bench::CpuStopwatch watch;
     int64_t sum = 0;
     for (auto _ : state) {
         for (size_t i = 0; i < buffer.size(); i += 8)
@@ -117,8 +127,9 @@ void BM_ReadBandwidth(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     const double bytes = static_cast<double>(state.iterations()) * buffer.size() * sizeof(SHORT);
+    g_readBandwidth = bytes / watch.Seconds();
     char label[64];
-    std::snprintf(label, sizeof label, "%.2f GB/s read", bytes / watch.Seconds() / 1e9);
+    std::snprintf(label, sizeof label, "%.2f GB/s read", g_readBandwidth / 1e9);
     state.SetLabel(label);
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }

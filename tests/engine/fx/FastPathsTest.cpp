@@ -2,6 +2,7 @@
 // their sample-by-sample references, and the engine's large blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -147,10 +148,54 @@ TEST(OfflineFilters, TwoPoleFilterMatchesItsReference)
     }
 }
 
+// A source longer than a few blocks streams through the filter when no
+// sample passes the limiter's ceiling, and takes the whole-buffer pass when
+// one does (the limiter's runs then cross the blocks): either way the output
+// is the reference's. The frames end inside a block.
+TEST(OfflineFilters, StreamedAndWholeBufferPassesMatchTheReference)
+{
+    struct Case {
+        int channels;
+        int divisor;   // of the working-range signal
+        float gain;
+        bool limited;  // the filtered signal passes the ceiling
+    };
+    const Case cases[] = {{2, 8, 1.0f, false}, {1, 8, 1.0f, false}, {2, 1, 2.0f, true}, {1, 1, 2.0f, true}};
+    for (const Case& c : cases) {
+        for (int design : {0, 1, 2}) {
+            std::vector<int32_t> working = Signal(50001 * c.channels, 9), input;
+            for (int32_t& x : working) x = x / c.divisor * 3 / 4;
+            for (int32_t x : working) input.push_back(fxtest::FromWorking(x));
+            // Whether the limiter has anything to do.
+            std::vector<FilterSection> sections(static_cast<size_t>(c.channels), FilterSection{design, 0, 0, 0, 0, 0});
+            for (FilterSection& s : sections) FilterSectionDesign(1000.0f / 44100.0f, 1.0f, c.gain, &s);
+            FilterSectionRunX87Channels(sections.data(), c.channels, working.data(), 50001);
+            bool passes = false;
+            for (int32_t y : working) passes |= std::abs(static_cast<double>(y)) > 0x7FFFFF;
+            EXPECT_EQ(c.limited, passes) << c.channels << " channels, design " << design;
+
+            std::vector<int32_t> fast, reference;
+            auto run = [&](auto process, std::vector<int32_t>* out) {
+                ASSERT_EQ(0, fxtest::RunOnce(input, c.channels, [&](AudioObject* src, AudioObject* dst) {
+                    return process(src, dst, design, 1000.0f, 1.0f, c.gain);
+                }, out));
+            };
+            run(TwoPoleFilterProcess, &fast);
+            run(TwoPoleFilterProcessReference, &reference);
+            ASSERT_EQ(fast.size(), input.size());
+            ASSERT_EQ(fast.size(), reference.size());
+            for (size_t i = 0; i < fast.size(); ++i)
+                ASSERT_LE(std::abs(static_cast<double>(fast[i]) - reference[i]), 256.0)
+                    << c.channels << " channels, design " << design << ", sample " << i;
+        }
+    }
+}
+
 // The two-channel register path of the modulated delay against the scalar
 // frame: flange at its defaults, feedback loud enough to saturate, chorus
 // voices with amplitude modulation, every LFO shape, inputs shorter than the
-// fade, and a line carried from one block to the next. Exactly equal: the
+// fade, a line carried from one block to the next, and blocks quiet and long
+// enough to stream through the fast form. Exactly equal: the
 // output, the line and the phase handed back.
 TEST(ModulatedDelay, StereoRegisterPathMatchesTheScalarFrames)
 {
@@ -167,6 +212,7 @@ TEST(ModulatedDelay, StereoRegisterPathMatchesTheScalarFrames)
         {10, -0.7f, 0.8f, 0.01f, 0.9f, 0.7f, LfoRandomRamp, 15000, 15000, 2.0},
         {2, 0.5f, 0.5f, 0.0012f, 0.0f, 0.5f, LfoSine, 7, 7, 1.0},               // shorter than the fade
         {3, 0.5f, 0.3f, 0.00002f, 0.2f, 900.0f, LfoSine, 3000, 1000, 1.0},     // a line of a few frames
+        {2, 0.33f, 0.5f, 0.0012f, 0.0f, 0.5f, LfoRectified, 45000, 20000, 0.25}, // quiet blocks, streamed
     };
     for (const Case& c : cases) {
         std::vector<int32_t> input = Signal(c.frames * 2, 9);
