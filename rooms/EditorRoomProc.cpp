@@ -415,6 +415,7 @@ void OnTimer(WPARAM id)
         if (Ui().TimerId() != static_cast<int>(id)) break;
         KillEditorTimer(id);
         Ui().SetTimerId(0);
+        Ui().ForgetPendingControl();
         if (id == kEditorDrawHoldTimer) {
             Ui().ClearSelection();
             ShowDrawKindMenu();

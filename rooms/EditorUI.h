@@ -117,6 +117,8 @@ public:
     // 1 when the double click asked for playback from a ruler column.
     int OnLButtonDblClk(int x, int y, CSong* song);
     SHORT PendingControl() const { return m_pendingControl; }
+    // A held button became its menu: its release runs nothing.
+    void ForgetPendingControl() { m_pendingControl = -1; }
     int TimerId() const { return m_timerId; }
     void SetTimerId(int id) { m_timerId = id; }
     int ScrollDirection() const { return m_scrollDirection; }

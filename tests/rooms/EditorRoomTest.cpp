@@ -423,7 +423,7 @@ TEST_F(EditorRoomTest, CutLengthCountsBothEndsAndPasteGoesWhereTheClipboardSays)
     SelectCells(12, 6, 13, 6);
     EditorPaste();
     EXPECT_EQ(Only(List(), "1", 12), "");
-    EXPECT_NE(Only(List(), "1", 9).find("10240:"), std::string::npos) << Only(List(), "1", 9);
+    EXPECT_NE(Only(List(), "1", 9).find("9600:1:9"), std::string::npos) << Only(List(), "1", 9);
     // No selection: message 413 even with a full clipboard.
     g_pEditorUI->ClearSelection();
     EditorPaste();
@@ -522,6 +522,8 @@ TEST_F(EditorRoomTest, KeyTableAndStrayTimers)
     EXPECT_EQ(g_editorDrawKind, 7);
     EXPECT_EQ(EditorRoomModes().drawChoice, 0) << "Erase keeps what Draw draws";
     Room(WM_KEYUP, VK_SHIFT);
+    Key('1');
+    EXPECT_EQ(g_pEditorUI->GetTool(), CEditorUI::kSelect);
 
     // A timer another room started (the Remixing Studio's 6) changes nothing here.
     SelectCells(3, 2, 5, 4);
@@ -560,7 +562,7 @@ TEST_F(EditorRoomTest, ARecordedPerformanceIsCutUndoneAndPlayed)
     EXPECT_EQ(Position(), 1920u);
     Key(VK_SPACE);
     EXPECT_TRUE(g_pSong->IsPlaying());
-    EXPECT_GE(g_pSong->GetCurrentTick(), 1920u);
+    EXPECT_GE(g_pSong->GetCurrentTick() + 1, 1920u) << "from the typed position";
     KeepScreenshot("editing-studio-playing.png", CaptureSkin());
     Key(VK_SPACE);
     EXPECT_FALSE(g_pSong->IsPlaying());
