@@ -1,6 +1,7 @@
 // The Editing Studio's edits of the recorded performance inside the cell
 // selection: an undo stack of five whole copies, one clipboard, copy, cut,
 // paste, the pan, pitch, volume and tempo ramps and quantize.
+#include "app/WaitCursor.h"
 #include "mixer/LockedDWordArray.h"
 #include "mixer/RealTimeDSPPresets.h"
 #include "model/SessionList.h"
@@ -61,18 +62,6 @@ void MarkModified()
 {
     if (g_pSong) g_pSong->m_modified = 1;
 }
-
-// The wait cursor while the lists change; the previous one back at the end.
-class WaitCursor {
-public:
-    WaitCursor() : m_previous(::SetCursor(::LoadCursorA(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { ::SetCursor(m_previous); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR m_previous;
-};
 
 // Each selected lane's deck in order.
 template <typename F>

@@ -5,6 +5,7 @@
 // procedure's commands, keys, timers and popups. Screenshots are kept.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@
 #include "rooms/RoomInput.h"
 #include "rooms/RoomServices.h"
 #include "tests/model/performance/ListText.h"
-#include "tests/rooms/SkinnedRoom.h"
+#include "tests/rooms/EditorFixture.h"
 
 namespace roomtest {
 namespace {
@@ -31,17 +32,12 @@ namespace {
 using namespace list_text;
 using namespace editor;
 
-class EditorRoomTest : public SkinnedRoom {
+class EditorRoomTest : public EditorFixture {
 protected:
-    std::vector<std::string> ExtraSkinFiles() const override { return {"editor8.kdf", "editor16.kdf", "editor24.kdf"}; }
     void SetUp() override
     {
-        SkinnedRoom::SetUp();
+        EditorFixture::SetUp();
         if (HasFatalFailure()) return;
-        CreateEditorScreen();
-        ASSERT_NE(g_pEditorUI, nullptr);
-        ASSERT_TRUE(g_pEditorUI->GraphicsLoaded()) << g_pEditorUI->GraphicsPath();
-        m_origin = g_pEditorUI->GetOrigin();
         LoadTone(0, "Bass");
         LoadTone(3, "Drums");
         LoadTone(9, "Pad");
@@ -61,22 +57,10 @@ protected:
         EditorRoomModes() = EditorModes();
         EditorDialogs() = EditorDialogValues();
         if (g_pSong && g_pSong->IsPlaying()) g_pSong->Stop();
-        DeleteEditorScreen();
-        g_editorDrawKind = 2;
-        SkinnedRoom::TearDown();
+        EditorFixture::TearDown();
     }
 
-    void Session(const std::string& text)
-    {
-        CSessionList& list = g_pSong->GetSession(0);
-        CVGlobal* previous = g_pCurrentPool;
-        g_pCurrentPool = &g_SongPool;
-        list.Clear();
-        Fill(list, text);
-        g_pCurrentPool = previous;
-    }
     CSessionList& List() { return g_pSong->GetSession(0); }
-    LPARAM Point(int x, int y) const { return MAKELPARAM(m_origin.x + x, m_origin.y + y); }
     // A point inside a lane's cell (layout coordinates).
     static int CellX(int cell) { return 64 + 64 * (cell - 1) + 20; }
     static int LaneY(int lane) { return lane < 8 ? 88 + 15 * lane + 5 : 221 + 15 * (lane - 8) + 5; }
@@ -113,8 +97,6 @@ protected:
         SetDialogHook([](UINT, CDialog&) { return kShowDialog; });
         SetDialogDriver(std::move(steps));
     }
-
-    POINT m_origin{0, 0};
 };
 
 std::string ItemText(HWND dialog, int id)
