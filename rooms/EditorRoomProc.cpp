@@ -200,6 +200,16 @@ void DefaultZoom()
     ZoomDisplay();
 }
 
+// A scroll button: a page with Shift held, else a cell.
+void ScrollButton(bool forward)
+{
+    const bool page = Ui().ShiftHeld() != 0;
+    if (forward)
+        page ? ScrollForwardPage() : ScrollForwardCell();
+    else
+        page ? ScrollBackPage() : ScrollBackCell();
+}
+
 // ---- the command table ----
 
 void RunCommand(int code, int releaseX)
@@ -240,17 +250,7 @@ void RunCommand(int code, int releaseX)
         MarkerAt(static_cast<DWORD>(TimelinePosition()));
         break;
     case 21:
-        if (Ui().ShiftHeld())
-            ScrollBackPage();
-        else
-            ScrollBackCell();
-        break;
-    case 22:
-        if (Ui().ShiftHeld())
-            ScrollForwardPage();
-        else
-            ScrollForwardCell();
-        break;
+    case 22: ScrollButton(code == 22); break;
     case 23:
         if (!Playing()) {
             Flags().typedEntry = true;
@@ -438,11 +438,7 @@ void OnTimer(WPARAM id)
     case kEditorScrollTimer: {
         const int pending = Ui().PendingControl();
         if (pending != kScrollLeft && pending != kScrollRight) break;
-        const bool back = Ui().ScrollDirection() == 1;
-        if (back)
-            Ui().ShiftHeld() ? ScrollBackPage() : ScrollBackCell();
-        else
-            Ui().ShiftHeld() ? ScrollForwardPage() : ScrollForwardCell();
+        ScrollButton(Ui().ScrollDirection() == 0);
         return;
     }
     default: break;
