@@ -12,7 +12,10 @@
 #include "rooms/PerformanceTimeline.h"
 #include "util/WindowHelpers.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -56,8 +59,10 @@ protected:
     {
         char text[kTextSize] = {};
         ::GetDlgItemTextA(m_hWnd, id, text, sizeof text);
-        int read = 0;
-        if (std::sscanf(text, "%d", &read) == 1) value = read;
+        // A number beyond the int range is held at its end.
+        char* end = nullptr;
+        const long long read = std::strtoll(text, &end, 10);
+        if (end != text) value = static_cast<int>(std::clamp<long long>(read, INT_MIN, INT_MAX));
     }
     void ReadReal(int id, double& value) const
     {

@@ -32,7 +32,9 @@ BarBeatTick TicksToBarBeatTick(unsigned ticks)
 
 unsigned BarBeatTickToTicks(int bar, int beat, int tick)
 {
-    const unsigned b = static_cast<unsigned>(bar > 0 ? bar : 1);
+    // The bar is a 16-bit value: a larger one typed into a dialog would wrap
+    // the position round to the start of the performance.
+    const unsigned b = static_cast<unsigned>(Limit(bar, 1, kLargestBar));
     return (b - 1) * kTicksPerBar + static_cast<unsigned>(Limit(beat, 1, 4) - 1) * kTicksPerBeat +
            static_cast<unsigned>(Limit(tick, 0, kTicksPerBeat - 1));
 }

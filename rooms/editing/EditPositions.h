@@ -7,6 +7,8 @@ namespace editpos {
 
 constexpr int kTicksPerBeat = 480, kTicksPerBar = 1920;
 constexpr int kLastBar = 999;
+// The largest bar a position may name (the bar is a 16-bit value).
+constexpr int kLargestBar = 32767;
 
 struct BarBeatTick {
     int bar = 1, beat = 1, tick = 0;
@@ -14,7 +16,7 @@ struct BarBeatTick {
 
 // bar = ticks / 1920 + 1, beat = (ticks mod 1920) / 480 + 1, tick = ticks mod 480.
 BarBeatTick TicksToBarBeatTick(unsigned ticks);
-// A bar below 1 counts as 1, the beat is held to 1..4 and the tick to 0..479.
+// A bar below 1 counts as 1 and one above 32767 as 32767, the beat is held to 1..4 and the tick to 0..479.
 unsigned BarBeatTickToTicks(int bar, int beat, int tick);
 
 // The typed entry of a position: the active field (0 bar, 1 beat, 2 tick)

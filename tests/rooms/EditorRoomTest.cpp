@@ -442,6 +442,37 @@ TEST_F(EditorRoomTest, RampsReachEverySelectedDeck)
     EXPECT_NE(Only(List(), "3", 15), "");
 }
 
+// The events of a list before a tick, as text.
+std::string EventsBefore(const CSessionList& list, DWORD tick)
+{
+    std::string out;
+    for (POSITION p = list.GetHeadPosition(); p;) {
+        const CKorvelEvent* e = list.EventAt(p);
+        list.GetNext(p);
+        if (e->GetTime() < tick) out += std::to_string(e->GetTime()) + ":" + std::to_string(e->GetType()) + " ";
+    }
+    return out;
+}
+
+TEST_F(EditorRoomTest, AHugeTypedBarPastesNothingRoundToTheStart)
+{
+    SelectCells(0, 1, 0, 1);
+    EditorCopy();
+    ASSERT_FALSE(EditorClipboardList().IsBlank());
+    const std::string start = EventsBefore(List(), 7680);
+    // Bar 2236963 starts 256 ticks short of 2^32: the paste's end would wrap to tick 1664.
+    Drive([&](UINT, HWND d) {
+        SetDlgItemTextA(d, 1003, "2236963");
+        SetDlgItemTextA(d, 1006, "99999999999");
+        Ok(d);
+    });
+    ASSERT_EQ(ShowSelectionEditDialog(), 1);
+    EXPECT_EQ(g_pEditorUI->RangeStart(), 32766u * 1920);
+    EXPECT_GE(g_pEditorUI->RangeEnd(), g_pEditorUI->RangeStart());
+    EditorPaste();
+    EXPECT_EQ(EventsBefore(List(), 7680), start) << "nothing lands before the last event";
+}
+
 // ---- the window procedure ----
 
 TEST_F(EditorRoomTest, HeldCutOpensItsMenuAndAQuickClickCuts)
@@ -553,3 +584,4 @@ TEST_F(EditorRoomTest, ARecordedPerformanceIsCutUndoneAndPlayed)
 
 }  // namespace
 }  // namespace roomtest
+

@@ -28,6 +28,9 @@ TEST(EditPositions, ConvertBetweenTicksAndBarBeatTick)
         {1, 0, 0, 0},        // beat 0 -> 1
         {1, 1, 600, 479},    // tick 600 -> 479
         {1, 1, -3, 0},
+        // A typed bar beyond the 16-bit range is held there: no position wraps past 2^32.
+        {2236963, 1, 0, 32766u * 1920},
+        {2147483647, 4, 479, 32766u * 1920 + 3 * 480 + 479},
     };
     for (const Case& c : cases)
         EXPECT_EQ(editpos::BarBeatTickToTicks(c.bar, c.beat, c.tick), c.ticks) << c.bar << ":" << c.beat << ":" << c.tick;
