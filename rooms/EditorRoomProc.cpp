@@ -140,6 +140,19 @@ void MarkerAt(DWORD tick)
 
 // ---- rooms ----
 
+// The gestures of a visit end with it: a button still held, its timer and
+// the flags of a press, so that none of them acts at the next visit.
+void EndGestures()
+{
+    for (UINT_PTR id : {kEditorBlinkTimer, kEditorCutHoldTimer, kEditorPasteHoldTimer, kEditorDrawHoldTimer,
+                        kEditorPlayTimer, kEditorScrollTimer})
+        KillEditorTimer(id);
+    Flags() = RoomFlags();
+    if (!g_pEditorUI) return;
+    Ui().SetTimerId(0);
+    Ui().ForgetPendingControl();
+}
+
 void Quit(bool drawCancel)
 {
     Ui().ClearSelection();
@@ -149,6 +162,7 @@ void Quit(bool drawCancel)
     }
     ArrowCursor();
     ClearSolos();
+    EndGestures();
     if (g_pSongUI) g_pSongUI->ShowCreditsScreen();
 }
 
@@ -156,6 +170,7 @@ void GoToControlRoom()
 {
     Ui().ClearSelection();
     ClearSolos();
+    EndGestures();
     if (g_pSongUI) g_pSongUI->ShowControlRoom();
 }
 
@@ -285,6 +300,7 @@ void RunCommand(int code, int releaseX)
         TimelineOnCommand(timeline::kStop);
         ArrowCursor();
         ClearSolos();
+        EndGestures();
         if (g_pSongUI) g_pSongUI->ShowControlRoom();
         break;
     case 32804: Quit(true); break;
@@ -537,7 +553,10 @@ void OnKey(WPARAM key, bool systemKey)
         if (control) {
             Ui().ClearSelection();
             ArrowCursor();
-            if (PrepareFxRoom()) ShowFxRoom();
+            if (PrepareFxRoom()) {
+                EndGestures();
+                ShowFxRoom();
+            }
         } else {
             ZoomToWholeSong();
         }
@@ -561,6 +580,7 @@ void OnKey(WPARAM key, bool systemKey)
         Ui().ClearSelection();
         ArrowCursor();
         ClearSolos();
+        EndGestures();
         if (g_pSongUI) g_pSongUI->ShowRemixRoom();
         return;
     case 'N': {
@@ -588,6 +608,7 @@ void OnKey(WPARAM key, bool systemKey)
         return;
     case 'R':
         if (control && stopped) {
+            EndGestures();
             if (g_pSongUI) g_pSongUI->ShowRecordingRoom();
             OpenRecorder();
         } else {
@@ -625,6 +646,7 @@ bool IsEntryInput(UINT message)
 
 void PrepareEditorRoom()
 {
+    EndGestures();
     if (g_pSong) g_pSong->SetCrossfader(100);
     ResetEditorUndo();
     if (g_pEditorUI) g_pEditorUI->ResetTool();

@@ -497,6 +497,24 @@ TEST_F(EditorRoomTest, HeldCutOpensItsMenuAndAQuickClickCuts)
     ResetRoomInput();
 }
 
+TEST_F(EditorRoomTest, AButtonHeldWhileTheRoomIsLeftOpensNoMenuOnReturn)
+{
+    int shown = 0;
+    Rooms().trackPopupMenu = [&](HMENU, UINT, int, int, HWND) {
+        ++shown;
+        return 0;
+    };
+    // Cut held down, and Backspace leaves for the Control Room; the release goes there.
+    Room(WM_LBUTTONDOWN, MK_LBUTTON, ButtonCentre(kCut));
+    Key(VK_BACK);
+    ASSERT_NE(m_ui->m_room, kRoomEditingStudio);
+    PrepareEditorRoom();
+    g_pEditorUI->Show();
+    Room(WM_TIMER, kEditorCutHoldTimer);
+    EXPECT_EQ(shown, 0) << "the held press ended with the visit";
+    ResetRoomInput();
+}
+
 TEST_F(EditorRoomTest, TransportStopsOnTheBarAndPlaysFromTheStartNearTheEnd)
 {
     SetPlayPosition(List().GetEndTick() - 5);
