@@ -54,10 +54,9 @@ void RepaintRoom(bool afterResume)
         ReloadEditedRecording();
         break;
     case kRoomFxStudio: ShowFxRoom(); break;
-    case kRoomEditingStudio:
-        PrepareEditorRoom();
-        ShowEditorRoom();
-        break;
+    // A repaint keeps the Editing Studio's undo stack and crossfader: it is
+    // no new visit.
+    case kRoomEditingStudio: ShowEditorRoom(); break;
     default: g_pSongUI->ShowControlRoom(); break;
     }
 }

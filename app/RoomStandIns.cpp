@@ -1,25 +1,9 @@
-// Stand-ins for the rooms not built yet and for the shell's commands they
-// call: every room takes its messages and does nothing with them (Escape
-// asks to quit), the room screens are not made, a changed mix is discarded
-// without asking and no track dialog opens. Linked into the studio program
-// only; the rooms and the shell replace this file piece by piece.
+// Stand-ins for the shell's commands the rooms call: no track dialog
+// opens, and there is no export, wizard or content CD yet. Linked into the
+// studio program only; the shell replaces this file piece by piece.
 #include "app/MainWnd.h"
 #include "rooms/RoomServices.h"
 #include "rooms/ShellServices.h"
-
-namespace {
-
-int QuietRoom(HWND, UINT message, WPARAM wParam, LPARAM)
-{
-    if (message == WM_KEYDOWN && wParam == VK_ESCAPE) PostCloseMainWindow();
-    return 0;
-}
-
-}  // namespace
-
-int EditorRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m, wp, lp); }
-
-void PrepareEditorRoom() {}
 
 // The shell's track and document commands the Remixing Studio calls.
 int g_nMixDrive = 0;

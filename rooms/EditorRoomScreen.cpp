@@ -1,5 +1,6 @@
 // The Editing Studio's screen as the shell starts, shows, restores and
 // frees it.
+#include "rooms/EditorRoom.h"
 #include "rooms/EditorUI.h"
 #include "rooms/PerformanceTimeline.h"
 #include "rooms/RoomServices.h"
@@ -23,6 +24,7 @@ void RestoreEditorScreen()
 
 void DeleteEditorScreen()
 {
+    ClearEditorUndo();
     delete g_pEditorUI;
     g_pEditorUI = nullptr;
     TimelineDestroy();

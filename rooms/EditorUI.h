@@ -7,6 +7,7 @@
 // screen's sprites, background and origin.
 #include "mfc/Lists.h"
 #include "render/GraphicsDataFile.h"
+#include "rooms/editing/EditPositions.h"
 #include "rooms/editing/EditorLayout.h"
 
 #include <windows.h>
@@ -15,6 +16,7 @@
 
 class CGraphicDD;
 class CSessionList;
+class CSongMarker;
 class CSong;
 class CWnd;
 
@@ -65,6 +67,8 @@ public:
     // Tool 0 Select, 1 Draw, 2 Erase; -1 redraws the current one.
     void SetTool(int tool);
     SHORT GetTool() const { return m_tool; }
+    // The Select tool chosen without drawing (the room's preparation).
+    void ResetTool() { m_tool = kSelect, m_selectionAllowed = 1; }
     void UpdateCursor(int x, int y);
     void ShowStatusText(const char* text);
     const std::string& StatusText() const { return m_statusText; }
@@ -94,8 +98,79 @@ public:
     // The song markers (CSongMarker, ascending ticks), owned.
     CObList& Markers() { return m_markers; }
     void DeleteAllMarkers();
+    int AddMarker(DWORD tick, const char* name);
+    int RemoveMarkerNear(DWORD tick);
+    CSongMarker* FindMarkerNear(DWORD tick);
+    CSongMarker* PrevMarker(DWORD tick);
+    CSongMarker* NextMarker(DWORD tick);
+
+    // ---- the mouse (screen coordinates) ----
+    int HitTestLaneCell(int x, int y) const;
+    int HitTestMuteColumn(int x, int y) const;
+    int HitTestSoloColumn(int x, int y) const;
+    int HitTestMarkerStrip(int x, int y) const;
+    // 0 when the press goes on to the timeline's draw tool, else 26.
+    int OnLButtonDown(int x, int y, CSong* song);
+    int OnMouseDrag(int x, int y, CSong* song);
+    // The command code of the release, 26 for none.
+    int OnLButtonUp(int x, int y, CSong* song);
+    // 1 when the double click asked for playback from a ruler column.
+    int OnLButtonDblClk(int x, int y, CSong* song);
+    SHORT PendingControl() const { return m_pendingControl; }
+    // A held button became its menu: its release runs nothing.
+    void ForgetPendingControl() { m_pendingControl = -1; }
+    int TimerId() const { return m_timerId; }
+    void SetTimerId(int id) { m_timerId = id; }
+    int ScrollDirection() const { return m_scrollDirection; }
+    void SetShiftHeld(BOOL held) { m_shiftHeld = held; }
+    void SetControlHeld(BOOL held) { m_controlHeld = held; }
+    BOOL ShiftHeld() const { return m_shiftHeld; }
+
+    // ---- the cell selection ----
+    void UpdateSelection();
+    void ComputeSelectionRange();
+    void ClearSelection();
+    void SelectAll();
+    void RedrawSelection();
+    void HighlightCell(int lane, int cell);
+    void UnhighlightCell(int lane, int cell);
+    // Corners: anchor lane 16 means no selection.
+    void SetSelection(int anchorLane, int anchorCell, int currentLane, int currentCell);
+    int AnchorLane() const { return m_anchorLane; }
+    int AnchorCell() const { return m_anchorCell; }
+    int CurrentLane() const { return m_currentLane; }
+    int CurrentCell() const { return m_currentCell; }
+    BOOL CellSelected(int lane, int cell) const { return m_cellGrid[lane][cell - 1]; }
+    BOOL LaneSelected(int lane) const { return m_laneSelected[lane]; }
+    BOOL AllLanesSelected() const;
+    int CountSelectedLanes() const;
+    int FirstSelectedLane() const;
+    DWORD RangeStart() const { return static_cast<DWORD>(m_rangeStart); }
+    DWORD RangeEnd() const { return static_cast<DWORD>(m_rangeEnd); }
+    void SetRange(DWORD start, DWORD end) { m_rangeStart = static_cast<int>(start), m_rangeEnd = static_cast<int>(end); }
+
+    // ---- typed position entry ----
+    void BeginCounterEntry();
+    void HideCounterField();
+    void ShowCounterField();
+    // 1 to stay in typed entry, 0 when it ends.
+    int OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam);
+    int CounterField() const { return m_entry.field; }
+    void SetCounterField(int field) { m_entry.field = field; }
 
 private:
+    void CaptureScreen();
+    void ShowSelectionValues();
+    // A press on the ruler: its cell number 1..9, or 0 off the ruler.
+    int RulerCellAt(int x, int y) const;
+    void ShiftClickRuler(int k);
+    int PressButton(int i, bool playing);
+    bool PressLamp(int x, int y);
+    bool PressSoloLamp(int x, int y);
+    int PlayFromRuler();
+    void EndCounterEntry();
+    int CounterFieldAt(int x, int y) const;
+
     CGraphicDD* MakeSprite(int item, DWORD key, bool keyed);
     void DrawSprite(int item);
     void DrawSpriteAt(int item, int x, int y);
@@ -132,7 +207,7 @@ private:
     BOOL m_selectionAllowed = 1;
     int m_cellGrid[16][8] = {};
     BOOL m_shiftHeld = 0, m_controlHeld = 0;
-    int m_counterField = 0;
+    editpos::CounterEntry m_entry;
     SHORT m_zoomLevelCache = 7;
     SHORT m_rulerPress = 0;
     HCURSOR m_drawCursor = nullptr, m_eraseCursor = nullptr;

@@ -106,6 +106,12 @@ void TakeMixFolder(const CSong& song)
 
 }  // namespace
 
+namespace {
+int g_songsMade = 0;
+}  // namespace
+
+int SongsMadeByNewMix() { return g_songsMade; }
+
 int NewMix(int show)
 {
     if (!g_bGraphicsLoaded) {
@@ -137,6 +143,7 @@ int NewMix(int show)
         FailForMemory();
         return 0;
     }
+    ++g_songsMade;
     g_bHaveSong = TRUE;
     if (show && g_pSongUI) g_pSongUI->ShowRemixRoom();
     ShowEmptyTrackDisplays(*g_pSong);

@@ -16,6 +16,8 @@ int EditorRoomProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // returns 1) and makes an empty one, shown in the Remixing Studio when show
 // is set; 0 when the graphics are not loaded or memory fails.
 int NewMix(int show);
+// How many songs NewMix has made: a caller sees whether it replaced the song.
+int SongsMadeByNewMix();
 
 // The FX Studio's and the Editing Studio's screens: made once the skin is
 // loaded, their surfaces restored after a loss, entered, and freed at exit.

@@ -107,7 +107,7 @@ TEST_F(RoomDispatch, ActivationRepaintsTheRoomOnlyWithASong)
 {
     EnterRoom(kRoomEditingStudio);
     EXPECT_EQ(Dispatch(WM_ACTIVATEAPP, 1), 0);
-    EXPECT_TRUE(Called("PrepareEditorRoom"));
+    EXPECT_FALSE(Called("PrepareEditorRoom")) << "a repaint keeps the undo stack";
     EXPECT_TRUE(Called("ShowEditorRoom"));
     EXPECT_TRUE(RoomsThatGot(WM_ACTIVATEAPP).empty());
 

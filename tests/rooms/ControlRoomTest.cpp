@@ -11,6 +11,7 @@
 #include "render/SongUI.h"
 #include "rooms/FxRoom.h"
 #include "rooms/RoomServices.h"
+#include "rooms/EditorRoom.h"
 #include "tests/rooms/RoomHarness.h"
 
 namespace roomtest {
@@ -38,7 +39,7 @@ TEST_F(ControlRoomTest, CtrlLettersRunTheirCommands)
         std::vector<std::string> calls;
         RoomCode room;
     } rows[] = {
-        {'E', {"PrepareEditorRoom"}, kRoomControlRoom},  // this harness has no editor screen to show
+        {'E', {}, kRoomControlRoom},  // this harness has no editor screen to show
         {'R', {}, kRoomRecordingStudio},
         {'X', {"ExportMix"}, kRoomControlRoom},
         {'O', {"OpenMix"}, kRoomControlRoom},  // cancelled: the room stays
@@ -50,9 +51,13 @@ TEST_F(ControlRoomTest, CtrlLettersRunTheirCommands)
     for (const auto& row : rows) {
         ResetShellFakes();
         g_pSongUI->m_room = kRoomControlRoom;
+        PushEditorUndo();
         CtrlKey(row.letter);
         EXPECT_EQ(Shell().calls, row.calls) << row.letter;
         EXPECT_EQ(g_pSongUI->m_room, row.room) << row.letter;
+        // Entering the Editing Studio prepares it: a fresh undo stack.
+        EXPECT_EQ(EditorUndoDepth() == 0, row.letter == 'E') << row.letter;
+        ResetEditorUndo();
     }
     ResetShellFakes();
     Shell().openMixResult = 1;

@@ -19,7 +19,7 @@
 #include "rooms/PerformanceTimeline.h"
 #include "rooms/RoomServices.h"
 #include "tests/model/performance/ListText.h"
-#include "tests/rooms/SkinnedRoom.h"
+#include "tests/rooms/EditorFixture.h"
 
 namespace roomtest {
 namespace {
@@ -30,25 +30,13 @@ using namespace list_text;
 // takes the skin palette's nearest entries), by display category.
 DWORD kKeyHeld = 0, kLatched = 0, kTransposed = 0, kHeldSuspended = 0;
 
-class EditorScreenTest : public SkinnedRoom {
+class EditorScreenTest : public EditorFixture {
 protected:
-    std::vector<std::string> ExtraSkinFiles() const override { return {"editor8.kdf", "editor16.kdf", "editor24.kdf"}; }
     void SetUp() override
     {
-        SkinnedRoom::SetUp();
+        EditorFixture::SetUp();
         if (HasFatalFailure()) return;
-        CreateEditorScreen();
-        ASSERT_NE(g_pEditorUI, nullptr);
-        ASSERT_TRUE(g_pEditorUI->GraphicsLoaded()) << g_pEditorUI->GraphicsPath();
-        ASSERT_NE(g_pTimeline, nullptr);
-        m_origin = g_pEditorUI->GetOrigin();
         TakeStripColours();
-    }
-    void TearDown() override
-    {
-        DeleteEditorScreen();
-        g_editorDrawKind = 2;
-        SkinnedRoom::TearDown();
     }
 
     // Decks 0, 3 and 9 hold tracks and play a short performance.
@@ -60,15 +48,6 @@ protected:
         LoadTone(9, "Pad");
         Session("0:2:0=120 0:1:0:0x111 0:1:9:0x10b 960:1:3:0x103 1920:1:0:0x100 3840:1:9:0x115 "
                 "5760:1:3:0x100 7680:1:9:0x100 15360:2:0=0");
-    }
-    void Session(const std::string& text)
-    {
-        CSessionList& list = g_pSong->GetSession(0);
-        CVGlobal* previous = g_pCurrentPool;
-        g_pCurrentPool = &g_SongPool;
-        list.Clear();
-        Fill(list, text);
-        g_pCurrentPool = previous;
     }
     // Each strip drawn on its own at the top left, its middle row read back.
     void TakeStripColours()
@@ -94,15 +73,12 @@ protected:
     }
     // The middle row of lane i's block at layout x.
     static int RowMiddle(int lane) { return timeline::kLaneRowY[lane] + 3; }
-    LPARAM Point(int x, int y) const { return MAKELPARAM(m_origin.x + x, m_origin.y + y); }
     void SetLevel(int level)
     {
         g_pTimeline->Zoom().SetLevel(level);
         g_pTimeline->ruler->SetCellTicks(g_pTimeline->View().CellTicks());
         g_pEditorUI->Show();
     }
-
-    POINT m_origin{0, 0};
 };
 
 TEST_F(EditorScreenTest, ShowsTheRecordedPerformanceAtThreeZoomLevels)

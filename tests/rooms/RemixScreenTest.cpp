@@ -24,6 +24,7 @@
 #include "rooms/RoomServices.h"
 #include "rooms/ShellServices.h"
 #include "rooms/XYPad.h"
+#include "rooms/EditorRoom.h"
 #include "tests/rooms/SkinnedRoom.h"
 
 namespace roomtest {
@@ -142,15 +143,17 @@ TEST_F(RemixScreenTest, TheControlRoomsDoorsOfferTheEffectsFolderButCtrlEDoesNot
 {
     m_ui->ShowControlRoom();
     ArmEffectsFolderOffer();
+    PushEditorUndo();
     Hold(VK_CONTROL);
     SendKey(WM_KEYDOWN, 'E');
     Release(VK_CONTROL);
     EXPECT_TRUE(dialogs.empty());
-    EXPECT_TRUE(Shell().Called("PrepareEditorRoom"));
+    EXPECT_EQ(EditorUndoDepth(), 0) << "the Editing Studio was prepared";
     ResetShellFakes();
     m_ui->ShowControlRoom();
+    PushEditorUndo();
     Click(Centre(kEditorDoor));
-    EXPECT_TRUE(Shell().Called("PrepareEditorRoom"));
+    EXPECT_EQ(EditorUndoDepth(), 0) << "the Editing Studio was prepared";
     EXPECT_FALSE(dialogs.empty()) << "the door offers the Effects folder";
     m_ui->ShowControlRoom();
     ArmEffectsFolderOffer();

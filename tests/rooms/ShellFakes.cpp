@@ -41,17 +41,8 @@ namespace {
 
 void Note(const char* call) { roomtest::Shell().calls.push_back(call); }
 
-int Room(const char* name, UINT message, WPARAM wParam)
-{
-    roomtest::Shell().roomMessages.push_back({name, message, wParam});
-    return 0;
-}
-
 }  // namespace
 
-// Rooms built later.
-int EditorRoomProc(HWND, UINT m, WPARAM w, LPARAM) { return Room("editor", m, w); }
-void PrepareEditorRoom() { Note("PrepareEditorRoom"); }
 void StopTrackPreview() { Note("StopTrackPreview"); }
 
 // The shell's commands and globals.
