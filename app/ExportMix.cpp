@@ -111,21 +111,30 @@ CString ProposedExportName(const CString& songTitle)
     return dot < 0 ? songTitle : songTitle.Left(dot + 1);
 }
 
-CString WavEstimateText(DWORD bytes, const char* languageSuffix)
+CString WavEstimateText(DWORD bytes, const char* languageSuffix, const CString& format)
 {
     DWORD seconds = bytes / 367001;
     if (seconds < 1) seconds = 1;
     DWORD kilobytes = bytes / 1024;
     if (kilobytes < 1) kilobytes = 1;
     const double megabytes = kilobytes / 1024.0;
-    const CString format = LoadResString(89);
+    // The French sentence names the seconds first; the values follow the
+    // sentence only where its conversions do, so no value is ever read as
+    // the other's type.
+    const bool french = languageSuffix && lstrcmpiA(languageSuffix, "_fra") == 0;
+    const int secondsAt = format.Find("%d");
+    const bool secondsFirst = french && secondsAt >= 0 && secondsAt < format.Find('f');
     CString text;
-    // The French table's sentence names the seconds first.
-    if (languageSuffix && lstrcmpiA(languageSuffix, "_fra") == 0)
+    if (secondsFirst)
         text.Format(format, static_cast<int>(seconds), megabytes);
     else
         text.Format(format, megabytes, static_cast<int>(seconds));
     return text;
+}
+
+CString WavEstimateText(DWORD bytes, const char* languageSuffix)
+{
+    return WavEstimateText(bytes, languageSuffix, LoadResString(89));
 }
 
 int ExportMix()

@@ -34,3 +34,5 @@ ExportType ExportTypeOfPath(const CString& path);
 CString ProposedExportName(const CString& songTitle);
 // The WAV size estimate for a render of bytes, for the studio's language.
 CString WavEstimateText(DWORD bytes, const char* languageSuffix);
+// The same with the sentence given (the string table's holds "%1.1f ... %d").
+CString WavEstimateText(DWORD bytes, const char* languageSuffix, const CString& format);

@@ -1,5 +1,6 @@
 #include "app/Exporter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/MainWindow.h"
@@ -10,6 +11,7 @@
 #include "mixer/RealTimeDSPPresets.h"
 #include "mixer/Synth.h"
 #include "model/PerformanceSwitches.h"
+#include "model/SessionList.h"
 #include "model/Song.h"
 #include "util/MessageBoxes.h"
 #include "util/ResStrings.h"
@@ -170,7 +172,10 @@ bool CExporter::RenderBlock()
     if (buffer) std::fill(buffer, buffer + m_bufferBytes / 2, SHORT(0));
     for (UINT b = 0; b < blocks; ++b) {
         const bool ended = !m_song->IsPlaying();
-        if (!ended) m_song->ProcessTick(m_tick);
+        if (!ended) {
+            m_song->ProcessTick(m_tick);
+            StopPastTheEnd();
+        }
         m_tickPos += static_cast<double>(m_song->GetTicksPerMs()) * kMsPerBlock;
         m_tick = static_cast<DWORD>(m_tickPos);
         m_elapsedMs = static_cast<int>(m_blocksRendered * kMsPerBlock);
@@ -185,6 +190,22 @@ bool CExporter::RenderBlock()
     // waiting for a song that never advances.
     if (!blocks) m_finished = true;
     return m_finished;
+}
+
+// A performance without its end marker (or none at all) would play for
+// ever: it ends, as a live stop would end it, once the render has passed
+// its last event, the end tail and one bar.
+void CExporter::StopPastTheEnd()
+{
+    if (!m_song->IsPlaying()) return;
+    CSessionList& session = m_song->GetSession(0);
+    DWORD bound = 0;
+    if (!session.IsEmpty()) {
+        const DWORD tail = static_cast<DWORD>(std::max(0, m_song->m_prefs.m_endDelayTicks));
+        const DWORD bar = static_cast<DWORD>(m_song->m_beatsPerBar) * static_cast<DWORD>(std::max(m_song->m_ticksPerBeat, 0));
+        bound = session.GetEndTick() + tail + bar;
+    }
+    if (m_tick >= bound) m_song->StopAndWait();
 }
 
 void CExporter::StepProgress()

@@ -78,6 +78,7 @@ protected:
 private:
     int TestTarget();
     void StepProgress();
+    void StopPastTheEnd();
 
     bool m_showProgress = true;
     int m_progressTextId = 644;
