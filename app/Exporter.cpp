@@ -33,7 +33,15 @@ void SetOfflineFlags(CSong* song, BOOL on)
 
 // The written file's name while it is written: the target is replaced only
 // once the whole file is there, so a failed export keeps the previous one.
-CString WorkingPath(const CString& target) { return target + ".new"; }
+// A name already taken (a file of the user's) is passed over, since the
+// working file is truncated while written and removed after a failure.
+CString WorkingPath(const CString& target)
+{
+    CString path = target + ".new";
+    for (int n = 2; n < 100 && ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; ++n)
+        path.Format("%s.new%d", static_cast<LPCTSTR>(target), n);
+    return path;
+}
 
 CString CauseText(int cause)
 {

@@ -262,3 +262,48 @@ TEST_F(Exporter, AWriterFailureShowsItsMessagesAndKeepsThePreviousFile)
 }
 
 }  // namespace
+
+namespace {
+
+// A file of the user's that happens to bear the name the export writes
+// beside the target keeps its bytes, whether the export fails or succeeds.
+TEST_F(Exporter, AFileNamedLikeTheWorkingCopyIsLeftAlone)
+{
+    RecordDeckPerformance(DeckPlaying, 2000);
+    const std::string target = Path("Mix.wav");
+    const std::string neighbour = target + ".new";
+    for (const UINT fails : {153u, 0u}) {
+        SCOPED_TRACE(fails);
+        std::ofstream(neighbour, std::ios::binary) << "mine";
+        SetWavStepFault([&](UINT message) { return message == fails; });
+        CWavExporter exporter;
+        EXPECT_EQ(exporter.Export(m_song, target.c_str()), fails ? 0 : 1);
+        SetWavStepFault({});
+        const std::vector<unsigned char> kept = ReadFileBytes(neighbour);
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), "mine");
+    }
+    EXPECT_EQ(Text(ReadFileBytes(target), 8), "WAVE");
+}
+
+// A target deep in folders, as long as the save dialog lets a name be,
+// is written like any other.
+TEST_F(Exporter, ALongTargetPathIsWritten)
+{
+    RecordDeckPerformance(DeckPlaying, 2000);
+    std::string folder = m_dir;
+    while (folder.size() < 200) {
+        folder += "\\Folder of the mixes";
+        ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+    }
+    std::string target = folder + "\\";
+    target += std::string(250 - target.size(), 'm') + ".wav";
+    const size_t before = m_boxes.size();
+    CWavExporter exporter;
+    EXPECT_EQ(exporter.Export(m_song, target.c_str()), 1);
+    EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
+    const std::vector<unsigned char> bytes = ReadFileBytes(target);
+    ASSERT_GE(bytes.size(), 46u + 32768u);
+    EXPECT_EQ(Le32(bytes, 42), bytes.size() - 46);
+}
+
+}  // namespace
