@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "app/ExportChoiceDialog.h"
 #include "app/ExportSaveDialog.h"
 #include "app/MainWindow.h"
@@ -67,6 +69,23 @@ int ExportToFile()
     return 1;
 }
 
+// The letter ending the first conversion of a printf format ("%1.1f"
+// gives 'f'); 0 when it has none. "%%" is a percent sign, not a conversion.
+char FirstConversion(const CString& format)
+{
+    const char* p = format.GetString();
+    while ((p = std::strchr(p, '%')) != nullptr) {
+        ++p;
+        if (*p == '%') {
+            ++p;
+            continue;
+        }
+        while (*p && std::strchr("-+ #0123456789.", *p)) ++p;
+        return *p;
+    }
+    return 0;
+}
+
 // Back to the Control Room after a file the rooms may have to show again.
 int ShowControlRoom()
 {
@@ -122,8 +141,7 @@ CString WavEstimateText(DWORD bytes, const char* languageSuffix, const CString& 
     // sentence only where its conversions do, so no value is ever read as
     // the other's type.
     const bool french = languageSuffix && lstrcmpiA(languageSuffix, "_fra") == 0;
-    const int secondsAt = format.Find("%d");
-    const bool secondsFirst = french && secondsAt >= 0 && secondsAt < format.Find('f');
+    const bool secondsFirst = french && FirstConversion(format) == 'd';
     CString text;
     if (secondsFirst)
         text.Format(format, static_cast<int>(seconds), megabytes);

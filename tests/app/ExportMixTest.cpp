@@ -73,6 +73,11 @@ TEST(ExportNames, TheWavEstimateFillsTheSentenceInItsOrder)
     EXPECT_STREQ(WavEstimateText(0, "").GetString(),
                  "This file will be about 0.0 Meg. and will take up to 1 seconds to save.");
     EXPECT_STREQ(WavEstimateText(10 * 1048576, "_fra", "%d secondes, %1.1f Mo").GetString(), "28 secondes, 10.0 Mo");
+    // Letters of the words before the first value do not decide its order.
+    EXPECT_STREQ(WavEstimateText(10 * 1048576, "_fra", "Ce fichier prendra %d secondes et fera %1.1f Mo.").GetString(),
+                 "Ce fichier prendra 28 secondes et fera 10.0 Mo.");
+    EXPECT_STREQ(WavEstimateText(10 * 1048576, "_fra", "Ce fichier de 100%% fera %1.1f Mo en %d s.").GetString(),
+                 "Ce fichier de 100% fera 10.0 Mo en 28 s.");
     EXPECT_STREQ(WavEstimateText(10 * 1048576, "_fra").GetString(),
                  "This file will be about 10.0 Meg. and will take up to 28 seconds to save.");
 }
