@@ -86,6 +86,14 @@ void StoreJoinedTrack(CTrk& joined)
     g_pCurrentTrack = previous;
 }
 
+// The export renumbers the decks in memory and loads the mix again from its
+// file afterwards: a mix with changes, or with no file yet, would be lost.
+bool IsSavedMix()
+{
+    const CString& path = g_pSong->m_mixPath;
+    return !g_pSong->m_modified && !path.IsEmpty() && ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
+
 // The decks' renumbered keys and channels are dropped: the mix file, saved
 // just before, is the truth and is loaded again without a save question.
 void ReloadMix()
@@ -105,10 +113,10 @@ int ExportMixAsTrack(const CString& path)
         MessageBoxById(kTooManySamples);
         return 0;
     }
-    if (g_pSong->m_modified) {
+    if (!IsSavedMix()) {
         MessageBoxById(kSaveMixFirst);
         SaveMixAs(0);
-        if (g_pSong->m_modified) return 0;
+        if (!IsSavedMix()) return 0;
     }
     const DWORD poolBytes = RemapDecks();
     if (!poolBytes) {
