@@ -8,6 +8,7 @@
 #include "mfc/File.h"
 #include "mixer/MixerApi.h"
 #include "mixer/EffectChain.h"
+#include "mixer/EffectChainState.h"
 #include "mixer/RealTimeDSPPresets.h"
 #include "mixer/Synth.h"
 #include "model/PerformanceSwitches.h"
@@ -164,6 +165,10 @@ int CExporter::BeginRender()
         g_pDSPPresets->ApplyCurrent();
         g_pDSPPresets->StartPlayback(0);
     }
+    // The effects start from silence (empty delay lines), not with what the
+    // studio or an earlier export left in them: the render depends on the
+    // mix alone. The request is served by the first rendered block.
+    MixerSetPreset(g_FxChain.currentPreset.Acquire());
     m_blocksRendered = 0;
     m_elapsedMs = 0;
     m_tickPos = 0.0;

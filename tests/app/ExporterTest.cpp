@@ -12,6 +12,7 @@
 
 #include "app/Exporter.h"
 #include "app/WavExporter.h"
+#include "mixer/EffectChain.h"
 #include "mixer/MixerApi.h"
 #include "mixer/MixerState.h"
 #include "model/Song.h"
@@ -304,6 +305,31 @@ TEST_F(Exporter, ALongTargetPathIsWritten)
     const std::vector<unsigned char> bytes = ReadFileBytes(target);
     ASSERT_GE(bytes.size(), 46u + 32768u);
     EXPECT_EQ(Le32(bytes, 42), bytes.size() - 46);
+}
+
+}  // namespace
+
+
+namespace {
+
+// The effect chain's memory (an echo's delay line) does not carry from one
+// export into the next: the same mix exported twice gives the same bytes.
+TEST_F(Exporter, TheSameMixExportedTwiceGivesTheSameBytes)
+{
+    RecordDeckPerformance(DeckPlaying, 3000);
+    MixerSetRealTimeDSPAlgorithm(0, kEffectDelay);
+    std::vector<unsigned char> files[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string path = Path(i ? "Second.wav" : "First.wav");
+        CWavExporter exporter;
+        ASSERT_EQ(exporter.Export(m_song, path.c_str()), 1);
+        files[i] = ReadFileBytes(path);
+    }
+    MixerSetRealTimeDSPAlgorithm(0, 0);
+    ASSERT_EQ(files[0].size(), files[1].size());
+    size_t differ = 0;
+    while (differ < files[0].size() && files[0][differ] == files[1][differ]) ++differ;
+    EXPECT_EQ(differ, files[0].size()) << "the first byte that differs";
 }
 
 }  // namespace
