@@ -149,12 +149,18 @@ int CExporter::TestTarget()
 int CExporter::BeginRender()
 {
     m_savedCursor = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    // A take being played or recorded ends first, as a stop ends it, so that
+    // what was recorded is in the performance the export renders.
+    if (m_song && m_song->IsPlaying()) m_song->Stop();
     SetOfflineFlags(m_song, 1);
     m_blockBytes = kBlockBytes;
     MixerClose();
     MixerOpen(g_PerformanceSwitches.maxVoices, kExportRate);
     if (MixerError() >= 256) return 0;
     if (!m_song) return 0;
+    // The render only plays the performance: a start in record mode would
+    // clear it for a new take.
+    m_song->m_modeBits = kModePlayBack;
     m_song->StartPlayback(kInputNone, 0, 0xFFFFFFFF, 0);
     if (!m_song->IsPlaying()) return 0;
     m_song->m_modeBits = kModePlayBack;

@@ -15,6 +15,7 @@
 #include "mixer/EffectChain.h"
 #include "mixer/MixerApi.h"
 #include "mixer/MixerState.h"
+#include "model/SessionList.h"
 #include "model/Song.h"
 #include "tests/app/ExportFixture.h"
 
@@ -330,6 +331,25 @@ TEST_F(Exporter, TheSameMixExportedTwiceGivesTheSameBytes)
     size_t differ = 0;
     while (differ < files[0].size() && files[0][differ] == files[1][differ]) ++differ;
     EXPECT_EQ(differ, files[0].size()) << "the first byte that differs";
+}
+
+}  // namespace
+
+namespace {
+
+// An export asked for while the studio is armed to record (the upload
+// wizard asks at any time) renders the recorded performance and keeps it.
+TEST_F(Exporter, AnExportWhileArmedToRecordKeepsThePerformance)
+{
+    RecordDeckPerformance(DeckPlaying, 3000);
+    const size_t events = m_song->GetSession(0).GetCount();
+    m_song->m_modeBits = kModePlayBack | kModeRecord;
+    ProbeExporter probe;
+    ASSERT_EQ(probe.Export(m_song, Path("Armed.wav").c_str()), 1);
+    ASSERT_FALSE(probe.buffers.empty());
+    EXPECT_GT(probe.buffers[0].rms, 100.0) << "the deck sounds";
+    EXPECT_EQ(m_song->GetSession(0).GetCount(), events);
+    EXPECT_TRUE(m_song->GetSession(0).HasContent());
 }
 
 }  // namespace
