@@ -207,8 +207,8 @@ void UpdateExportDescription(HWND dialog)
     } else if (g_nExportFilterIndex == static_cast<int>(ExportType::Track)) {
         line = LoadResString(849);
     } else if (const QualityList* list = QualityListOf(g_nExportFilterIndex)) {
-        ::SetDlgItemTextA(dialog, kExportQualityText,
-                          LoadResString(list->firstDescription + static_cast<UINT>(selected < 0 ? 0 : selected)));
+        const UINT item = selected < 0 ? 0u : static_cast<UINT>(selected);
+        ::SetDlgItemTextA(dialog, kExportQualityText, LoadResString(list->firstDescription + item));
         ::SetDlgItemTextA(dialog, kExportNoteLine, list->note ? LoadResString(list->note) : CString(" "));
     }
     ::SetDlgItemTextA(dialog, kExportShortText, line);
