@@ -127,7 +127,11 @@ ExportType ExportTypeOfPath(const CString& path)
 CString ProposedExportName(const CString& songTitle)
 {
     const int dot = songTitle.ReverseFind('.');
-    return dot < 0 ? songTitle : songTitle.Left(dot + 1);
+    CString name = dot < 0 ? songTitle : songTitle.Left(dot + 1);
+    // The title comes from the mix file: it proposes a name, never a folder.
+    for (int i = 0; i < name.GetLength(); ++i)
+        if (std::strchr("\\/:*?\"<>|", name[i])) name.SetAt(i, '_');
+    return name;
 }
 
 CString WavEstimateText(DWORD bytes, const char* languageSuffix, const CString& format)

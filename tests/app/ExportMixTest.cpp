@@ -61,6 +61,9 @@ TEST(ExportNames, TheProposedNameDropsWhatFollowsTheTitlesLastDot)
     EXPECT_STREQ(ProposedExportName("Night.Mix").GetString(), "Night.");
     EXPECT_STREQ(ProposedExportName("Night").GetString(), "Night");
     EXPECT_STREQ(ProposedExportName("A.B.C").GetString(), "A.B.");
+    // A title read from a mix file names no folder of its own choosing.
+    EXPECT_STREQ(ProposedExportName("..\\..\\Windows\\Night.Mix").GetString(), ".._.._Windows_Night.");
+    EXPECT_STREQ(ProposedExportName("C:/a:b*c?\"<d>|e").GetString(), "C__a_b_c___d__e");
 }
 
 // The estimate: seconds = bytes / 367001 and megabytes from whole
