@@ -10,3 +10,10 @@
 // "TEXT" resources: the terms of the personal-page and the radio service.
 #define IDR_TERMS_HARBREL 162
 #define IDR_TERMS_RADIO 166
+
+// The radio wizard's pages and the login page both wizards share.
+#define IDD_LOGIN_PAGE 134
+#define IDD_DESCRIBE_MIX_PAGE 136
+#define IDD_RADIO_PROFILE_PAGE 138
+#define IDD_NEXT_CHOICE_HARBREL 163
+#define IDD_NEXT_CHOICE_RADIO 164

@@ -63,12 +63,13 @@ protected:
     // Enter presses the default button (Next); nothing else.
     void OnOK() override {}
 
+    void EnableBack(bool enable) { ::EnableWindow(GetDlgItem(kFrameBackId), enable); }
+
     CBannerButton m_banner;
     CStatic m_pageArea;
 
 private:
     void SetButtonText(int id, UINT stringId);
-    void EnableBack(bool enable) { ::EnableWindow(GetDlgItem(kFrameBackId), enable); }
 
     std::vector<CDialog*> m_pages;
     std::vector<CString> m_titles;

@@ -29,3 +29,26 @@ void DDX_Text(CDataExchange* pDX, int controlId, CString& value) {
     ::GetWindowTextA(item, value.GetBuffer(length + 1), length + 1);
     value.ReleaseBuffer();
 }
+
+void DDX_Check(CDataExchange* pDX, int controlId, int& value) {
+    HWND item = pDX->PrepareCtrl(controlId);
+    if (!item) pDX->Fail();
+    if (pDX->m_bSaveAndValidate) value = ::SendMessageA(item, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+    else ::SendMessageA(item, BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void DDX_Radio(CDataExchange* pDX, int controlId, int& value) {
+    HWND first = pDX->PrepareCtrl(controlId);
+    if (!first) pDX->Fail();
+    if (pDX->m_bSaveAndValidate) value = -1;
+    // The group runs from its first button to the next control that starts a group.
+    int index = 0;
+    for (HWND button = first; button; button = ::GetWindow(button, GW_HWNDNEXT), ++index) {
+        if (index > 0 && (::GetWindowLongA(button, GWL_STYLE) & WS_GROUP)) break;
+        if (pDX->m_bSaveAndValidate) {
+            if (::SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED) value = index;
+        } else {
+            ::SendMessageA(button, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
+        }
+    }
+}

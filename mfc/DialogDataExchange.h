@@ -33,3 +33,9 @@ private:
 void DDX_Control(CDataExchange* pDX, int controlId, CWnd& control);
 // The control's text and the member.
 void DDX_Text(CDataExchange* pDX, int controlId, CString& value);
+
+// A check box's state (0 or 1) and the member.
+void DDX_Check(CDataExchange* pDX, int controlId, int& value);
+// The checked button of the radio group that starts at controlId (its
+// index, -1 for none) and the member.
+void DDX_Radio(CDataExchange* pDX, int controlId, int& value);

@@ -1,0 +1,34 @@
+#include "farsend/RadioRules.h"
+
+UserStatus UserStatusFromReply(bool queryOk, const CString& value) {
+    if (!queryOk) return kUserRefused;
+    if (value == "yesgoodpassword") return kUserKnown;
+    if (value == "notuser") return kUserUnknown;
+    return kUserRefused;
+}
+
+int ValidatedFromReply(bool queryOk, const CString& value) {
+    if (!queryOk) return 0;
+    return value == "emailnotvalidated" ? 0 : 1;
+}
+
+bool StripHttpPrefix(CString& url) {
+    static const char kPrefix[] = "http://";
+    const int length = (int)sizeof kPrefix - 1;
+    if (url.IsEmpty() || url.Left(length) != kPrefix) return false;
+    url = url.Mid(length);
+    return true;
+}
+
+CString DescriptionOnOneLine(const CString& description) {
+    CString text = description;
+    text.Replace('\n', ' ');
+    text.Replace('\r', ' ');
+    return text;
+}
+
+CString ExportRequestText(const CString& path, const CString& artist, const CString& title) {
+    return path + "\t" + artist + "\t" + title + "\t\t\t";
+}
+
+bool ExportCanBeUploaded(int exportResult, long long fileBytes) { return exportResult != 0 && fileBytes > 0; }
