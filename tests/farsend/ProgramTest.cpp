@@ -509,12 +509,26 @@ protected:
         if (wizard) Sleep(200);  // the page's initialisation has run
         return wizard;
     }
-    void LogIn(HWND wizard, const char* email, const char* password) {
-        HWND page = PageWith(wizard, 1017);
-        ASSERT_TRUE(page);
+    // Starts the run, keeps a picture of the login page, logs in and takes
+    // the validation's answer (the service's word, shown in a box).
+    bool StartAndLogIn(const std::string& exportKind, const char* email, const char* password) {
+        StartRadio(exportKind);
+        HWND wizard = WaitForPage("Login");
+        HWND page = wizard ? PageWith(wizard, 1017) : nullptr;
+        if (!page) return false;
+        KeepScreenshot(wizard, "radio-run-login");
         ap::SetControlText(page, 1019, email);
         ap::SetControlText(page, 1020, password);
         ap::Click(wizard, 1006);
+        return Answer("ok", IDOK) == "ok";
+    }
+    // Upload on the describe page, and the validation's answer once more
+    // after the export.
+    bool PressUpload() {
+        HWND wizard = WaitForPage("Describe Your Mix");
+        if (!wizard) return false;
+        ap::Click(wizard, 1006);
+        return Answer("ok", IDOK) == "ok";
     }
 
     int firstRequest = 0;
@@ -523,13 +537,8 @@ protected:
 
 TEST_F(RadioRun, AReturningUserUploadsTheStudiosExport) {
     service.SetFaults("{\"/upload/isuser.html\": {\"reply\": \"MIXresult::yesgoodpassword::\"}}");
-    StartRadio("pattern:5000");
-    HWND wizard = WaitForPage("Login");
-    ASSERT_TRUE(wizard);
-    KeepScreenshot(wizard, "radio-run-login");
-    LogIn(wizard, "DJ@Example.ORG", "SeCret1");
-    EXPECT_EQ(Answer("ok", IDOK), "ok") << "the validation's answer is shown";
-    wizard = WaitForPage("Describe Your Mix");
+    ASSERT_TRUE(StartAndLogIn("pattern:5000", "DJ@Example.ORG", "SeCret1"));
+    HWND wizard = WaitForPage("Describe Your Mix");
     ASSERT_TRUE(wizard);
     HWND describe = PageWith(wizard, 1011);
     ASSERT_TRUE(describe);
@@ -538,8 +547,7 @@ TEST_F(RadioRun, AReturningUserUploadsTheStudiosExport) {
     EXPECT_EQ(ap::ControlText(describe, 1027), "http://website/artists/test");
     ap::SetControlText(describe, 1011, "Line one\r\nLine two");
     KeepScreenshot(wizard, "radio-run-describe");
-    ap::Click(wizard, 1006);
-    EXPECT_EQ(Answer("ok", IDOK), "ok") << "the login is checked again after the export";
+    ASSERT_TRUE(PressUpload()) << "the login is checked again after the export";
     HWND question = ap::WaitForWindow(ap::MessageBoxSaying("see your mix on Korvel Radio"), 60000);
     ASSERT_TRUE(question);
     KeepScreenshot(question, "radio-run-question");
@@ -573,11 +581,7 @@ TEST_F(RadioRun, AReturningUserUploadsTheStudiosExport) {
 TEST_F(RadioRun, ANewUserInAnUnregisteredZoneAcceptsTheTermsTwice) {
     service.SetFaults("{\"/upload/isuser.html\": {\"reply\": \"MIXresult::notuser::\"}, "
                       "\"/upload/getuserstatus.html\": {\"reply\": \"KORVEL_UNREGISTERED_THIS_ZONE\"}}");
-    StartRadio("pattern:3000");
-    HWND wizard = WaitForPage("Login");
-    ASSERT_TRUE(wizard);
-    LogIn(wizard, "new@example.org", "fresh1");
-    EXPECT_EQ(Answer("ok", IDOK), "ok");
+    ASSERT_TRUE(StartAndLogIn("pattern:3000", "new@example.org", "fresh1"));
     EXPECT_EQ(Answer("is not in our system", IDYES),
               "Currently the email 'new@example.org' is not in our system.\n\nWould you like to create a new profile "
               "for 'new@example.org'");
@@ -588,7 +592,7 @@ TEST_F(RadioRun, ANewUserInAnUnregisteredZoneAcceptsTheTermsTwice) {
         ap::Click(terms, IDYES);
         ASSERT_TRUE(ap::WaitUntilGone(ap::DialogCaptioned("Korvel Radio Terms of Use"), 10000));
     }
-    wizard = WaitForPage("User Profile");
+    HWND wizard = WaitForPage("User Profile");
     ASSERT_TRUE(wizard);
     HWND profile = PageWith(wizard, 1007);
     ASSERT_TRUE(profile);
@@ -609,8 +613,7 @@ TEST_F(RadioRun, ANewUserInAnUnregisteredZoneAcceptsTheTermsTwice) {
     ASSERT_TRUE(describe);
     EXPECT_EQ(ap::ControlText(describe, 1025), "DJ New");
     EXPECT_EQ(ap::ControlText(describe, 1027), "djnew.example");
-    ap::Click(wizard, 1006);
-    EXPECT_EQ(Answer("ok", IDOK), "ok");
+    ASSERT_TRUE(PressUpload());
     ap::Click(ap::WaitForWindow(ap::MessageBoxSaying("see your mix on Korvel Radio"), 60000), IDNO);
     ASSERT_TRUE(Ended());
 
@@ -631,17 +634,13 @@ TEST_F(RadioRun, ANewUserInAnUnregisteredZoneAcceptsTheTermsTwice) {
 
 TEST_F(RadioRun, AWrongPasswordIsOfferedByMailAndTheWizardStaysOnTheLogin) {
     service.SetFaults("{\"/upload/isuser.html\": {\"reply\": \"MIXresult::yesbadpassword::\"}}");
-    StartRadio("pattern:100");
-    HWND wizard = WaitForPage("Login");
-    ASSERT_TRUE(wizard);
-    LogIn(wizard, "dj@example.org", "wrong1");
-    EXPECT_EQ(Answer("ok", IDOK), "ok");
+    ASSERT_TRUE(StartAndLogIn("pattern:100", "dj@example.org", "wrong1"));
     EXPECT_EQ(Answer("your password is incorrect", IDYES),
               "This email 'dj@example.org' is already registered, but your password is incorrect.\n\nWould you like "
               "to have your password sent to dj@example.org?");
     EXPECT_EQ(Answer("An email has been sent", IDOK),
               "An email has been sent to 'dj@example.org' containing your login password. ");
-    wizard = WaitForPage("Login");
+    HWND wizard = WaitForPage("Login");
     ASSERT_TRUE(wizard);
     EXPECT_TRUE(PageWith(wizard, 1017)) << "the login page is shown";
     ap::Click(wizard, IDCANCEL);
@@ -655,25 +654,25 @@ TEST_F(RadioRun, AWrongPasswordIsOfferedByMailAndTheWizardStaysOnTheLogin) {
 
 TEST_F(RadioRun, AnExportThatWritesNothingIsNotUploaded) {
     service.SetFaults("{\"/upload/isuser.html\": {\"reply\": \"MIXresult::yesgoodpassword::\"}}");
-    for (const char* kind : {"nothing", "pattern:0"}) {
+    const struct {
+        const char *kind, *words;
+    } cases[] = {
+        {"nothing", "could not export your mix"},    // the studio reports a failure
+        {"pattern:0", "could not export your mix"},  // done, but the file is empty
+        {"deleted", "Unable to create Real audio G2 file \n\nPlease Contact support@korvelonline.example"},
+    };
+    for (const auto& c : cases) {
         DeleteFileA((dir + "\\messages.log").c_str());
         firstRequest = service.RequestCount() + 1;
-        StartRadio(kind);
-        HWND wizard = WaitForPage("Login");
-        ASSERT_TRUE(wizard) << kind;
-        LogIn(wizard, "dj@example.org", "secret1");
-        Answer("ok", IDOK);
-        wizard = WaitForPage("Describe Your Mix");
-        ASSERT_TRUE(wizard) << kind;
-        ap::Click(wizard, 1006);
-        Answer("ok", IDOK);
-        HWND box = ap::WaitForWindow(ap::MessageBoxSaying("could not export your mix"), 60000);
-        ASSERT_TRUE(box) << kind;
-        KeepScreenshot(box, "radio-run-export-failed");
+        ASSERT_TRUE(StartAndLogIn(c.kind, "dj@example.org", "secret1")) << c.kind;
+        ASSERT_TRUE(PressUpload()) << c.kind;
+        HWND box = ap::WaitForWindow(ap::MessageBoxSaying(c.words), 60000);
+        ASSERT_TRUE(box) << c.kind;
+        KeepScreenshot(box, std::string("radio-run-export-") + (c.kind[0] == 'd' ? "missing" : "failed"));
         ap::Click(box, IDOK);
-        ASSERT_TRUE(Ended()) << kind;
-        EXPECT_EQ(RequestNumber("upRadio"), 0) << kind;
-        EXPECT_FALSE(ap::FindWindowWhere(ap::MessageBoxSaying("see your mix"))) << kind;
+        ASSERT_TRUE(Ended()) << c.kind;
+        EXPECT_EQ(RequestNumber("upRadio"), 0) << c.kind;
+        EXPECT_FALSE(ap::FindWindowWhere(ap::MessageBoxSaying("see your mix"))) << c.kind;
         EndRun();
     }
 }
@@ -681,15 +680,8 @@ TEST_F(RadioRun, AnExportThatWritesNothingIsNotUploaded) {
 TEST_F(RadioRun, AResetDuringTheUploadShowsTheErrorAndAsksNothing) {
     service.SetFaults("{\"/upload/isuser.html\": {\"reply\": \"MIXresult::yesgoodpassword::\"}, "
                       "\"/upload/upRadio.html\": {\"reset_after\": 20000}}");
-    StartRadio("pattern:200000");
-    HWND wizard = WaitForPage("Login");
-    ASSERT_TRUE(wizard);
-    LogIn(wizard, "dj@example.org", "secret1");
-    Answer("ok", IDOK);
-    wizard = WaitForPage("Describe Your Mix");
-    ASSERT_TRUE(wizard);
-    ap::Click(wizard, 1006);
-    Answer("ok", IDOK);
+    ASSERT_TRUE(StartAndLogIn("pattern:200000", "dj@example.org", "secret1"));
+    ASSERT_TRUE(PressUpload());
     HWND box = ap::WaitForWindow(ap::MessageBoxSaying("could not be uploaded"), 60000);
     ASSERT_TRUE(box);
     KeepScreenshot(box, "radio-run-upload-failed");
