@@ -606,6 +606,15 @@ TEST_F(RadioRun, ANewUserInAnUnregisteredZoneAcceptsTheTermsTwice) {
     wizard = WaitForPage("Profile Updated");
     ASSERT_TRUE(wizard);
     KeepScreenshot(wizard, "radio-run-choice");
+    HWND choice = PageWith(wizard, 1086);
+    ASSERT_TRUE(choice);
+    SendMessageA(GetDlgItem(choice, 1086), BM_CLICK, 0, 0);
+    ap::Click(wizard, 1006);
+    const std::string site = "http://" + service.WebSiteHost() + "/radio/index.html?user=new@example.org\n";
+    for (int i = 0; i < 100 && ReadText(browserLog) != site; ++i) Sleep(100);
+    EXPECT_EQ(ReadText(browserLog), site) << "the radio's site for the user, once";
+    EXPECT_EQ(WaitForPage("Profile Updated"), wizard) << "the wizard stays on the choice";
+    SendMessageA(GetDlgItem(choice, 1085), BM_CLICK, 0, 0);
     ap::Click(wizard, 1006);
     wizard = WaitForPage("Describe Your Mix");
     ASSERT_TRUE(wizard);
@@ -629,7 +638,7 @@ TEST_F(RadioRun, ANewUserInAnUnregisteredZoneAcceptsTheTermsTwice) {
               (std::vector<std::string>{"form password=fresh1", "form email=new@example.org",
                                         "form artist_name=DJ New", "form id_page=radio"}));
     EXPECT_EQ(service.Fields(RequestNumber("upRadio")).at(1), "form url=djnew.example") << "the URL without its prefix";
-    EXPECT_EQ(ReadText(browserLog), "") << "No opens nothing";
+    EXPECT_EQ(ReadText(browserLog), site) << "No to the last question opens nothing";
 }
 
 TEST_F(RadioRun, AWrongPasswordIsOfferedByMailAndTheWizardStaysOnTheLogin) {
