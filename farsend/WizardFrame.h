@@ -40,8 +40,9 @@ public:
     virtual void OnExportCompleted(int result) = 0;
 
     // A wizard about to ask the studio for an export says so; the result
-    // comes through DeliverExportResult. When the studio goes away first,
-    // AbandonExport delivers a failure, once.
+    // comes through DeliverExportResult, once (a completion nobody waits for
+    // is dropped). When the studio goes away first, AbandonExport delivers a
+    // failure.
     void BeginExportWait() { m_awaitingExport = true; }
     bool IsAwaitingExport() const { return m_awaitingExport; }
     void DeliverExportResult(int result);

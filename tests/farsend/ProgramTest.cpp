@@ -18,6 +18,7 @@
 #include <windows.h>
 #include <wincrypt.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -513,6 +514,9 @@ protected:
     // the validation's answer (the service's word, shown in a box).
     bool StartAndLogIn(const std::string& exportKind, const char* email, const char* password) {
         StartRadio(exportKind);
+        return LogIn(email, password);
+    }
+    bool LogIn(const char* email, const char* password) {
         HWND wizard = WaitForPage("Login");
         HWND page = wizard ? PageWith(wizard, 1017) : nullptr;
         if (!page) return false;
@@ -684,6 +688,32 @@ TEST_F(RadioRun, AnExportThatWritesNothingIsNotUploaded) {
         EXPECT_FALSE(ap::FindWindowWhere(ap::MessageBoxSaying("see your mix"))) << c.kind;
         EndRun();
     }
+}
+
+// Only the completion of the export the wizard asked for counts: one that
+// comes from elsewhere while the login page shows, or a second one while the
+// upload's question is up, neither ends the run nor uploads again.
+TEST_F(RadioRun, OnlyTheAwaitedExportCompletionUploads) {
+    service.SetFaults("{\"/upload/isuser.html\": {\"reply\": \"MIXresult::yesgoodpassword::\"}}");
+    StartRadio("pattern:2000");
+    ASSERT_TRUE(WaitForPage("Login"));
+    HWND host = FindWindowA(nullptr, "This should never be seen");
+    ASSERT_TRUE(host) << "the wizard's host window";
+    // Sent rather than posted, so it has been handled once the send returns;
+    // a handler that shows a box or uploads makes the send time out.
+    const UINT completed = RegisterWindowMessageA("KorvelExportCompleted");
+    DWORD_PTR reply = 0;
+    EXPECT_TRUE(SendMessageTimeoutA(host, completed, 1, 0, SMTO_NORMAL, 5000, &reply)) << "before any export";
+    EXPECT_FALSE(ap::FindWindowWhere(ap::MessageBoxSaying("Unable to create")));
+    ASSERT_TRUE(LogIn("dj@example.org", "secret1"));
+    ASSERT_TRUE(PressUpload());
+    HWND question = ap::WaitForWindow(ap::MessageBoxSaying("see your mix on Korvel Radio"), 60000);
+    ASSERT_TRUE(question);
+    EXPECT_TRUE(SendMessageTimeoutA(host, completed, 1, 0, SMTO_NORMAL, 5000, &reply)) << "a second completion";
+    ap::Click(question, IDNO);
+    ASSERT_TRUE(Ended()) << "a second question or upload";
+    const std::vector<std::string> pages = Requests();
+    EXPECT_EQ(std::count(pages.begin(), pages.end(), "upRadio"), 1);
 }
 
 TEST_F(RadioRun, AResetDuringTheUploadShowsTheErrorAndAsksNothing) {
