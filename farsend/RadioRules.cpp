@@ -1,5 +1,7 @@
 #include "farsend/RadioRules.h"
 
+#include "farsend/WebQueryText.h"
+
 UserStatus UserStatusFromReply(bool queryOk, const CString& value) {
     if (!queryOk) return kUserRefused;
     if (value == "yesgoodpassword") return kUserKnown;
@@ -32,3 +34,5 @@ CString ExportRequestText(const CString& path, const CString& artist, const CStr
 }
 
 bool ExportCanBeUploaded(int exportResult, long long fileBytes) { return exportResult != 0 && fileBytes > 0; }
+
+CString RadioSitePath(const CString& email) { return "/radio/index.html?user=" + EscapeQueryValue(email); }

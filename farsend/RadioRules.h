@@ -29,3 +29,7 @@ CString ExportRequestText(const CString& path, const CString& artist, const CStr
 // Only an export the studio reported as done that left a file holding data
 // is uploaded.
 bool ExportCanBeUploaded(int exportResult, long long fileBytes);
+
+// The radio site's page of the user (after the web-site host): the address
+// percent-encoded, so that no character of it ends or changes the URL.
+CString RadioSitePath(const CString& email);

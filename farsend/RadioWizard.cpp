@@ -178,12 +178,9 @@ void CRadioWizard::OnChoiceNext() {
     m_choicePage.UpdateData(TRUE);
     switch (m_choicePage.GetChoice()) {
     case kChoiceUpload: GoToPage(kRadioDescribe); return;
-    case kChoiceOpenSite: {
-        CString path;
-        path.Format("/radio/index.html?user=%s", (const char*)m_loginPage.GetEmail());
-        if (CFarsendApp* app = FarsendApp()) app->OpenUrl(WebSiteUrl(path));
+    case kChoiceOpenSite:
+        if (CFarsendApp* app = FarsendApp()) app->OpenUrl(WebSiteUrl(RadioSitePath(m_loginPage.GetEmail())));
         return;
-    }
     case kChoiceReturn: OnCancel(); return;
     default: return;
     }

@@ -54,4 +54,11 @@ TEST(RadioRules, OnlyADoneExportWithDataIsUploaded) {
     EXPECT_FALSE(ExportCanBeUploaded(1, 0)) << "the export wrote nothing";
 }
 
+// The typed address goes into the URL the browser is started with: nothing
+// in it may end the URL, start a fragment or add a parameter or argument.
+TEST(RadioRules, TheRadioSitesPageOfTheUser) {
+    EXPECT_STREQ(RadioSitePath("new@example.org"), "/radio/index.html?user=new@example.org");
+    EXPECT_STREQ(RadioSitePath("a b&c#d\"e=f"), "/radio/index.html?user=a%20b%26c%23d%22e%3Df");
+}
+
 }  // namespace
