@@ -29,8 +29,19 @@ CString DescriptionOnOneLine(const CString& description) {
     return text;
 }
 
+namespace {
+
+// A field of the export request: a tab in it would start the next field.
+CString RequestField(const CString& text) {
+    CString field = text;
+    field.Replace('\t', ' ');
+    return field;
+}
+
+}  // namespace
+
 CString ExportRequestText(const CString& path, const CString& artist, const CString& title) {
-    return path + "\t" + artist + "\t" + title + "\t\t\t";
+    return path + "\t" + RequestField(artist) + "\t" + RequestField(title) + "\t\t\t";
 }
 
 bool ExportCanBeUploaded(int exportResult, long long fileBytes) { return exportResult != 0 && fileBytes > 0; }

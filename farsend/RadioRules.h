@@ -23,7 +23,8 @@ bool StripHttpPrefix(CString& url);
 CString DescriptionOnOneLine(const CString& description);
 
 // The text of the export request: output path, artist, title, copyright
-// and reserved, each followed by a tab (the last two empty).
+// and reserved, each followed by a tab (the last two empty). Tabs typed in
+// artist or title become blanks.
 CString ExportRequestText(const CString& path, const CString& artist, const CString& title);
 
 // Only an export the studio reported as done that left a file holding data

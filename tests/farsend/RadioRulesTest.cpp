@@ -46,6 +46,9 @@ TEST(RadioRules, OnlyALeadingHttpPrefixIsCut) {
 TEST(RadioRules, TheTextsForTheStudioAndTheUploadRecord) {
     EXPECT_STREQ(DescriptionOnOneLine("one\r\ntwo\nthree\r"), "one  two three ");
     EXPECT_STREQ(ExportRequestText("C:\\t\\mxn1.tmp", "DJ X", "Late Set"), "C:\\t\\mxn1.tmp\tDJ X\tLate Set\t\t\t");
+    // A tab pasted into artist or title would shift the studio's fields.
+    EXPECT_STREQ(ExportRequestText("C:\\t\\mxn1.tmp", "DJ\tX", "Late\tSet\t(c) me"),
+                 "C:\\t\\mxn1.tmp\tDJ X\tLate Set (c) me\t\t\t");
 }
 
 TEST(RadioRules, OnlyADoneExportWithDataIsUploaded) {
