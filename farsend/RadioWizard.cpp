@@ -10,14 +10,13 @@
 #include "farsend/RadioRules.h"
 #include "farsend/ServiceHosts.h"
 #include "farsend/Settings.h"
+#include "farsend/StartupRules.h"
 #include "farsend/StudioLink.h"
 #include "farsend/TermsDlg.h"
 #include "farsend/WebQuery.h"
 #include "farsend/WizardHostDlg.h"
 #include "farsend/WizardMessages.h"
 #include "farsend/Wizards.h"
-
-#include <cstdlib>
 
 namespace {
 
@@ -196,7 +195,7 @@ void CRadioWizard::RequestExport() {
     CWebQuery query(GetUploadHost(), LoadText(IDS_GETTRACKNUM_PATH));
     query.AddReplyKey("MIXresult::");
     query.Run();
-    m_trackNumber = atoi(query.GetReplyValue("MIXresult::"));
+    m_trackNumber = ReadWizardNumberText(query.GetReplyValue("MIXresult::"));
     query.ClearParams();
     query.ClearReplies();
     query.SetPath(LoadText(IDS_GETUPLOADDIR_PATH));
