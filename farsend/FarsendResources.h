@@ -18,3 +18,10 @@
 #define IDD_SLOTS 165
 #define IDI_MOVE_UP 163
 #define IDI_MOVE_DOWN 164
+
+// The radio wizard's pages and the login page both wizards share.
+#define IDD_LOGIN_PAGE 134
+#define IDD_DESCRIBE_MIX_PAGE 136
+#define IDD_RADIO_PROFILE_PAGE 138
+#define IDD_NEXT_CHOICE_HARBREL 163
+#define IDD_NEXT_CHOICE_RADIO 164

@@ -55,3 +55,30 @@
 #define IDS_STORED_PICTURE 57464        // "< %s >"
 #define IDS_PREVIEW_NEEDS_PERFORMANCE 57467
 #define IDS_SLOT_CLEARED_RETURN 57468
+// The login pages and the radio wizard.
+#define IDS_WRONG_PASSWORD_OFFER 57345  // "This email '%s' is already registered, ..."
+#define IDS_PASSWORD_SENT 57346         // "An email has been sent to '%s' ..."
+#define IDS_GETPASSWORD_PATH 57348      // "/upload/getpassword.html?"
+#define IDS_NEWUSER_PATH 57349          // "/upload/newuser.html?"
+#define IDS_PASSWORDS_DIFFER 57351
+#define IDS_NOT_IN_SYSTEM 57364         // "Currently the email '%s' is not in our system. ..."
+#define IDS_FILL_EMAIL_AND_PASSWORD 57367
+#define IDS_TITLE_LOGIN 57370           // "Login"
+#define IDS_TITLE_USER_PROFILE 57371    // "User Profile"
+#define IDS_TITLE_DESCRIBE_MIX 57372    // "Describe Your Mix"
+#define IDS_FORM_INCOMPLETE 57373
+#define IDS_SEE_MIX_ON_RADIO 57375      // "Would you like to see your mix on Korvel Radio now?"
+#define IDS_RADIO_JUMP_PATH 57377       // "/cgi-bin/jump.cgi?id=radiowizard"
+#define IDS_UPLOADING_G2 57380          // "Uploading RealAudio G2 file"
+#define IDS_ISUSER_PATH 57385           // "/upload/isuser.html?"
+#define IDS_GETTRACKNUM_PATH 57392      // "/upload/gettracknum.html"
+#define IDS_GETUPLOADDIR_PATH 57393     // "/upload/getuploaddir.html"
+#define IDS_VALIDATE_PATH 57401         // "/upload/validate.html?"
+#define IDS_HARBREL_LOGIN_PROMPT 57415
+#define IDS_G2_NOT_CREATED 57422        // "Warning: Unable to create Real audio G2 file ..."
+#define IDS_TITLE_PROFILE_UPDATED 57442 // "Profile Updated"
+#define IDS_NO_ARTIST_URL 57443         // "No Artist URL Specified"
+#define IDS_RADIO_SERVICE 57454         // "Korvel Radio"
+#define IDS_RADIO_LOGIN_PROMPT 57700
+#define IDS_RADIO_EXPORT_FAILED 57701
+#define IDS_RADIO_UPLOAD_FAILED 57702   // format: the transfer's error text

@@ -90,9 +90,18 @@ void CHttpStreamPost::Run() {
         InternetCloseHandle(request);
         return;
     }
+    DWORD status = 0, size = sizeof status;
+    const bool answered =
+        HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) != FALSE;
     bool complete = false;
     m_reply = CString(ReadPostReply(request, complete));
     InternetCloseHandle(request);
+    // An error page means the service did not take the upload.
+    if (answered && (status < 200 || status > 299)) {
+        CString text;
+        text.Format("The service refused the upload (HTTP status %lu)", (unsigned long)status);
+        Fail(text);
+    }
 }
 
 bool CHttpStreamPost::SendFile(void* request, DWORD fileBytes, DWORD& sent, DWORD total) {

@@ -2,7 +2,8 @@
 // A POST of text fields followed by one file, streamed in pieces of 1,024
 // bytes from a worker thread while the progress dialog shows the bytes
 // sent (mix and picture uploads). The body's length is announced before it
-// is sent: head + file + tail.
+// is sent: head + file + tail. An answer other than a 2xx status is a
+// failed upload (result 5).
 #include "farsend/HttpTransfer.h"
 #include "farsend/Multipart.h"
 

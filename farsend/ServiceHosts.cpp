@@ -20,3 +20,7 @@ CString GetDownloadHost() {
 }
 
 CString GetWebSiteHost() { return HostSetting("WebSite", "www.korvelonline.example"); }
+
+CString GetSupportEmail() {
+    return ReadSetting("Korvel Online", "Service", "SupportEmail", "support@korvelonline.example");
+}

@@ -8,3 +8,7 @@
 CString GetUploadHost();
 CString GetDownloadHost();
 CString GetWebSiteHost();
+
+// The service's support address, named when an export could not be made
+// (setting "Korvel Online\Service\SupportEmail").
+CString GetSupportEmail();

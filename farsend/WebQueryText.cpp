@@ -6,7 +6,7 @@ namespace {
 
 bool NeedsEscape(unsigned char c) {
     switch (c) {
-    case '&': case '=': case '#': case '%': case '+': case ' ':
+    case '&': case '=': case '#': case '%': case '+': case ' ': case '"':
         return true;
     default:
         return c < 0x20 || c >= 0x7F;
@@ -39,6 +39,12 @@ CString BuildQueryText(const CString& path, const std::vector<QueryParam>& param
         text += '&';
     }
     return CString(text);
+}
+
+CString EscapeQueryValue(const CString& text) {
+    std::string out;
+    AppendEscaped(out, text);
+    return CString(out);
 }
 
 CString FindReplyValue(const CString& reply, const CString& key, bool& found) {

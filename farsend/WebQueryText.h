@@ -14,9 +14,12 @@ struct QueryParam {
 
 // The path, then "name=value&" for each parameter in order. Characters that
 // would change the request's meaning are percent-encoded: blanks as %20,
-// and "&", "=", "#", "%", "+", control characters and bytes of 128 or
+// and "&", "=", "#", "%", "+", '"', control characters and bytes of 128 or
 // more. The path itself is sent as given, blanks aside.
 CString BuildQueryText(const CString& path, const std::vector<QueryParam>& params);
+
+// One name or value of a query, percent-encoded as above.
+CString EscapeQueryValue(const CString& text);
 
 // The value after the first occurrence of key, up to the next "::" (empty
 // when none follows). found tells whether the key occurs at all.

@@ -119,13 +119,15 @@ void CWizardFrame::DestroyPages() {
 }
 
 void CWizardFrame::DeliverExportResult(int result) {
+    // Only the export asked for is answered, and once: a completion that
+    // comes before it, or again while the first is being handled, is no
+    // answer to it.
+    if (!m_awaitingExport) return;
     m_awaitingExport = false;
     OnExportCompleted(result);
 }
 
-void CWizardFrame::AbandonExport() {
-    if (m_awaitingExport) DeliverExportResult(0);
-}
+void CWizardFrame::AbandonExport() { DeliverExportResult(0); }
 
 int CWizardFrame::LoadCategories(CComboBox& box) {
     CString path;

@@ -40,8 +40,9 @@ public:
     virtual void OnExportCompleted(int result) = 0;
 
     // A wizard about to ask the studio for an export says so; the result
-    // comes through DeliverExportResult. When the studio goes away first,
-    // AbandonExport delivers a failure, once.
+    // comes through DeliverExportResult, once (a completion nobody waits for
+    // is dropped). When the studio goes away first, AbandonExport delivers a
+    // failure.
     void BeginExportWait() { m_awaitingExport = true; }
     bool IsAwaitingExport() const { return m_awaitingExport; }
     void DeliverExportResult(int result);
@@ -63,12 +64,13 @@ protected:
     // Enter presses the default button (Next); nothing else.
     void OnOK() override {}
 
+    void EnableBack(bool enable) { ::EnableWindow(GetDlgItem(kFrameBackId), enable); }
+
     CBannerButton m_banner;
     CStatic m_pageArea;
 
 private:
     void SetButtonText(int id, UINT stringId);
-    void EnableBack(bool enable) { ::EnableWindow(GetDlgItem(kFrameBackId), enable); }
 
     std::vector<CDialog*> m_pages;
     std::vector<CString> m_titles;

@@ -1,6 +1,6 @@
-// Stand-ins for the Korvel Radio and My-Harbrel wizards until they are
-// built: the bare wizard frame with the wizard's name in its banner and no
-// pages, so Next (End) or Cancel ends it.
+// A stand-in for the My-Harbrel wizard until it is built: the bare wizard
+// frame with the wizard's name in its banner and no pages, so Next (End) or
+// Cancel ends it.
 #include "farsend/FarsendResources.h"
 #include "farsend/WizardFrame.h"
 #include "farsend/Wizards.h"
@@ -24,7 +24,5 @@ private:
 };
 
 }  // namespace
-
-void RunRadioWizard(CWnd* host) { CWizardStandIn(host, "Korvel Radio").DoModal(); }
 
 void RunHarbrelWizard(CWnd* host) { CWizardStandIn(host, "My-Harbrel").DoModal(); }

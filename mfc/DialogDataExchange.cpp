@@ -43,3 +43,19 @@ void DDX_CBIndex(CDataExchange* pDX, int controlId, int& index) {
     if (pDX->m_bSaveAndValidate) index = (int)::SendMessageA(item, CB_GETCURSEL, 0, 0);
     else ::SendMessageA(item, CB_SETCURSEL, (WPARAM)index, 0);
 }
+
+void DDX_Radio(CDataExchange* pDX, int controlId, int& value) {
+    HWND first = pDX->PrepareCtrl(controlId);
+    if (!first) pDX->Fail();
+    if (pDX->m_bSaveAndValidate) value = -1;
+    // The group runs from its first button to the next control that starts a group.
+    int index = 0;
+    for (HWND button = first; button; button = ::GetWindow(button, GW_HWNDNEXT), ++index) {
+        if (index > 0 && (::GetWindowLongA(button, GWL_STYLE) & WS_GROUP)) break;
+        if (pDX->m_bSaveAndValidate) {
+            if (::SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED) value = index;
+        } else {
+            ::SendMessageA(button, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
+        }
+    }
+}

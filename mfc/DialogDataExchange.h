@@ -38,3 +38,6 @@ void DDX_Text(CDataExchange* pDX, int controlId, CString& value);
 void DDX_Check(CDataExchange* pDX, int controlId, int& value);
 // The selection index of a combo box (-1 for none) and the member.
 void DDX_CBIndex(CDataExchange* pDX, int controlId, int& index);
+// The checked button of the radio group that starts at controlId (its
+// index, -1 for none) and the member.
+void DDX_Radio(CDataExchange* pDX, int controlId, int& value);

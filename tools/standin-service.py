@@ -45,7 +45,7 @@ from urllib.parse import unquote_to_bytes
 ARTIST = ("MIXuser::Test Artist::MIXurl::http://website/artists/test::MIXcity::Leeds::MIXstate::::"
           "MIXcountry::UK::MIXpicture_name::test.jpg::MIXmyharbrel::1::")
 REPLIES = {
-    "/upload/cats.html": "MIXcats::1:Rock//2:House//3:Techno::",
+    "/upload/cats.html": "MIXcats::1:Rock//2:House//3:Techno\r\n::",
     "/upload/isuser.html": "MIXresult::ok::" + ARTIST,
     "/upload/validate.html": "MIXresult::ok::",
     "/upload/getpassword.html": "MIXresult::ok::",

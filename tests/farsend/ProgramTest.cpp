@@ -18,6 +18,7 @@
 #include <windows.h>
 #include <wincrypt.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -224,11 +225,11 @@ TEST_F(ProgramRun, StartUpToTheRadioWizardMessageByMessage) {
     HWND popup = ap::WaitForWindow(kConnecting, 60000);
     ASSERT_TRUE(popup) << "the connecting popup";
     KeepScreenshot(popup, "program-connecting");
-    HWND wizard = ap::WaitForWindow(WizardNamed("Korvel Radio"));
+    HWND wizard = ap::WaitForWindow(WizardNamed("Login"));
     ASSERT_TRUE(wizard);
     EXPECT_TRUE(ap::WaitUntilGone(kConnecting, 3000)) << "the popup goes when the wizard shows";
     KeepScreenshot(wizard, "program-radio-wizard");
-    ap::Click(wizard, 1006);
+    ap::Click(wizard, IDCANCEL);
     ASSERT_TRUE(Ended());
     const std::vector<std::string> expected = {
         "decoy heartbeat", "KorvelSimpleHeartbeatRequest 0 ",  // the application finds the studio
@@ -422,6 +423,313 @@ TEST_F(ProgramRun, TheStudioGoingAwayEndsTheRun) {
     EXPECT_FALSE(Logged("KorvelGotUpdatedWizard")) << "nothing is handed to a studio that is gone";
     EXPECT_TRUE(Logged("the wizard ended 0"));
     EXPECT_FALSE(Exists(dir + "\\Farsend.exe"));
+}
+
+// The radio wizard run by the stand-in studio against the stand-in service,
+// driven page by page: the requests in order, the export's bytes arriving
+// at the service, the jump page opened through the browser stand-in.
+const std::string kBrowserStandIn = Windows(BROWSER_STANDIN_EXE);
+
+std::string Sha256Hex(const std::string& bytes) {
+    HCRYPTPROV provider = 0;
+    HCRYPTHASH hash = 0;
+    std::string hex;
+    if (CryptAcquireContextA(&provider, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT) &&
+        CryptCreateHash(provider, CALG_SHA_256, 0, 0, &hash) &&
+        CryptHashData(hash, (const BYTE*)bytes.data(), (DWORD)bytes.size(), 0)) {
+        BYTE digest[32];
+        DWORD size = sizeof digest;
+        if (CryptGetHashParam(hash, HP_HASHVAL, digest, &size, 0)) hex = ToHex(digest, size);
+    }
+    if (hash) CryptDestroyHash(hash);
+    if (provider) CryptReleaseContext(provider, 0);
+    return hex;
+}
+
+// What the stand-in studio writes for "export=pattern:N".
+std::string StudioExport(int n) {
+    std::string bytes;
+    for (int i = 0; i < n; ++i) bytes += (char)(i * 31 + 7);
+    return bytes;
+}
+
+struct ChildSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK FindPage(HWND child, LPARAM param) {
+    auto* search = (ChildSearch*)param;
+    if (ap::ClassName(child) == "#32770" && IsWindowVisible(child) && GetDlgItem(child, search->id)) {
+        search->found = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The shown page of the wizard that has the control.
+HWND PageWith(HWND wizard, int id) {
+    ChildSearch search{id, nullptr};
+    EnumChildWindows(wizard, &FindPage, (LPARAM)&search);
+    return search.found;
+}
+
+class RadioRun : public ProgramRun {
+protected:
+    void SetUp() override {
+        ProgramRun::SetUp();
+        if (IsSkipped()) return;
+        firstRequest = service.RequestCount() + 1;
+        browserLog = dir + "\\browser.log";
+        SetEnvironmentVariableA("VELMARO_BROWSER_LOG", browserLog.c_str());
+        const std::string command = "\"" + kBrowserStandIn + "\" %1";
+        RegSetValueA(HKEY_CLASSES_ROOT, "http\\shell\\open\\command", REG_SZ, command.c_str(), (DWORD)command.size());
+        WriteSetting("Korvel Online", "User", "Email", "");
+        WriteSetting("Korvel Online", "User", "Password", "");
+    }
+    void StartRadio(const std::string& exportKind) {
+        Start({{"args", "/radio"}, {"performance", "1"}, {"mixname", "Late Set"}, {"export", exportKind}});
+    }
+    // The pages of the requests since the test began ("isuser", "upRadio", ...).
+    std::vector<std::string> Requests() const {
+        std::vector<std::string> pages;
+        for (int n = firstRequest; n <= service.RequestCount(); ++n) {
+            std::string target = service.RequestLine(n);
+            target = target.substr(target.find(' ') + 1);
+            target = target.substr(0, target.find_first_of("? "));
+            target = target.substr(target.rfind('/') + 1);
+            pages.push_back(target.substr(0, target.find('.')));
+        }
+        return pages;
+    }
+    int RequestNumber(const std::string& page) const {
+        const std::vector<std::string> pages = Requests();
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (pages[i] == page) return firstRequest + (int)i;
+        return 0;
+    }
+    HWND WaitForPage(const std::string& title) {
+        HWND wizard = ap::WaitForWindow(WizardNamed(title), 60000);
+        if (wizard) Sleep(200);  // the page's initialisation has run
+        return wizard;
+    }
+    // Starts the run, keeps a picture of the login page, logs in and takes
+    // the validation's answer (the service's word, shown in a box).
+    bool StartAndLogIn(const std::string& exportKind, const char* email, const char* password) {
+        StartRadio(exportKind);
+        return LogIn(email, password);
+    }
+    bool LogIn(const char* email, const char* password) {
+        HWND wizard = WaitForPage("Login");
+        HWND page = wizard ? PageWith(wizard, 1017) : nullptr;
+        if (!page) return false;
+        KeepScreenshot(wizard, "radio-run-login");
+        ap::SetControlText(page, 1019, email);
+        ap::SetControlText(page, 1020, password);
+        ap::Click(wizard, 1006);
+        return Answer("ok", IDOK) == "ok";
+    }
+    // Upload on the describe page, and the validation's answer once more
+    // after the export.
+    bool PressUpload() {
+        HWND wizard = WaitForPage("Describe Your Mix");
+        if (!wizard) return false;
+        ap::Click(wizard, 1006);
+        return Answer("ok", IDOK) == "ok";
+    }
+
+    int firstRequest = 0;
+    std::string browserLog;
+};
+
+TEST_F(RadioRun, AReturningUserUploadsTheStudiosExport) {
+    service.SetFaults("{\"/upload/isuser.html\": {\"reply\": \"MIXresult::yesgoodpassword::\"}}");
+    ASSERT_TRUE(StartAndLogIn("pattern:5000", "DJ@Example.ORG", "SeCret1"));
+    HWND wizard = WaitForPage("Describe Your Mix");
+    ASSERT_TRUE(wizard);
+    HWND describe = PageWith(wizard, 1011);
+    ASSERT_TRUE(describe);
+    EXPECT_EQ(ap::ControlText(describe, 1025), "Test Artist") << "the artist the service holds";
+    EXPECT_EQ(ap::ControlText(describe, 1009), "Late Set") << "the studio's mix name";
+    EXPECT_EQ(ap::ControlText(describe, 1027), "http://website/artists/test");
+    ap::SetControlText(describe, 1011, "Line one\r\nLine two");
+    KeepScreenshot(wizard, "radio-run-describe");
+    ASSERT_TRUE(PressUpload()) << "the login is checked again after the export";
+    HWND question = ap::WaitForWindow(ap::MessageBoxSaying("see your mix on Korvel Radio"), 60000);
+    ASSERT_TRUE(question);
+    KeepScreenshot(question, "radio-run-question");
+    ap::Click(question, IDYES);
+    ASSERT_TRUE(Ended());
+
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"FarsendVersion", "isuser", "validate", "getuserstatus",
+                                                    "getartistinfo", "cats", "gettracknum", "getuploaddir", "isuser",
+                                                    "validate", "upRadio"}));
+    const int upload = RequestNumber("upRadio");
+    ASSERT_NE(upload, 0);
+    const std::string exported = StudioExport(5000);
+    EXPECT_EQ(service.Fields(upload),
+              (std::vector<std::string>{"form artist=Test Artist", "form url=http://website/artists/test",
+                                        "form title=Late Set", "form email=dj@example.org",
+                                        "form description=Line one\\r\\nLine two", "form category=Rock",
+                                        "file userfile korvel.mp3 5000 " + Sha256Hex(exported)}));
+    EXPECT_EQ(service.Fields(RequestNumber("getuserstatus")),
+              (std::vector<std::string>{"form email=dj@example.org", "form password=secret1",
+                                        "form auth_tag=auth_radio"}));
+    EXPECT_STREQ(ReadSetting("Korvel Online", "User", "Email", ""), "dj@example.org");
+    EXPECT_STREQ(ReadStoredPassword(), "secret1");
+    std::string doExport;
+    for (const std::string& line : Log())
+        if (line.rfind("KorvelDoExport", 0) == 0) doExport = line;
+    EXPECT_EQ(doExport.rfind("KorvelDoExport 0 \"", 0), 0u) << "format 0: " << doExport;
+    EXPECT_NE(doExport.find("\tTest Artist\tLate Set\t\t\t\""), std::string::npos) << doExport;
+    EXPECT_EQ(ReadText(browserLog), "http://" + service.WebSiteHost() + "/cgi-bin/jump.cgi?id=radiowizard\n");
+}
+
+TEST_F(RadioRun, ANewUserInAnUnregisteredZoneAcceptsTheTermsTwice) {
+    service.SetFaults("{\"/upload/isuser.html\": {\"reply\": \"MIXresult::notuser::\"}, "
+                      "\"/upload/getuserstatus.html\": {\"reply\": \"KORVEL_UNREGISTERED_THIS_ZONE\"}}");
+    ASSERT_TRUE(StartAndLogIn("pattern:3000", "new@example.org", "fresh1"));
+    EXPECT_EQ(Answer("is not in our system", IDYES),
+              "Currently the email 'new@example.org' is not in our system.\n\nWould you like to create a new profile "
+              "for 'new@example.org'");
+    for (int time = 0; time < 2; ++time) {
+        HWND terms = ap::WaitForWindow(ap::DialogCaptioned("Korvel Radio Terms of Use"));
+        ASSERT_TRUE(terms) << "terms, time " << time;
+        if (time == 0) KeepScreenshot(terms, "radio-run-terms");
+        ap::Click(terms, IDYES);
+        ASSERT_TRUE(ap::WaitUntilGone(ap::DialogCaptioned("Korvel Radio Terms of Use"), 10000));
+    }
+    HWND wizard = WaitForPage("User Profile");
+    ASSERT_TRUE(wizard);
+    HWND profile = PageWith(wizard, 1007);
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(ap::ControlText(profile, 1019), "new@example.org");
+    ap::SetControlText(profile, 1006, "fresh1");
+    ap::SetControlText(profile, 1007, "DJ New");
+    ap::SetControlText(profile, 1008, "http://djnew.example");
+    KeepScreenshot(wizard, "radio-run-profile");
+    ap::Click(wizard, 1006);
+    EXPECT_EQ(Answer("djnew.example", IDOK), "djnew.example") << "the address without its prefix";
+    wizard = WaitForPage("Profile Updated");
+    ASSERT_TRUE(wizard);
+    KeepScreenshot(wizard, "radio-run-choice");
+    HWND choice = PageWith(wizard, 1086);
+    ASSERT_TRUE(choice);
+    SendMessageA(GetDlgItem(choice, 1086), BM_CLICK, 0, 0);
+    ap::Click(wizard, 1006);
+    const std::string site = "http://" + service.WebSiteHost() + "/radio/index.html?user=new@example.org\n";
+    for (int i = 0; i < 100 && ReadText(browserLog) != site; ++i) Sleep(100);
+    EXPECT_EQ(ReadText(browserLog), site) << "the radio's site for the user, once";
+    EXPECT_EQ(WaitForPage("Profile Updated"), wizard) << "the wizard stays on the choice";
+    SendMessageA(GetDlgItem(choice, 1085), BM_CLICK, 0, 0);
+    ap::Click(wizard, 1006);
+    wizard = WaitForPage("Describe Your Mix");
+    ASSERT_TRUE(wizard);
+    HWND describe = PageWith(wizard, 1011);
+    ASSERT_TRUE(describe);
+    EXPECT_EQ(ap::ControlText(describe, 1025), "DJ New");
+    EXPECT_EQ(ap::ControlText(describe, 1027), "djnew.example");
+    ASSERT_TRUE(PressUpload());
+    ap::Click(ap::WaitForWindow(ap::MessageBoxSaying("see your mix on Korvel Radio"), 60000), IDNO);
+    ASSERT_TRUE(Ended());
+
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"FarsendVersion", "isuser", "validate", "getuserstatus", "newuser",
+                                                    "newuser", "cats", "gettracknum", "getuploaddir", "isuser",
+                                                    "validate", "upRadio"}));
+    const int zone = RequestNumber("newuser");
+    EXPECT_EQ(service.RequestLine(zone), "POST /upload/newuser.html HTTP/1.1");
+    EXPECT_EQ(service.Fields(zone), (std::vector<std::string>{"form email=new@example.org", "form password=fresh1",
+                                                              "form id_page=radio"}));
+    EXPECT_EQ(service.RequestLine(zone + 1), "POST /upload/newuser.html? HTTP/1.1");
+    EXPECT_EQ(service.Fields(zone + 1),
+              (std::vector<std::string>{"form password=fresh1", "form email=new@example.org",
+                                        "form artist_name=DJ New", "form id_page=radio"}));
+    EXPECT_EQ(service.Fields(RequestNumber("upRadio")).at(1), "form url=djnew.example") << "the URL without its prefix";
+    EXPECT_EQ(ReadText(browserLog), site) << "No to the last question opens nothing";
+}
+
+TEST_F(RadioRun, AWrongPasswordIsOfferedByMailAndTheWizardStaysOnTheLogin) {
+    service.SetFaults("{\"/upload/isuser.html\": {\"reply\": \"MIXresult::yesbadpassword::\"}}");
+    ASSERT_TRUE(StartAndLogIn("pattern:100", "dj@example.org", "wrong1"));
+    EXPECT_EQ(Answer("your password is incorrect", IDYES),
+              "This email 'dj@example.org' is already registered, but your password is incorrect.\n\nWould you like "
+              "to have your password sent to dj@example.org?");
+    EXPECT_EQ(Answer("An email has been sent", IDOK),
+              "An email has been sent to 'dj@example.org' containing your login password. ");
+    HWND wizard = WaitForPage("Login");
+    ASSERT_TRUE(wizard);
+    EXPECT_TRUE(PageWith(wizard, 1017)) << "the login page is shown";
+    ap::Click(wizard, IDCANCEL);
+    ASSERT_TRUE(Ended());
+    const int mail = RequestNumber("getpassword");
+    ASSERT_NE(mail, 0);
+    EXPECT_EQ(service.Fields(mail), std::vector<std::string>{"query email=dj@example.org"});
+    EXPECT_EQ(RequestNumber("upRadio"), 0);
+    EXPECT_STREQ(ReadStoredPassword(), "wrong1") << "saved before it was checked";
+}
+
+TEST_F(RadioRun, AnExportThatWritesNothingIsNotUploaded) {
+    service.SetFaults("{\"/upload/isuser.html\": {\"reply\": \"MIXresult::yesgoodpassword::\"}}");
+    const struct {
+        const char *kind, *words;
+    } cases[] = {
+        {"nothing", "could not export your mix"},    // the studio reports a failure
+        {"pattern:0", "could not export your mix"},  // done, but the file is empty
+        {"deleted", "Unable to create Real audio G2 file \n\nPlease Contact support@korvelonline.example"},
+    };
+    for (const auto& c : cases) {
+        DeleteFileA((dir + "\\messages.log").c_str());
+        firstRequest = service.RequestCount() + 1;
+        ASSERT_TRUE(StartAndLogIn(c.kind, "dj@example.org", "secret1")) << c.kind;
+        ASSERT_TRUE(PressUpload()) << c.kind;
+        HWND box = ap::WaitForWindow(ap::MessageBoxSaying(c.words), 60000);
+        ASSERT_TRUE(box) << c.kind;
+        KeepScreenshot(box, std::string("radio-run-export-") + (c.kind[0] == 'd' ? "missing" : "failed"));
+        ap::Click(box, IDOK);
+        ASSERT_TRUE(Ended()) << c.kind;
+        EXPECT_EQ(RequestNumber("upRadio"), 0) << c.kind;
+        EXPECT_FALSE(ap::FindWindowWhere(ap::MessageBoxSaying("see your mix"))) << c.kind;
+        EndRun();
+    }
+}
+
+// Only the completion of the export the wizard asked for counts: one that
+// comes from elsewhere while the login page shows, or a second one while the
+// upload's question is up, neither ends the run nor uploads again.
+TEST_F(RadioRun, OnlyTheAwaitedExportCompletionUploads) {
+    service.SetFaults("{\"/upload/isuser.html\": {\"reply\": \"MIXresult::yesgoodpassword::\"}}");
+    StartRadio("pattern:2000");
+    ASSERT_TRUE(WaitForPage("Login"));
+    HWND host = FindWindowA(nullptr, "This should never be seen");
+    ASSERT_TRUE(host) << "the wizard's host window";
+    // Sent rather than posted, so it has been handled once the send returns;
+    // a handler that shows a box or uploads makes the send time out.
+    const UINT completed = RegisterWindowMessageA("KorvelExportCompleted");
+    DWORD_PTR reply = 0;
+    EXPECT_TRUE(SendMessageTimeoutA(host, completed, 1, 0, SMTO_NORMAL, 5000, &reply)) << "before any export";
+    EXPECT_FALSE(ap::FindWindowWhere(ap::MessageBoxSaying("Unable to create")));
+    ASSERT_TRUE(LogIn("dj@example.org", "secret1"));
+    ASSERT_TRUE(PressUpload());
+    HWND question = ap::WaitForWindow(ap::MessageBoxSaying("see your mix on Korvel Radio"), 60000);
+    ASSERT_TRUE(question);
+    EXPECT_TRUE(SendMessageTimeoutA(host, completed, 1, 0, SMTO_NORMAL, 5000, &reply)) << "a second completion";
+    ap::Click(question, IDNO);
+    ASSERT_TRUE(Ended()) << "a second question or upload";
+    const std::vector<std::string> pages = Requests();
+    EXPECT_EQ(std::count(pages.begin(), pages.end(), "upRadio"), 1);
+}
+
+TEST_F(RadioRun, AResetDuringTheUploadShowsTheErrorAndAsksNothing) {
+    service.SetFaults("{\"/upload/isuser.html\": {\"reply\": \"MIXresult::yesgoodpassword::\"}, "
+                      "\"/upload/upRadio.html\": {\"reset_after\": 20000}}");
+    ASSERT_TRUE(StartAndLogIn("pattern:200000", "dj@example.org", "secret1"));
+    ASSERT_TRUE(PressUpload());
+    HWND box = ap::WaitForWindow(ap::MessageBoxSaying("could not be uploaded"), 60000);
+    ASSERT_TRUE(box);
+    KeepScreenshot(box, "radio-run-upload-failed");
+    ap::Click(box, IDOK);
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(ReadText(browserLog), "");
 }
 
 }  // namespace

@@ -185,6 +185,19 @@ TEST_F(Transfers, StreamedUploadFailures) {
         post.Execute();
         EXPECT_EQ(post.GetResult(), kTransferHostNotFound) << post.GetErrorText();
     }
+    // The service took the bytes but answered with an error page: the
+    // upload did not land.
+    for (const char* status : {"404", "500"}) {
+        service.SetFaults(std::string("{\"/upload/upRadio.html\": {\"status\": ") + status + "}}");
+        const std::string file = dir + "\\refused.rm";
+        WriteText(file, Pattern(3000));
+        CHttpStreamPost post(service.UploadHost().c_str(), "upload/upRadio.html");
+        post.SetFile(file.c_str(), "mixfile");
+        post.Execute();
+        EXPECT_EQ(post.GetResult(), kTransferFailed) << status;
+        EXPECT_NE(std::string(post.GetErrorText()).find(status), std::string::npos) << (const char*)post.GetErrorText();
+        service.SetFaults("{}");
+    }
 }
 
 // The download's local file; a new name each time.

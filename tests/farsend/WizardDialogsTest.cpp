@@ -218,7 +218,13 @@ TEST_F(WizardDialogs, AnExportAbandonedIsReportedAsFailedOnce) {
     frame.AbandonExport();
     EXPECT_EQ(frame.exportResult, -1);
     frame.DeliverExportResult(1);
+    EXPECT_EQ(frame.exportResult, -1) << "a completion nobody waits for";
+    frame.BeginExportWait();
+    frame.DeliverExportResult(1);
     EXPECT_EQ(frame.exportResult, 1);
+    frame.exportResult = -1;
+    frame.DeliverExportResult(1);
+    EXPECT_EQ(frame.exportResult, -1) << "a second completion";
 }
 
 TEST_F(WizardDialogs, CategoriesAreSelectedByExactText) {

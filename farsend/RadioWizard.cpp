@@ -1,0 +1,299 @@
+#include "farsend/RadioWizard.h"
+
+#include "farsend/ConnectingDlg.h"
+#include "farsend/FarsendApp.h"
+#include "farsend/FarsendResources.h"
+#include "farsend/FarsendStrings.h"
+#include "farsend/FileUtilities.h"
+#include "farsend/HttpFormPost.h"
+#include "farsend/HttpStreamPost.h"
+#include "farsend/RadioRules.h"
+#include "farsend/ServiceHosts.h"
+#include "farsend/Settings.h"
+#include "farsend/StartupRules.h"
+#include "farsend/StudioLink.h"
+#include "farsend/TermsDlg.h"
+#include "farsend/WebQuery.h"
+#include "farsend/WizardHostDlg.h"
+#include "farsend/WizardMessages.h"
+#include "farsend/Wizards.h"
+
+namespace {
+
+CString LoadText(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+CString WebSiteUrl(const char* path) { return "http://" + GetWebSiteHost() + path; }
+
+long long FileBytes(const CString& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return 0;
+    return ((long long)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+}
+
+}  // namespace
+
+void RunRadioWizard(CWnd* host) { CRadioWizard(host).DoModal(); }
+
+CRadioWizard::CRadioWizard(CWnd* host)
+    : CWizardFrame(IDD_WIZARD_FRAME, host), m_loginPage(this), m_profilePage(this), m_choicePage(this),
+      m_describePage(this) {
+    AddPage(LoadText(IDS_TITLE_LOGIN), &m_loginPage, IDD_LOGIN_PAGE);
+    AddPage(LoadText(IDS_TITLE_USER_PROFILE), &m_profilePage, IDD_RADIO_PROFILE_PAGE);
+    AddPage(LoadText(IDS_TITLE_PROFILE_UPDATED), &m_choicePage, IDD_NEXT_CHOICE_RADIO);
+    AddPage(LoadText(IDS_TITLE_DESCRIBE_MIX), &m_describePage, IDD_DESCRIBE_MIX_PAGE);
+    m_loginPage.SetLogin(ReadSetting("Korvel Online", "User", "Email", ""), ReadStoredPassword());
+}
+
+CRadioWizard::~CRadioWizard() { DestroyExportPopup(); }
+
+BOOL CRadioWizard::OnInitDialog() {
+    ::ShowWindow(GetDlgItem(kFramePassthruId), SW_HIDE);
+    CWizardFrame::OnInitDialog();
+    if (CDialog* page = GetPage(GetCurrentPage())) page->InitDialogAgain();
+    return TRUE;
+}
+
+void CRadioWizard::GoToPage(int index) {
+    if (!ShowPage(index)) return;
+    GetPage(index)->InitDialogAgain();
+    EnableBack(true);
+}
+
+void CRadioWizard::OnNext() {
+    switch (GetCurrentPage()) {
+    case kRadioLogin: OnLoginNext(); return;
+    case kRadioProfile: OnProfileNext(); return;
+    case kRadioChoice: OnChoiceNext(); return;
+    case kRadioDescribe: RequestExport(); return;
+    default:
+        for (int i = 0; i < GetPageCount(); ++i) GetPage(i)->UpdateData(TRUE);
+        DestroyPages();
+        EndDialog(IDOK);
+    }
+}
+
+void CRadioWizard::CheckLogin() {
+    m_userStatus = m_loginPage.CheckUser();
+    m_validated = m_loginPage.Validate("auth_radio");
+}
+
+bool CRadioWizard::AcceptTerms() {
+    CTermsDlg terms(this);
+    terms.SetService(LoadText(IDS_RADIO_SERVICE));
+    terms.SetTextResource(IDR_TERMS_RADIO);
+    return terms.DoModal() == IDYES;
+}
+
+void CRadioWizard::OnLoginNext() {
+    const CString email = m_loginPage.GetEmail();
+    const CString password = m_loginPage.GetPassword();
+    const int createProfile = m_loginPage.GetCreateProfile();
+    // Both fields are needed, also to create an account: without them the
+    // service could only answer that the password is wrong.
+    if (email.IsEmpty() || password.IsEmpty()) {
+        ShowPageMessage(m_hWnd, IDS_FILL_EMAIL_AND_PASSWORD);
+        return;
+    }
+    WriteSetting("Korvel Online", "User", "Email", email);
+    WriteStoredPassword(password);
+    CheckLogin();
+    if (m_userStatus == kUserUnknown) {
+        if (!createProfile) {
+            const CString question = FormatString(IDS_NOT_IN_SYSTEM, email);
+            if (ShowPageMessage(m_hWnd, question, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+                ShowPage(kRadioLogin);
+                return;
+            }
+        }
+        // The new account's profile is for this address, box ticked or not.
+        m_profilePage.SetEmail(email);
+        m_profilePage.SetPassword(password);
+        if (AcceptTerms()) GoToPage(kRadioProfile);
+    }
+    if (!RegisterForRadio(email, password)) return;
+    if (m_userStatus == kUserRefused) {
+        OfferPassword(email);
+        return;
+    }
+    if (m_userStatus != kUserKnown) return;
+    if (!createProfile) {
+        m_describePage.LoadArtistInfo(email);
+        GoToPage(kRadioDescribe);
+        return;
+    }
+    m_loginPage.SetCreateProfile(0);
+    m_profilePage.SetEmail(email);
+    m_profilePage.SetPassword(password);
+    m_profilePage.SetVerify(password);
+    m_profilePage.LoadProfile(email);
+    GoToPage(kRadioProfile);
+}
+
+bool CRadioWizard::RegisterForRadio(const CString& email, const CString& password) {
+    CHttpFormPost status(GetUploadHost(), "upload/getuserstatus.html");
+    status.AddField("email", email);
+    status.AddField("password", password);
+    status.AddField("auth_tag", "auth_radio");
+    status.Send();
+    if (status.GetReply().Find("KORVEL_UNREGISTERED_THIS_ZONE") < 0) return true;
+    if (!AcceptTerms()) {
+        ShowPage(kRadioLogin);
+        return false;
+    }
+    CHttpFormPost newUser(GetUploadHost(), "upload/newuser.html");
+    newUser.AddField("email", email);
+    newUser.AddField("password", password);
+    newUser.AddField("id_page", "radio");
+    newUser.Send();
+    return true;
+}
+
+void CRadioWizard::OfferPassword(const CString& email) {
+    if (ShowPageMessage(m_hWnd, FormatString(IDS_WRONG_PASSWORD_OFFER, email), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    CWebQuery query(GetUploadHost(), LoadText(IDS_GETPASSWORD_PATH));
+    query.AddParam("email", email);
+    query.AddReplyKey("MIXresult::");
+    query.Run();
+    ShowPageMessage(m_hWnd, FormatString(IDS_PASSWORD_SENT, email));
+}
+
+void CRadioWizard::OnProfileNext() {
+    if (!m_profilePage.Submit()) return;
+    m_email = m_profilePage.GetEmail();
+    m_password = m_profilePage.GetPassword();
+    m_artistName = m_profilePage.GetArtistName();
+    m_artistUrl = m_profilePage.GetArtistUrl();
+    m_describePage.SetArtist(m_artistName);
+    m_describePage.SetUrl(m_artistUrl);
+    GoToPage(kRadioChoice);
+}
+
+void CRadioWizard::OnChoiceNext() {
+    m_choicePage.UpdateData(TRUE);
+    switch (m_choicePage.GetChoice()) {
+    case kChoiceUpload: GoToPage(kRadioDescribe); return;
+    case kChoiceOpenSite:
+        if (CFarsendApp* app = FarsendApp()) app->OpenUrl(WebSiteUrl(RadioSitePath(m_loginPage.GetEmail())));
+        return;
+    case kChoiceReturn: OnCancel(); return;
+    default: return;
+    }
+}
+
+void CRadioWizard::RequestExport() {
+    const CString title = m_describePage.GetTitle();
+    const CString category = m_describePage.GetCategory();
+    const CString description = DescriptionOnOneLine(m_describePage.GetDescription());
+    const CString artist = m_describePage.GetArtist();
+    if (!m_describePage.Validate()) return;
+
+    CWebQuery query(GetUploadHost(), LoadText(IDS_GETTRACKNUM_PATH));
+    query.AddReplyKey("MIXresult::");
+    query.Run();
+    m_trackNumber = ReadWizardNumberText(query.GetReplyValue("MIXresult::"));
+    query.ClearParams();
+    query.ClearReplies();
+    query.SetPath(LoadText(IDS_GETUPLOADDIR_PATH));
+    query.AddReplyKey("MIXresult::");
+    query.Run();
+    const CString uploadFolder = query.GetReplyValue("MIXresult::");
+
+    CFarsendApp* app = FarsendApp();
+    m_exportFile = MakeTempFileName();
+    HWND request = CreateTextWindow(ExportRequestText(m_exportFile, artist, title));
+    ShowWindow(SW_HIDE);
+    ShowExportPopup();
+    // The studio's completion may arrive while the login is checked again
+    // (a message box pumps messages); it is handled once this step is over.
+    m_requestingExport = true;
+    BeginExportWait();
+    ::SendMessageA(app->MainWindow(), LinkMessage(kMsgDoExport), 0, (LPARAM)request);
+    CheckLogin();
+    UploadDescription& upload = app->Upload();
+    upload.title = title;
+    upload.artist = artist;
+    upload.description = description;
+    upload.category = category;
+    upload.trackNumber = m_trackNumber;
+    upload.uploadFolder = uploadFolder;
+    upload.validated = m_validated;
+    m_requestingExport = false;
+    if (m_pendingExportResult >= 0) FinishExport(m_pendingExportResult);
+}
+
+void CRadioWizard::ShowExportPopup() {
+    if (m_exportPopup) return;
+    m_exportPopup = new CConnectingDlg(FarsendApp()->MainWindow());
+    if (!m_exportPopup->Create(IDD_CONNECTING)) {
+        delete m_exportPopup;
+        m_exportPopup = nullptr;
+        return;
+    }
+    m_exportPopup->SetText(LoadText(IDS_EXPORTING_MIX));
+    m_exportPopup->ShowWindow(SW_SHOW);
+    m_exportPopup->UpdateWindow();
+}
+
+void CRadioWizard::DestroyExportPopup() {
+    if (!m_exportPopup) return;
+    m_exportPopup->DestroyWindow();
+    delete m_exportPopup;
+    m_exportPopup = nullptr;
+}
+
+void CRadioWizard::OnExportCompleted(int result) {
+    if (m_requestingExport) {
+        m_pendingExportResult = result != 0 ? 1 : 0;
+        return;
+    }
+    FinishExport(result);
+}
+
+void CRadioWizard::FinishExport(int result) {
+    m_pendingExportResult = -1;
+    DestroyExportPopup();
+    if (!FileCanBeOpened(m_exportFile)) {
+        ShowPageMessage(m_hWnd, LoadText(IDS_G2_NOT_CREATED) + GetSupportEmail(), MB_OK | MB_ICONEXCLAMATION);
+    } else if (!ExportCanBeUploaded(result, FileBytes(m_exportFile))) {
+        ShowPageMessage(m_hWnd, IDS_RADIO_EXPORT_FAILED, MB_OK | MB_ICONEXCLAMATION);
+    } else {
+        CString errorText;
+        if (Upload(errorText) == kTransferFinished) AskToSeeTheMix();
+        else ShowPageMessage(m_hWnd, FormatString(IDS_RADIO_UPLOAD_FAILED, errorText), MB_OK | MB_ICONEXCLAMATION);
+    }
+    EndRun();
+}
+
+int CRadioWizard::Upload(CString& errorText) {
+    CHttpStreamPost post(GetUploadHost(), "upload/upRadio.html");
+    post.AddField("artist", m_describePage.GetArtist());
+    post.AddField("url", m_describePage.GetUrl());
+    post.AddField("title", m_describePage.GetTitle());
+    post.AddField("email", m_loginPage.GetEmail());
+    post.AddField("description", m_describePage.GetDescription());
+    post.AddField("category", m_describePage.GetCategory());
+    post.SetTitle(LoadText(IDS_UPLOADING_G2));
+    post.SetFile(m_exportFile, "userfile");
+    post.Execute();
+    errorText = post.GetErrorText();
+    return post.GetResult();
+}
+
+void CRadioWizard::AskToSeeTheMix() {
+    RECT studio{};
+    ::GetWindowRect(FarsendApp()->MainWindow(), &studio);
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, (studio.right - studio.left) / 2, (studio.bottom - studio.top) / 2, 0, 0,
+                   SWP_SHOWWINDOW);
+    if (ShowPageMessage(m_hWnd, IDS_SEE_MIX_ON_RADIO, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        FarsendApp()->OpenUrl(WebSiteUrl(LoadText(IDS_RADIO_JUMP_PATH)));
+}
+
+void CRadioWizard::EndRun() {
+    EndDialog(IDOK);
+    if (CWizardHostDlg* host = FarsendApp()->HostDialog()) host->Finish();
+}
