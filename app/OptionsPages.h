@@ -200,3 +200,31 @@ private:
     void Run(const CString& program);
     ApplicationOptions m_fields;
 };
+
+// The scratch modes: the .scratch files of folder by name without the
+// extension (names without a dot left out), into a sorted list box.
+void FillScratchModes(HWND comboBox, const char* folder);
+
+class CScratchingOptionsTab : public COptionsPage {
+public:
+    CScratchingOptionsTab();
+    void StoreSettings() override {}
+    void SetDefaults() override;
+    // Records the mode and the volume (as typed) in the preferences, the
+    // volume in the controller, and saves both files.
+    BOOL OnApply() override;
+    SHORT Volume() const { return m_volume; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM) override;
+
+private:
+    void SelectEntryStarting(const char* prefix);
+    void ModeChosen();
+    int m_selected = -1;
+    CString m_mode;
+    CString m_description;
+    short m_volume = 0;
+};

@@ -7,6 +7,7 @@ int g_nLastOptionsPage = 0;
 COptionsTabbedDialog::COptionsTabbedDialog(const char* caption, CWnd* parent, UINT selectPage)
     : CPropertySheet(caption, parent, selectPage) {
     AddPage(&m_applications);
+    AddPage(&m_scratching);
     AddPage(&m_directories);
     AddPage(&m_recording);
     AddPage(&m_audio);

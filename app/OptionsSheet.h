@@ -22,6 +22,7 @@ public:
     CAudioOptionsTab& AudioPage() { return m_audio; }
     CSoundCardOptionsTab& SoundCardPage() { return m_soundCard; }
     CDirectoriesTab& DirectoriesPage() { return m_directories; }
+    CScratchingOptionsTab& ScratchingPage() { return m_scratching; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -36,5 +37,6 @@ private:
     CApplicationsTab m_applications;
     CDirectoriesTab m_directories;
     CRecordingOptionsTab m_recording;
+    CScratchingOptionsTab m_scratching;
     CButton m_factoryButton;
 };

@@ -102,6 +102,10 @@ void DDX_Text(CDataExchange* pDX, int controlId, int& value) {
     ExchangeWhole(pDX, controlId, value, INT32_MIN, INT32_MAX, true, "Please enter an integer.");
 }
 
+void DDX_Text(CDataExchange* pDX, int controlId, long& value) {
+    ExchangeWhole(pDX, controlId, value, INT32_MIN, INT32_MAX, true, "Please enter an integer.");
+}
+
 void DDX_Text(CDataExchange* pDX, int controlId, UINT& value) {
     ExchangeWhole(pDX, controlId, value, 0, UINT32_MAX, false, "Please enter a positive integer.");
 }

@@ -40,6 +40,7 @@ void DDX_Check(CDataExchange* pDX, int controlId, int& value);
 // Numbers as decimal text. Saving refuses text that is not a number of the
 // member's kind with the platform's standard message and fails the pass.
 void DDX_Text(CDataExchange* pDX, int controlId, int& value);
+void DDX_Text(CDataExchange* pDX, int controlId, long& value);
 void DDX_Text(CDataExchange* pDX, int controlId, UINT& value);
 void DDX_Text(CDataExchange* pDX, int controlId, short& value);
 void DDX_Text(CDataExchange* pDX, int controlId, double& value);
