@@ -18,6 +18,8 @@ enum ClassicFolderTarget { kClassicAllTracks = 16, kClassicExport = 17, kClassic
 
 // Runs the dialog over the main window; its result code (0 or 99..102).
 INT_PTR RunClassicOptionsDialog();
+// What the Options command does after the dialog closed with result.
+void RunClassicFollowUp(INT_PTR result);
 INT_PTR CALLBACK ClassicOptionsDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // The folder above folder (which ends with a backslash): its last character

@@ -27,7 +27,9 @@ void ShowOptionsSheet() {
     foreground.Detach();
 }
 
-void RunFollowUp(INT_PTR result) {
+}  // namespace
+
+void RunClassicFollowUp(INT_PTR result) {
     switch (result) {
     case kRunVolumeControl: {
         CString program;
@@ -49,8 +51,6 @@ void RunFollowUp(INT_PTR result) {
     }
 }
 
-}  // namespace
-
 void ShowOptions() {
     if (!(::GetKeyState(VK_SHIFT) & 0x8000)) {
         ShowOptionsSheet();
@@ -59,5 +59,5 @@ void ShowOptions() {
     g_USBController.SuspendMessaging(1);
     const INT_PTR result = RunClassicOptionsDialog();
     g_USBController.SuspendMessaging(0);
-    RunFollowUp(result);
+    RunClassicFollowUp(result);
 }
