@@ -20,6 +20,8 @@
 
 #include <shlwapi.h>
 
+#include <initializer_list>
+
 namespace {
 
 using OptionsPages = OptionsFixture;
@@ -120,46 +122,52 @@ struct RangeCase {
     bool accepted;
 };
 
-TEST_F(OptionsPages, RecordingRangesRefuseWithTheStandardMessage) {
-    const RangeCase cases[] = {
-        {IDC_GAIN_TARGET, "-91", false}, {IDC_GAIN_TARGET, "1", false},   {IDC_GAIN_TARGET, "-90", true},
-        {IDC_GAIN_TARGET, "0", true},    {IDC_SILENCE_PRE, "10001", false}, {IDC_SILENCE_PRE, "0", true},
-        {IDC_SILENCE_PRE, "-1", false},  {IDC_SILENCE_THRESHOLD, "-131", false}, {IDC_SILENCE_POST, "abc", false},
-    };
-    for (const RangeCase& c : cases) {
-        CRecordingOptionsTab shown;
-        CWnd parent;
-        parent.Attach(Parent());
-        ASSERT_TRUE(shown.Create(IDD_RECORDING_OPTIONS, &parent));
-        parent.Detach();
-        SetDlgItemTextA(shown.GetSafeHwnd(), c.control, c.text);
-        m_boxes.clear();
-        EXPECT_EQ(shown.OnKillActive() != FALSE, c.accepted) << c.control << " " << c.text;
-        EXPECT_EQ(m_boxes.empty(), c.accepted) << c.text;
-        if (!c.accepted && !m_boxes.empty()) {
-            EXPECT_EQ(m_boxes[0].rfind("Please enter", 0), 0u) << m_boxes[0];
+class PageRanges : public OptionsFixture {
+protected:
+    // Each case typed into a fresh page of this template; a refusal must
+    // come with the standard message.
+    template <class Page>
+    void Check(UINT templateId, std::initializer_list<RangeCase> cases) {
+        for (const RangeCase& c : cases) {
+            Page shown;
+            CWnd parent;
+            parent.Attach(Parent());
+            ASSERT_TRUE(shown.Create(templateId, &parent));
+            parent.Detach();
+            SetDlgItemTextA(shown.GetSafeHwnd(), c.control, c.text);
+            m_boxes.clear();
+            EXPECT_EQ(shown.OnKillActive() != FALSE, c.accepted) << c.control << " " << c.text;
+            EXPECT_EQ(m_boxes.empty(), c.accepted) << c.text;
+            if (!c.accepted && !m_boxes.empty()) {
+                EXPECT_EQ(m_boxes[0].rfind("Please enter", 0), 0u) << m_boxes[0];
+            }
+            shown.DestroyWindow();
         }
-        shown.DestroyWindow();
     }
+};
+
+TEST_F(PageRanges, RecordingRangesRefuseWithTheStandardMessage) {
+    Check<CRecordingOptionsTab>(IDD_RECORDING_OPTIONS,
+                                {{IDC_GAIN_TARGET, "-91", false},
+                                 {IDC_GAIN_TARGET, "1", false},
+                                 {IDC_GAIN_TARGET, "-90", true},
+                                 {IDC_GAIN_TARGET, "0", true},
+                                 {IDC_SILENCE_PRE, "10001", false},
+                                 {IDC_SILENCE_PRE, "0", true},
+                                 {IDC_SILENCE_PRE, "-1", false},
+                                 {IDC_SILENCE_THRESHOLD, "-131", false},
+                                 {IDC_SILENCE_POST, "abc", false}});
 }
 
-TEST_F(OptionsPages, SoundCardVoicesAreOneTo255) {
-    const RangeCase cases[] = {
-        {IDC_PAGE_MAX_VOICES, "0", false},  {IDC_PAGE_MAX_VOICES, "1", true},      {IDC_PAGE_MAX_VOICES, "255", true},
-        {IDC_PAGE_MAX_VOICES, "256", false}, {IDC_PAGE_MAX_LATENCY, "101", false}, {IDC_EDITOR_FILL, "500", true},
-        {IDC_EDITOR_FILL, "501", false},
-    };
-    for (const RangeCase& c : cases) {
-        CSoundCardOptionsTab shown;
-        CWnd parent;
-        parent.Attach(Parent());
-        ASSERT_TRUE(shown.Create(IDD_SOUND_CARD_OPTIONS, &parent));
-        parent.Detach();
-        SetDlgItemTextA(shown.GetSafeHwnd(), c.control, c.text);
-        m_boxes.clear();
-        EXPECT_EQ(shown.OnKillActive() != FALSE, c.accepted) << c.control << " " << c.text;
-        shown.DestroyWindow();
-    }
+TEST_F(PageRanges, SoundCardVoicesAreOneTo255) {
+    Check<CSoundCardOptionsTab>(IDD_SOUND_CARD_OPTIONS,
+                                {{IDC_PAGE_MAX_VOICES, "0", false},
+                                 {IDC_PAGE_MAX_VOICES, "1", true},
+                                 {IDC_PAGE_MAX_VOICES, "255", true},
+                                 {IDC_PAGE_MAX_VOICES, "256", false},
+                                 {IDC_PAGE_MAX_LATENCY, "101", false},
+                                 {IDC_EDITOR_FILL, "500", true},
+                                 {IDC_EDITOR_FILL, "501", false}});
 }
 
 TEST_F(OptionsPages, SoundCardFactoryTableByOutputTypePageAgainstDialog) {
