@@ -12,7 +12,9 @@
 #include "mixer/MixerApi.h"
 #include "model/Performance.h"
 #include "model/PerformanceSwitches.h"
+#include "mixer/VGlobal.h"
 #include "model/Preferences.h"
+#include "model/Song.h"
 #include "tests/app/FakeDirectSound.h"
 #include "tests/app/OptionsFixture.h"
 #include "tests/app/WindowPicture.h"
@@ -319,6 +321,81 @@ TEST_F(OptionsWindows, ClassicOkAgainstSaveAsMyDefaults) {
     EXPECT_EQ(g_pPreferences->m_showTips, 1);
     EXPECT_TRUE(DriversFileExists("Default.pfm"));
     EXPECT_NE(GetFileAttributesA(g_szPrefsPath), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
+
+namespace {
+
+// A song whose preferences copy the classic dialog's Cancel restores from.
+class ClassicWithSong : public OptionsWindows {
+protected:
+    void SetUp() override {
+        OptionsWindows::SetUp();
+        g_MainPool.FreeMemoryPool();
+        ASSERT_TRUE(g_MainPool.ReserveMemoryPool(4 << 20));
+        g_pCurrentPool = &g_MainPool;
+        m_song = new CSong;
+        g_pSong = m_song;
+    }
+    void TearDown() override {
+        g_pSong = nullptr;
+        delete m_song;
+        OptionsWindows::TearDown();
+    }
+    CSong* m_song = nullptr;
+};
+
+TEST_F(ClassicWithSong, CancelAfterFactoryDefaultsRestoresOnlyTheFolders) {
+    g_pPreferences->m_folders[17] = m_dir.c_str();
+    g_pPreferences->m_folders[4] = "E:\\Deck Four\\";
+    g_pPreferences->m_showTips = 0;
+    g_pPreferences->m_volumeControl = "Mine.exe";
+    m_song->m_prefs.CopyFrom(*g_pPreferences);
+    WithWindow(
+        "Korvel Studio Options",
+        [&](HWND dialog) {
+            // Posted: the prompt below runs inside the click.
+            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1117, BN_CLICKED), 0);
+            // The factory Mixes folder does not exist here: the prompt names it.
+            if (HWND prompt = WaitForWindow("Missing Default Directory")) {
+                KeepWindowPicture(prompt, "missing_default_directory.png");
+                PostMessageA(prompt, WM_COMMAND, IDOK, 0);
+            }
+            Sleep(200);
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        },
+        [] { RunClassicOptionsDialog(); });
+    EXPECT_STREQ(g_pPreferences->m_folders[4], "E:\\Deck Four\\");
+    EXPECT_STREQ(g_pPreferences->m_folders[17], m_dir.c_str());
+    // The other factory values stay.
+    EXPECT_EQ(g_pPreferences->m_showTips, 1);
+    EXPECT_STREQ(g_pPreferences->m_volumeControl, "Sndvol32.exe");
+}
+
+TEST_F(OptionsWindows, ClassicUpFromADriveRootIsRefused) {
+    g_pPreferences->m_folders[17] = "C:\\";
+    std::string shown;
+    WithWindow(
+        "Korvel Studio Options",
+        [&](HWND dialog) {
+            // A drive root lists no parent entry; the entry is put there as
+            // a listing of another system would show it.
+            HWND list = GetDlgItem(dialog, 1041);
+            LRESULT up = SendMessageA(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)"[..]");
+            if (up == LB_ERR) up = SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)"[..]");
+            SendMessageA(list, LB_SETCURSEL, up, 0);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1041, LBN_DBLCLK), (LPARAM)list);
+            char text[MAX_PATH] = "";
+            GetDlgItemTextA(dialog, 1043, text, sizeof text);
+            shown = text;
+            SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        },
+        [] { RunClassicOptionsDialog(); });
+    EXPECT_EQ(shown, "C:\\");
+    EXPECT_STREQ(g_pPreferences->m_folders[17], "C:\\");
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], "Can't change drives this way.");
 }
 
 }  // namespace
