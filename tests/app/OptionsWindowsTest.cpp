@@ -294,29 +294,25 @@ TEST_F(OptionsWindows, ClassicLaunchersReportAMissingProgram) {
 
 TEST_F(OptionsWindows, ClassicOkAgainstSaveAsMyDefaults) {
     g_pPreferences->m_folders[17] = m_dir.c_str();
-    g_bRealTimePitchChanges = 0;
-    WithWindow(
-        "Korvel Studio Options",
-        [&](HWND dialog) {
-            SendMessageA(GetDlgItem(dialog, 1419), BM_CLICK, 0, 0);
-            SendMessageA(GetDlgItem(dialog, 1159), BM_CLICK, 0, 0);
-            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
-        },
-        [] { RunClassicOptionsDialog(); });
+    // Ticks "Real Time Pitch Changes", flips "Help Bubbles", then presses closer.
+    const auto run = [](int closer) {
+        g_bRealTimePitchChanges = 0;
+        WithWindow(
+            "Korvel Studio Options",
+            [&](HWND dialog) {
+                SendMessageA(GetDlgItem(dialog, 1419), BM_CLICK, 0, 0);
+                SendMessageA(GetDlgItem(dialog, 1159), BM_CLICK, 0, 0);
+                SendMessageA(dialog, WM_COMMAND, closer, 0);
+            },
+            [] { RunClassicOptionsDialog(); });
+    };
+    run(IDOK);
     EXPECT_EQ(g_bRealTimePitchChanges, 1);
     EXPECT_EQ(g_pPreferences->m_showTips, 0);
     EXPECT_FALSE(DriversFileExists("Default.pfm"));
     EXPECT_EQ(GetFileAttributesA(g_szPrefsPath), INVALID_FILE_ATTRIBUTES);
 
-    g_bRealTimePitchChanges = 0;
-    WithWindow(
-        "Korvel Studio Options",
-        [&](HWND dialog) {
-            SendMessageA(GetDlgItem(dialog, 1419), BM_CLICK, 0, 0);
-            SendMessageA(GetDlgItem(dialog, 1159), BM_CLICK, 0, 0);
-            SendMessageA(dialog, WM_COMMAND, 1118, 0);
-        },
-        [] { RunClassicOptionsDialog(); });
+    run(1118);  // Save As My Defaults: files written, the engine flags not read
     EXPECT_EQ(g_bRealTimePitchChanges, 0);
     EXPECT_EQ(g_pPreferences->m_showTips, 1);
     EXPECT_TRUE(DriversFileExists("Default.pfm"));
