@@ -326,11 +326,14 @@ namespace {
 // A song whose preferences copy the classic dialog's Cancel restores from.
 class ClassicWithSong : public OptionsWindows {
 protected:
+    // The settings objects come from the current pool too: the pool is made
+    // before them and given back after them.
     void SetUp() override {
-        OptionsWindows::SetUp();
+        m_previousPool = g_pCurrentPool;
         g_MainPool.FreeMemoryPool();
         ASSERT_TRUE(g_MainPool.ReserveMemoryPool(4 << 20));
         g_pCurrentPool = &g_MainPool;
+        OptionsWindows::SetUp();
         m_song = new CSong;
         g_pSong = m_song;
     }
@@ -338,8 +341,10 @@ protected:
         g_pSong = nullptr;
         delete m_song;
         OptionsWindows::TearDown();
+        g_pCurrentPool = m_previousPool;
     }
     CSong* m_song = nullptr;
+    CVGlobal* m_previousPool = nullptr;
 };
 
 TEST_F(ClassicWithSong, CancelAfterFactoryDefaultsRestoresOnlyTheFolders) {
