@@ -15,6 +15,7 @@
 #include "model/PerformanceSwitches.h"
 #include "model/Preferences.h"
 #include "model/PreferencesDefaults.h"
+#include "tests/app/FailingFile.h"
 #include "tests/app/OptionsFixture.h"
 #include "util/Registry.h"
 
@@ -292,6 +293,22 @@ TEST_F(OptionsPages, RestoreFactorySettingsLoadsTheDefaultPerformanceFile) {
     RestoreFactorySettings();
     EXPECT_EQ(g_pPerformance->m_fillMax, 33);
     EXPECT_EQ(g_PerformanceSwitches.fillMax, 33);
+}
+
+TEST_F(OptionsPages, ApplyWhoseWritesFailKeepsBothPreviousFiles) {
+    const std::string prefs = g_szPrefsPath, performance = m_dir + "Drivers\\Default.pfm";
+    WriteText(prefs, "previous preferences");
+    WriteText(performance, "previous performance");
+    CRecordingOptionsTab page;
+    page.Fields().postTime = 300;
+    {
+        FailingStores failing(CFileException::diskFull, 10);
+        page.StoreSettings();
+        SaveOptionSettings();
+    }
+    EXPECT_EQ(FileText(prefs), "previous preferences");
+    EXPECT_EQ(FileText(performance), "previous performance");
+    EXPECT_EQ(m_boxes.size(), 2u);
 }
 
 TEST_F(OptionsPages, DirectoriesAllTracksSetsEveryDeckAndOneDeckOnlyItself) {

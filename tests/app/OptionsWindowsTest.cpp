@@ -400,3 +400,67 @@ TEST_F(OptionsWindows, ClassicUpFromADriveRootIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sheet as a caller of the class library runs it: its own object, its
+// result read, run again.
+class SheetUse : public OptionsWindows {};
+
+TEST_F(SheetUse, ResultNamesTheButtonThatClosedTheSheetAndTheSheetRunsAgain) {
+    COptionsTabbedDialog sheet(kSheetCaption, nullptr);
+    INT_PTR okUnchanged = 0, cancelAfterApply = 0;
+    WithWindow(kSheetCaption, [&](HWND window) { Press(window, PSBTN_OK); },
+               [&] { okUnchanged = sheet.DoModal(); });
+    WithWindow(
+        kSheetCaption,
+        [&](HWND window) {
+            ShowPage(window, 3);
+            SetDlgItemTextA(CurrentPage(window), IDC_SILENCE_POST, "300");
+            Press(window, PSBTN_APPLYNOW);
+            Press(window, PSBTN_CANCEL);
+        },
+        [&] { cancelAfterApply = sheet.DoModal(); });
+    EXPECT_EQ(okUnchanged, IDOK);
+    EXPECT_EQ(cancelAfterApply, IDCANCEL);
+    // What Apply saved stays saved.
+    EXPECT_DOUBLE_EQ(g_pPerformance->m_silencePostTime, 0.3);
+}
+
+TEST_F(SheetUse, RefusedFieldKeepsThePageInFrontAndStoresNothing) {
+    g_pPerformance->m_gainTargetLevel = -40;
+    bool stillOpen = false;
+    int activeAfterOk = -1;
+    WithWindow(
+        kSheetCaption,
+        [&](HWND sheet) {
+            ShowPage(sheet, 3);
+            SetDlgItemTextA(CurrentPage(sheet), IDC_GAIN_TARGET, "-91");
+            Press(sheet, PSBTN_OK);
+            stillOpen = IsWindow(sheet) && IsWindowVisible(sheet);
+            activeAfterOk = ActivePage(sheet);
+            // Another page cannot be reached either.
+            ShowPage(sheet, 0);
+            if (ActivePage(sheet) != 3) activeAfterOk = ActivePage(sheet);
+            Press(sheet, PSBTN_CANCEL);
+        },
+        [] { ShowOptions(); });
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(activeAfterOk, 3);
+    EXPECT_DOUBLE_EQ(g_pPerformance->m_gainTargetLevel, -40);
+    EXPECT_FALSE(DriversFileExists("Default.pfm"));
+    ASSERT_FALSE(m_boxes.empty());
+    EXPECT_EQ(m_boxes[0], "Please enter an integer between -90 and 0.");
+}
+
+TEST_F(SheetUse, PagesNeverShownAreNotApplied) {
+    g_pPreferences->m_scratchSettingsFile = "Mine.scratch";
+    // The Sound Card page would store its list's selection (none here).
+    g_pPerformance->m_outputDevice = 3;
+    g_PerformanceSwitches.outputDevice = 3;
+    WithWindow(kSheetCaption, [&](HWND sheet) { Press(sheet, PSBTN_OK); }, [] { ShowOptions(); });
+    EXPECT_STREQ(g_pPreferences->m_scratchSettingsFile, "Mine.scratch");
+    EXPECT_EQ(g_PerformanceSwitches.outputDevice, 3);
+}
+
+}  // namespace
