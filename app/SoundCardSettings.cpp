@@ -85,7 +85,8 @@ void StoreCorrectedSoundCardValues(const TypedSoundCardValues& typed, CPerforman
     settings.m_fillMax = (int)maximum;
     settings.m_fillNormal = (int)normal;
     settings.m_fillMin = (int)minimum;
-    settings.m_editorFill = (int)Clamp(typed.editorFill, 1, 0x7FFFFFFF);
+    // The engine keeps the editor fill in 16 bits; more would wrap, to 0 at 65536.
+    settings.m_editorFill = (int)Clamp(typed.editorFill, 1, 0xFFFF);
     settings.m_maxVoices = (BYTE)Clamp(typed.voices, 1, 128);
 }
 

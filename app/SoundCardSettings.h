@@ -6,8 +6,8 @@
 class CPerformance;
 
 // Latencies, editor fill and voices as typed, put into their ranges:
-// maximum 1..64, normal 1..maximum, minimum 1..normal, editor fill at
-// least 1, voices 1..128.
+// maximum 1..64, normal 1..maximum, minimum 1..normal, editor fill
+// 1..65535 (what the engine holds), voices 1..128.
 struct TypedSoundCardValues {
     long long minimum, normal, maximum, editorFill, voices;
 };

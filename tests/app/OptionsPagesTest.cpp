@@ -203,6 +203,9 @@ TEST_F(OptionsPages, SoundCardDialogCorrectsInsteadOfRefusing) {
         {{4, 8, 12, 0, 0}, 4, 8, 12, 1, 1},
         {{0, 0, 0, -5, 200}, 1, 1, 1, 1, 128},
         {{3, 3, 3, 20, 300}, 3, 3, 3, 20, 128},
+        // The engine holds the editor fill in 16 bits: no entry may wrap to 0.
+        {{3, 3, 3, 65536, 48}, 3, 3, 3, 65535, 48},
+        {{3, 3, 3, 4294967296LL, 48}, 3, 3, 3, 65535, 48},
     };
     for (const Case& c : cases) {
         CPerformance settings;
@@ -212,6 +215,8 @@ TEST_F(OptionsPages, SoundCardDialogCorrectsInsteadOfRefusing) {
         EXPECT_EQ(settings.m_fillMax, c.maximum);
         EXPECT_EQ(settings.m_editorFill, c.editorFill);
         EXPECT_EQ(settings.m_maxVoices, c.voices);
+        settings.ApplyToEngine();
+        EXPECT_EQ(g_PerformanceSwitches.editorFill, c.editorFill) << c.typed.editorFill;
     }
 }
 
