@@ -62,17 +62,19 @@ void CSoundCardOptionsTab::ReadFieldsFrom(const CPerformance& settings) {
 }
 
 void CSoundCardOptionsTab::DoDataExchange(CDataExchange* pDX) {
+    // Every count starts at 1: no output block is no sound (the DirectSound
+    // pump and the Editing Studio's fill then write nothing).
     DDX_Text(pDX, IDC_PAGE_MIN_LATENCY, m_fields.minLatency);
-    DDV_MinMaxUInt(pDX, m_fields.minLatency, 0, 100);
+    DDV_MinMaxUInt(pDX, m_fields.minLatency, 1, 100);
     DDX_Text(pDX, IDC_PAGE_NORMAL_LATENCY, m_fields.normalLatency);
-    DDV_MinMaxUInt(pDX, m_fields.normalLatency, 0, 100);
+    DDV_MinMaxUInt(pDX, m_fields.normalLatency, 1, 100);
     DDX_Text(pDX, IDC_PAGE_MAX_LATENCY, m_fields.maxLatency);
-    DDV_MinMaxUInt(pDX, m_fields.maxLatency, 0, 100);
+    DDV_MinMaxUInt(pDX, m_fields.maxLatency, 1, 100);
     // The voice count is one byte and the mixer needs at least one voice.
     DDX_Text(pDX, IDC_PAGE_MAX_VOICES, m_fields.maxVoices);
     DDV_MinMaxUInt(pDX, m_fields.maxVoices, 1, 255);
     DDX_Text(pDX, IDC_EDITOR_FILL, m_fields.editorFill);
-    DDV_MinMaxUInt(pDX, m_fields.editorFill, 0, 500);
+    DDV_MinMaxUInt(pDX, m_fields.editorFill, 1, 500);
 }
 
 BOOL CSoundCardOptionsTab::OnInitDialog() {

@@ -4,6 +4,7 @@
 #include "app/StudioGlobals.h"
 #include "mfc/BoxSeam.h"
 #include "model/Performance.h"
+#include "model/PerformanceSwitches.h"
 #include "model/Preferences.h"
 #include "model/PreferencesDefaults.h"
 #include "tests/support/TestPaths.h"
@@ -34,6 +35,8 @@ void OptionsFixture::SetUp() {
     g_PreferenceDefaults.SetContentRoot("C:\\Start Root");
     g_pPreferences = new CPreferences;
     g_pPerformance = new CPerformance;
+    // The engine's copy of them as fresh, whatever an earlier test applied.
+    g_PerformanceSwitches = PerformanceSwitches();
     g_bHaveSong = TRUE;
     SetMessageBoxHook([this](HWND, const char* text, const char*, UINT) {
         m_boxes.push_back(text ? text : "");

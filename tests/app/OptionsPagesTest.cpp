@@ -163,12 +163,28 @@ TEST_F(PageRanges, RecordingRangesRefuseWithTheStandardMessage) {
 TEST_F(PageRanges, SoundCardVoicesAreOneTo255) {
     Check<CSoundCardOptionsTab>(IDD_SOUND_CARD_OPTIONS,
                                 {{IDC_PAGE_MAX_VOICES, "0", false},
+                                 {IDC_PAGE_MAX_VOICES, "", false},
+                                 {IDC_PAGE_MAX_VOICES, "-1", false},
+                                 {IDC_PAGE_MAX_VOICES, "4294967297", false},
                                  {IDC_PAGE_MAX_VOICES, "1", true},
                                  {IDC_PAGE_MAX_VOICES, "255", true},
                                  {IDC_PAGE_MAX_VOICES, "256", false},
                                  {IDC_PAGE_MAX_LATENCY, "101", false},
                                  {IDC_EDITOR_FILL, "500", true},
                                  {IDC_EDITOR_FILL, "501", false}});
+}
+
+// No output block at all is no sound: the DirectSound pump writes nothing
+// with a minimum latency of 0, the Editing Studio nothing with a fill of 0.
+TEST_F(PageRanges, SoundCardLatenciesAndEditorFillStartAtOne) {
+    Check<CSoundCardOptionsTab>(IDD_SOUND_CARD_OPTIONS,
+                                {{IDC_PAGE_MIN_LATENCY, "0", false},
+                                 {IDC_PAGE_MIN_LATENCY, "1", true},
+                                 {IDC_PAGE_NORMAL_LATENCY, "0", false},
+                                 {IDC_PAGE_MAX_LATENCY, "0", false},
+                                 {IDC_PAGE_MAX_LATENCY, "100", true},
+                                 {IDC_EDITOR_FILL, "0", false},
+                                 {IDC_EDITOR_FILL, "1", true}});
 }
 
 TEST_F(OptionsPages, SoundCardFactoryTableByOutputTypePageAgainstDialog) {
