@@ -54,7 +54,10 @@ void CopyPreferencesToSong() {
 }
 
 int LaunchProgram(const char* program) {
-    if (::WinExec(program, SW_SHOW) >= 32) return 1;
+    // Quoted, so a path with spaces names one program ("C:\Program
+    // Files\x.exe" would otherwise start C:\Program.exe when there is one).
+    const CString quoted = program[0] == '"' ? CString(program) : "\"" + CString(program) + "\"";
+    if (::WinExec(quoted, SW_SHOW) >= 32) return 1;
     CString format;
     format.LoadString(IDS_LAUNCH_FAILED);
     CString text;

@@ -20,7 +20,7 @@ CString PerformanceSettingsPath(const char* folderName, const char* name);
 CString RegisteredContentRoot();
 // The current song's own copy of the preferences takes the global ones.
 void CopyPreferencesToSong();
-// Starts program with WinExec; 1 on success. On failure shows the "could not
+// Starts program (a program path, quoted here) with WinExec; 1 on success. On failure shows the "could not
 // launch" text with the program's path.
 int LaunchProgram(const char* program);
 // Dialog 173 naming path; always 0.

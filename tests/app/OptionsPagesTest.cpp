@@ -332,6 +332,23 @@ TEST_F(OptionsPages, ApplyWhoseWritesFailKeepsBothPreviousFiles) {
     EXPECT_EQ(m_boxes.size(), 2u);
 }
 
+// A program path with a space is one program: "Sound Editor.exe" must not
+// start "Sound.exe" with "Editor.exe" as its argument.
+TEST_F(OptionsPages, LaunchingAProgramWithASpaceStartsThatProgramOnly) {
+    char system[MAX_PATH] = "";
+    ASSERT_GT(GetSystemDirectoryA(system, MAX_PATH), 0u);
+    const std::string decoy = m_dir + "Sound.exe";
+    ASSERT_TRUE(CopyFileA((std::string(system) + "\\hostname.exe").c_str(), decoy.c_str(), FALSE));
+    const std::string program = m_dir + "Sound Editor.exe";
+    EXPECT_EQ(LaunchProgram(program.c_str()), 0);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], "Could not launch the following application:\n\n" + program);
+    // The program itself still starts.
+    EXPECT_EQ(LaunchProgram(decoy.c_str()), 1);
+    Sleep(200);
+    DeleteFileA(decoy.c_str());
+}
+
 TEST_F(OptionsPages, DirectoriesAllTracksSetsEveryDeckAndOneDeckOnlyItself) {
     CDirectoriesTab page;
     EXPECT_EQ(page.Fields().target, 16);
