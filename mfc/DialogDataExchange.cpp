@@ -4,6 +4,7 @@
 #include "mfc/Dialog.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -128,7 +129,8 @@ void DDX_Text(CDataExchange* pDX, int controlId, double& value) {
     char* end = nullptr;
     double number = std::strtod(start, &end);
     while (end && (*end == ' ' || *end == '\t')) ++end;
-    if (end == start || !end || *end != '\0') Refuse(pDX, "Please enter a number.");
+    // "nan", "inf" and overflows read as no finite number: no field holds them.
+    if (end == start || !end || *end != '\0' || !std::isfinite(number)) Refuse(pDX, "Please enter a number.");
     value = number;
 }
 

@@ -43,6 +43,7 @@ void DDX_Text(CDataExchange* pDX, int controlId, int& value);
 void DDX_Text(CDataExchange* pDX, int controlId, long& value);
 void DDX_Text(CDataExchange* pDX, int controlId, UINT& value);
 void DDX_Text(CDataExchange* pDX, int controlId, short& value);
+// A double must be finite.
 void DDX_Text(CDataExchange* pDX, int controlId, double& value);
 // Range checks after a DDX_Text of the same field (saving only): a value
 // outside min..max is refused with the platform's standard message.

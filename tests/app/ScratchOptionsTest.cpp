@@ -9,6 +9,7 @@
 #include "tests/app/OptionsFixture.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,32 @@ TEST_F(ScratchOptions, SettingsTheControllerCannotUseLeaveItWorking) {
     EXPECT_TRUE(dialog.StoreToController());
     EXPECT_EQ(g_ScratchController.GetSettings().bufferTicks, 960);
     EXPECT_DOUBLE_EQ(g_ScratchController.GetSettings().filterRate, 0.9);
+}
+
+// The filter rate as typed: a number, or refused with the standard message;
+// a text that reads as no finite number is no number.
+TEST_F(ScratchOptions, FilterRateTextIsAFiniteNumberOrRefused) {
+    const struct {
+        const char* text;
+        bool accepted;
+    } cases[] = {{"0.9", true}, {" 0.25 ", true}, {"nan", false}, {"inf", false},
+                 {"1e999", false}, {"abc", false}, {"", false}};
+    for (const auto& c : cases) {
+        CScratchSettingsDialog dialog;
+        dialog.LoadFromController();
+        ASSERT_TRUE(dialog.Create(IDD_SCRATCH_SETTINGS));
+        SetDlgItemTextA(dialog.GetSafeHwnd(), 1010, c.text);
+        m_boxes.clear();
+        EXPECT_EQ(dialog.UpdateData(TRUE) != FALSE, c.accepted) << c.text;
+        if (c.accepted) {
+            EXPECT_TRUE(m_boxes.empty()) << c.text;
+            EXPECT_DOUBLE_EQ(dialog.Fields().filterRate, std::strtod(c.text, nullptr));
+        } else {
+            ASSERT_EQ(m_boxes.size(), 1u) << c.text;
+            EXPECT_EQ(m_boxes[0], "Please enter a number.");
+        }
+        dialog.DestroyWindow();
+    }
 }
 
 }  // namespace
