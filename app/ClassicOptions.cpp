@@ -80,14 +80,21 @@ void SelectCurrentDrive(HWND dialog) {
         }
 }
 
+// The current folder always closes with a backslash: entries are appended
+// to it, and without one a listing would show the folder's own entry in
+// its parent (the factory folders and the folder picker give none).
+CString AsFolder(const CString& folder) {
+    return folder.IsEmpty() || folder.Right(1) == "\\" ? folder : folder + "\\";
+}
+
 // Lists folder, or names it in the prompt and lists fallback instead.
 void ShowFolder(HWND dialog, const CString& folder, const CString& fallback) {
-    if (ListFolder(dialog, folder)) {
-        g_classic.folder = folder;
+    if (ListFolder(dialog, AsFolder(folder))) {
+        g_classic.folder = AsFolder(folder);
     } else {
         ShowMissingDirectoryPrompt(folder);
-        g_classic.folder = fallback;
-        ListFolder(dialog, fallback);
+        g_classic.folder = AsFolder(fallback);
+        ListFolder(dialog, g_classic.folder);
     }
     SelectCurrentDrive(dialog);
 }

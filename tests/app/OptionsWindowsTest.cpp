@@ -403,6 +403,32 @@ TEST_F(OptionsWindows, ClassicUpFromADriveRootIsRefused) {
 
 namespace {
 
+// A folder kept without its closing backslash (as the factory preferences
+// and the folder picker give it) is still a folder: a subfolder opens in it.
+TEST_F(OptionsWindows, ClassicSubfolderOfAFolderWithoutClosingBackslash) {
+    const std::string mixes = m_dir + "Mixes";
+    CreateDirectoryA(mixes.c_str(), nullptr);
+    CreateDirectoryA((mixes + "\\Sub").c_str(), nullptr);
+    g_pPreferences->m_folders[17] = mixes.c_str();
+    std::string shown;
+    WithWindow(
+        "Korvel Studio Options",
+        [&](HWND dialog) {
+            HWND list = GetDlgItem(dialog, 1041);
+            const LRESULT sub = SendMessageA(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)"[Sub]");
+            SendMessageA(list, LB_SETCURSEL, sub, 0);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1041, LBN_DBLCLK), (LPARAM)list);
+            char text[MAX_PATH] = "";
+            GetDlgItemTextA(dialog, 1043, text, sizeof text);
+            shown = text;
+            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+        },
+        [] { RunClassicOptionsDialog(); });
+    EXPECT_TRUE(m_boxes.empty()) << (m_boxes.empty() ? "" : m_boxes[0]);
+    EXPECT_STREQ(g_pPreferences->m_folders[17], (mixes + "\\Sub\\").c_str());
+    EXPECT_NE(shown.find("Sub"), std::string::npos) << shown;
+}
+
 // The sheet as a caller of the class library runs it: its own object, its
 // result read, run again.
 class SheetUse : public OptionsWindows {};
