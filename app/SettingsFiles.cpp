@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/EffectPresets.h"
+#include "app/OptionsSettings.h"
 #include "app/ShellDocuments.h"
 #include "app/StoreBeside.h"
 #include "app/StudioGlobals.h"
@@ -111,9 +112,8 @@ void LoadPreferences()
 {
     CFile file;
     if (!FileExistsOnDrive(g_szPrefsPath)) {
-        // The factory settings: the class's defaults and drivers\Default.pfm.
-        g_pPreferences->SetDefaults();
-        ReadPerformanceFile();
+        RestoreFactorySettings();
+        g_pPreferences->ApplyPlaybackOptions();
     } else if (!file.Open(g_szPrefsPath, CFile::modeRead | CFile::shareDenyWrite)) {
         ReadPerformanceFile();
     } else if (!ReadSettings(file, *g_pPreferences)) {

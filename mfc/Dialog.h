@@ -51,9 +51,12 @@ protected:
     // Any other message; TRUE when handled (a dialog procedure's answer).
     virtual INT_PTR OnDialogMessage(UINT, WPARAM, LPARAM) { return FALSE; }
 
+    // The dialog procedure every dialog of this library runs on (a property
+    // page hands its object in as the WM_INITDIALOG parameter too).
+    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
 private:
     HWND OwnerWindow() const;
-    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     UINT m_templateId;
     CWnd* m_parent = nullptr;
     HWND m_owner = nullptr;

@@ -1,6 +1,13 @@
 #include "mfc/DialogDataExchange.h"
 
+#include "mfc/BoxSeam.h"
 #include "mfc/Dialog.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 void CDataExchange::Fail() {
     if (m_lastControl) ::SetFocus(m_lastControl);
@@ -30,13 +37,6 @@ void DDX_Text(CDataExchange* pDX, int controlId, CString& value) {
     value.ReleaseBuffer();
 }
 
-void DDX_Check(CDataExchange* pDX, int controlId, int& value) {
-    HWND item = pDX->PrepareCtrl(controlId);
-    if (!item) pDX->Fail();
-    if (pDX->m_bSaveAndValidate) value = ::SendMessageA(item, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
-    else ::SendMessageA(item, BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
 void DDX_CBIndex(CDataExchange* pDX, int controlId, int& index) {
     HWND item = pDX->PrepareCtrl(controlId);
     if (!item) pDX->Fail();
@@ -58,4 +58,115 @@ void DDX_Radio(CDataExchange* pDX, int controlId, int& value) {
             ::SendMessageA(button, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
         }
     }
+}
+
+namespace {
+
+// The standard refusal: an exclamation box over the dialog, then the pass
+// ends with the field's control in focus.
+[[noreturn]] void Refuse(CDataExchange* pDX, const char* text) {
+    HWND dialog = pDX->m_pDlgWnd->GetSafeHwnd();
+    HWND top = dialog ? ::GetAncestor(dialog, GA_ROOT) : nullptr;
+    char caption[260] = "";
+    if (top) ::GetWindowTextA(top, caption, sizeof caption);
+    ShowMessageBox(dialog, text, caption, MB_OK | MB_ICONEXCLAMATION);
+    pDX->Fail();
+}
+
+CString ControlText(HWND item) {
+    CString text;
+    int length = ::GetWindowTextLengthA(item);
+    ::GetWindowTextA(item, text.GetBuffer(length + 1), length + 1);
+    text.ReleaseBuffer();
+    return text;
+}
+
+// The whole text as a whole number (leading and trailing blanks allowed).
+bool ParseWhole(const CString& text, long long& number, bool allowSign) {
+    const char* start = text.GetString();
+    while (*start == ' ' || *start == '\t') ++start;
+    if (!allowSign && *start == '-') return false;
+    char* end = nullptr;
+    errno = 0;
+    number = std::strtoll(start, &end, 10);
+    if (end == start || errno == ERANGE) return false;
+    while (*end == ' ' || *end == '\t') ++end;
+    return *end == '\0';
+}
+
+template <class Number>
+void ExchangeWhole(CDataExchange* pDX, int controlId, Number& value, long long low, long long high,
+                   bool allowSign, const char* refusal) {
+    HWND item = pDX->PrepareCtrl(controlId);
+    if (!item) pDX->Fail();
+    if (!pDX->m_bSaveAndValidate) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%lld", (long long)value);
+        ::SetWindowTextA(item, text);
+        return;
+    }
+    long long number = 0;
+    if (!ParseWhole(ControlText(item), number, allowSign) || number < low || number > high) Refuse(pDX, refusal);
+    value = (Number)number;
+}
+
+}  // namespace
+
+void DDX_Check(CDataExchange* pDX, int controlId, int& value) {
+    HWND item = pDX->PrepareCtrl(controlId);
+    if (!item) pDX->Fail();
+    if (pDX->m_bSaveAndValidate) {
+        value = (int)::SendMessageA(item, BM_GETCHECK, 0, 0);
+        return;
+    }
+    ::SendMessageA(item, BM_SETCHECK, value >= 0 && value <= 2 ? value : 0, 0);
+}
+
+void DDX_Text(CDataExchange* pDX, int controlId, int& value) {
+    ExchangeWhole(pDX, controlId, value, INT32_MIN, INT32_MAX, true, "Please enter an integer.");
+}
+
+void DDX_Text(CDataExchange* pDX, int controlId, long& value) {
+    ExchangeWhole(pDX, controlId, value, INT32_MIN, INT32_MAX, true, "Please enter an integer.");
+}
+
+void DDX_Text(CDataExchange* pDX, int controlId, UINT& value) {
+    ExchangeWhole(pDX, controlId, value, 0, UINT32_MAX, false, "Please enter a positive integer.");
+}
+
+void DDX_Text(CDataExchange* pDX, int controlId, short& value) {
+    ExchangeWhole(pDX, controlId, value, INT16_MIN, INT16_MAX, true, "Please enter an integer.");
+}
+
+void DDX_Text(CDataExchange* pDX, int controlId, double& value) {
+    HWND item = pDX->PrepareCtrl(controlId);
+    if (!item) pDX->Fail();
+    if (!pDX->m_bSaveAndValidate) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.15g", value);
+        ::SetWindowTextA(item, text);
+        return;
+    }
+    CString text = ControlText(item);
+    const char* start = text.GetString();
+    char* end = nullptr;
+    double number = std::strtod(start, &end);
+    while (end && (*end == ' ' || *end == '\t')) ++end;
+    // "nan", "inf" and overflows read as no finite number: no field holds them.
+    if (end == start || !end || *end != '\0' || !std::isfinite(number)) Refuse(pDX, "Please enter a number.");
+    value = number;
+}
+
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minValue, int maxValue) {
+    if (!pDX->m_bSaveAndValidate || (value >= minValue && value <= maxValue)) return;
+    char text[96];
+    std::snprintf(text, sizeof text, "Please enter an integer between %d and %d.", minValue, maxValue);
+    Refuse(pDX, text);
+}
+
+void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minValue, UINT maxValue) {
+    if (!pDX->m_bSaveAndValidate || (value >= minValue && value <= maxValue)) return;
+    char text[96];
+    std::snprintf(text, sizeof text, "Please enter a positive integer between %u and %u.", minValue, maxValue);
+    Refuse(pDX, text);
 }
