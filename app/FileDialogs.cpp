@@ -43,6 +43,7 @@ int RunRealDialog(const FileDialogRequest& request, FileDialogChoice& choice)
     ofn.Flags = request.flags;
     ofn.lpstrDefExt = request.defaultExt.IsEmpty() ? nullptr : request.defaultExt.GetString();
     ofn.lpfnHook = request.hook;
+    ofn.lCustData = request.customData;
     ofn.lpTemplateName = request.templateId ? MAKEINTRESOURCEA(request.templateId) : nullptr;
     const BOOL ok = request.save ? ::GetSaveFileNameA(&ofn) : ::GetOpenFileNameA(&ofn);
     if (!ok) return 0;

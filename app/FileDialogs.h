@@ -20,6 +20,7 @@ struct FileDialogRequest {
     DWORD flags = 0;
     UINT templateId = 0;    // a template appended to the dialog (OFN_ENABLETEMPLATE)
     LPOFNHOOKPROC hook = nullptr;
+    LPARAM customData = 0;  // handed to the hook with WM_INITDIALOG
 };
 
 struct FileDialogChoice {

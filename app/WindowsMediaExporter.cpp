@@ -44,7 +44,7 @@ void ReleaseInto(T*& object) {
 
 template <class Fn>
 Fn RuntimeEntry(const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(g_hRuntime, name)));
+    return (Fn)(void (*)())::GetProcAddress(g_hRuntime, name);
 }
 
 // An entry point's result, failing when the runtime lacks the entry.

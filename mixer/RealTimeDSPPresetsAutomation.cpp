@@ -122,7 +122,11 @@ void CRealTimeDSPPresets::StartPlayback(DWORD from) {
     m_currentTriple.time = kNothingMorePlays;
 }
 
-void CRealTimeDSPPresets::PlaybackTick() { PlayXY(Now() - m_startTime); }
+// An export replays the moves by its own clock (PlayXY), not the wall's.
+void CRealTimeDSPPresets::PlaybackTick() {
+    if (g_pSynth && g_pSynth->IsExporting()) return;
+    PlayXY(Now() - m_startTime);
+}
 
 void CRealTimeDSPPresets::PlayXY(DWORD elapsed) {
     if (m_pMain->GetSize() < 3) return;

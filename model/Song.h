@@ -148,6 +148,10 @@ public:
     void StopNow();
     BOOL IsClockRunning() const { return m_playing && !m_waitForTrigger; }
     BOOL IsPlaying() const { return m_playing; }
+    // While an export renders the song offline, only the exporter steps it:
+    // Update does nothing.
+    void SetExporting(BOOL exporting) { m_exporting = exporting; }
+    BOOL IsExporting() const { return m_exporting; }
     BOOL IsWaitingForTrigger() const { return m_waitForTrigger; }
     void SeekSession(DWORD tick);
 
@@ -272,6 +276,7 @@ public:
     int m_tempoIsDefault = 1;
     int m_divisionTaken = 0;
     int m_playing = 0;
+    int m_exporting = 0;
     SHORT m_modeBits = 0;
     int m_waitForTrigger = 0;
     int m_modified = 0;

@@ -300,7 +300,7 @@ void CSong::RestartClock()
 
 void CSong::Update()
 {
-    if (!m_playing || m_suspended)
+    if (!m_playing || m_suspended || m_exporting)
         return;
     if (g_SongServices.lockWindowsKey)
         g_SongServices.lockWindowsKey();
