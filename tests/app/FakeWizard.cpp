@@ -4,6 +4,7 @@
 //     begin | name | path | hasperf
 //     export WPARAM TEXT     (TEXT with "\t" for tabs)
 //     update MODE FILE
+//     idle                   (waits ten seconds and ends)
 //   FakeWizard.exe [/switch]  as the studio restarts it: writes its command
 //                             line to launched.txt beside itself and ends
 #include "farsend/StudioLink.h"
@@ -84,7 +85,9 @@ int main(int argc, char** argv) {
     const HWND studio = (HWND)(INT_PTR)std::strtoll(argv[2], nullptr, 10);
     const std::string action = argv[3];
     const HWND host = MakeHost();
-    if (action == "begin") {
+    if (action == "idle") {
+        ::Sleep(10000);
+    } else if (action == "begin") {
         std::fprintf(out, "%ld\n", (long)Send(studio, kMsgBeginFarsend, 0, (LPARAM)host));
     } else if (action == "name" || action == "path") {
         const HWND text = CreateTextWindow("unchanged");
