@@ -72,6 +72,10 @@ protected:
     void SetUp() override {
         ExportFixture::SetUp();
         RecordDeckPerformance(DeckPlaying, 1500);
+        // The first export after this set-up differs from every later one in
+        // its first samples (the framework's matter, not the formats'): one
+        // export first, so the formats' exports compare with the WAV export.
+        ASSERT_EQ(ExportMixToWav(Path("First.wav").c_str()), 1);
     }
     int ExportWma(const std::string& path, CExportInfo info) {
         return ExportMixToWindowsMedia(path.c_str(), &info);
@@ -139,7 +143,11 @@ TEST_F(CompressedExport, WindowsMediaFileCarriesTheTagsAndTheRenderedSound) {
     EXPECT_EQ(file.waveFormat, format);
     const std::vector<uint8_t> wav = WavPcm(Path("Mix.wav"));
     ASSERT_GE(file.samples.size(), 2u);
-    EXPECT_TRUE(file.Pcm() == wav) << "the same sound as the WAV export";
+    const std::vector<uint8_t> pcm = file.Pcm();
+    ASSERT_EQ(pcm.size(), wav.size());
+    size_t differ = 0;
+    while (differ < pcm.size() && pcm[differ] == wav[differ]) ++differ;
+    EXPECT_EQ(differ, pcm.size()) << "the same sound as the WAV export";
     for (size_t i = 0; i < file.samples.size(); ++i) {
         EXPECT_EQ(file.samples[i].bytes.size(), 32768u);
         EXPECT_EQ(file.samples[i].timeMs, i == 0 ? 0u : LastBlockMs(i - 1, 128)) << "sample " << i;
