@@ -51,6 +51,19 @@ struct Session {
     void Note(const std::string& line) { header.push_back(line); }
     void Note(const char* what, unsigned long value) { Note(std::string(what) + ": " + std::to_string(value)); }
     void Note(const char* what, const char* text) { Note(std::string(what) + ": " + (text ? text : "")); }
+    // An operation setting a value: it fails when the test switch says so,
+    // else the value is noted for the header.
+    HRESULT Set(const char* what, unsigned long value) {
+        if (Fails(what)) return E_FAIL;
+        Note(what, value);
+        return S_OK;
+    }
+    HRESULT Set(const char* what, const char* text) {
+        if (!text) return E_POINTER;
+        if (Fails(what)) return E_FAIL;
+        Note(what, text);
+        return S_OK;
+    }
 };
 using SessionPtr = std::shared_ptr<Session>;
 
@@ -172,11 +185,7 @@ public:
     HRESULT STDMETHODCALLTYPE SetChannels(ULONG channels) override { return Set("Input channels", channels); }
 
 private:
-    HRESULT Set(const char* what, ULONG value) {
-        if (Fails(what)) return E_FAIL;
-        m_session->Note(what, value);
-        return S_OK;
-    }
+    HRESULT Set(const char* what, ULONG value) { return m_session->Set(what, value); }
     SessionPtr m_session;
 };
 
@@ -276,17 +285,8 @@ public:
     HRESULT STDMETHODCALLTYPE SetSwitch24(ULONG v) override { return Number("Clip 24", v); }
 
 private:
-    HRESULT Number(const char* what, ULONG value) {
-        if (Fails(what)) return E_FAIL;
-        m_session->Note(what, value);
-        return S_OK;
-    }
-    HRESULT Text(const char* what, const char* text) {
-        if (!text) return E_POINTER;
-        if (Fails(what)) return E_FAIL;
-        m_session->Note(what, text);
-        return S_OK;
-    }
+    HRESULT Number(const char* what, ULONG value) { return m_session->Set(what, value); }
+    HRESULT Text(const char* what, const char* text) { return m_session->Set(what, text); }
     SessionPtr m_session;
 };
 
@@ -303,11 +303,7 @@ public:
     HRESULT STDMETHODCALLTYPE SetSetting9(ULONG value) override { return Number("Target setting 9", value); }
 
 private:
-    HRESULT Number(const char* what, ULONG value) {
-        if (Fails(what)) return E_FAIL;
-        m_session->Note(what, value);
-        return S_OK;
-    }
+    HRESULT Number(const char* what, ULONG value) { return m_session->Set(what, value); }
     SessionPtr m_session;
 };
 
@@ -377,11 +373,7 @@ private:
         *out = made;
         return S_OK;
     }
-    HRESULT Number(const char* what, ULONG value) {
-        if (Fails(what)) return E_FAIL;
-        m_session->Note(what, value);
-        return S_OK;
-    }
+    HRESULT Number(const char* what, ULONG value) { return m_session->Set(what, value); }
     SessionPtr m_session;
 };
 
@@ -409,4 +401,4 @@ extern "C" HRESULT STDMETHODCALLTYPE RMACreateRMBuildEngine(IEngine** engine) {
 }
 
 // Objects of this library not yet released (a test's check).
-extern "C" LONG WINAPI RmbeStandInLiveObjects() { return LiveObjects(); }
+extern "C" __declspec(dllexport) LONG WINAPI RmbeStandInLiveObjects() { return LiveObjects(); }

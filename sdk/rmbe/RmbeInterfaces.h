@@ -146,7 +146,7 @@ struct IMediaSample : IUnknown {
 
 // The engine library's two entry points.
 #ifdef RMBE_LIBRARY
-#define RMBE_API
+#define RMBE_API __declspec(dllexport)
 #else
 #define RMBE_API __declspec(dllimport)
 #endif

@@ -8,6 +8,8 @@
 
 #include "app/ExportInfo.h"
 #include "app/ExportMix.h"
+#include "app/MixDocuments.h"
+#include "app/StudioGlobals.h"
 #include "app/RealAudioExporter.h"
 #include "app/WindowsMediaExporter.h"
 #include "common/PathNames.h"
@@ -311,6 +313,29 @@ TEST(EngineSearchPath, BlockBytes) {
     BuildEngineSearchPath(longFolder.c_str(), block);
     EXPECT_EQ(block[2046], 0);
     EXPECT_EQ(block[2047], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo mix of the installation, exported through both runtimes: both
+// files read back hold the same sound, about a minute of it.
+TEST_F(CompressedExport, TheDemoMixExportsThroughBothRuntimes) {
+    g_bGraphicsLoaded = TRUE;
+    ASSERT_EQ(LoadMixFile("Z:" VELMARO_DEMO_MIX), 1);
+    g_bGraphicsLoaded = FALSE;
+    ASSERT_EQ(ExportWma(Path("Demo.wma"), Info("Demo Mix", "Velmaro", "", 0)), 1);
+    ASSERT_EQ(ExportRm(Path("Demo.rm"), Info("Demo Mix", "Velmaro", "", 1)), 1);
+    const AsfContents wma = ReadAsf(ReadFileBytes(Path("Demo.wma")));
+    const RmbeContents rm = ReadRmbe(ReadFileBytes(Path("Demo.rm")));
+    const std::vector<uint8_t> pcm = wma.Pcm();
+    EXPECT_TRUE(pcm == rm.Pcm());
+    EXPECT_GT(pcm.size(), 176400u * 45) << "most of a minute";
+    EXPECT_GT(wma.duration, 450000000u);
+    size_t loud = 0;
+    for (size_t i = 0; i + 1 < pcm.size(); i += 2) loud += std::abs((int16_t)(pcm[i] | pcm[i + 1] << 8)) > 1000;
+    EXPECT_GT(loud, pcm.size() / 20) << "the mix sounds";
 }
 
 }  // namespace
