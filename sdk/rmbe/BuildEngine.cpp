@@ -379,7 +379,7 @@ private:
 
 }  // namespace
 
-extern "C" HRESULT STDMETHODCALLTYPE SetDLLAccessPath(const char* paths) {
+extern "C" HRESULT SetDLLAccessPath(const char* paths) {
     if (!paths) return E_POINTER;
     std::vector<std::string> entries;
     // Entries up to the empty one, never beyond the block's 2,048 bytes.
@@ -392,7 +392,7 @@ extern "C" HRESULT STDMETHODCALLTYPE SetDLLAccessPath(const char* paths) {
     return S_OK;
 }
 
-extern "C" HRESULT STDMETHODCALLTYPE RMACreateRMBuildEngine(IEngine** engine) {
+extern "C" HRESULT RMACreateRMBuildEngine(IEngine** engine) {
     if (!engine) return E_POINTER;
     *engine = nullptr;
     if (Fails("RMACreateRMBuildEngine")) return E_FAIL;

@@ -150,9 +150,10 @@ struct IMediaSample : IUnknown {
 #else
 #define RMBE_API __declspec(dllimport)
 #endif
+// Plain C calls, so their exported names are the same in both builds.
 extern "C" {
 // The folders of the engine's components: zero-terminated "name=folder"
 // entries ended by an empty one.
-RMBE_API HRESULT STDMETHODCALLTYPE SetDLLAccessPath(const char* paths);
-RMBE_API HRESULT STDMETHODCALLTYPE RMACreateRMBuildEngine(rmbe::IEngine** engine);
+RMBE_API HRESULT SetDLLAccessPath(const char* paths);
+RMBE_API HRESULT RMACreateRMBuildEngine(rmbe::IEngine** engine);
 }
