@@ -401,4 +401,4 @@ extern "C" HRESULT RMACreateRMBuildEngine(IEngine** engine) {
 }
 
 // Objects of this library not yet released (a test's check).
-extern "C" __declspec(dllexport) LONG WINAPI RmbeStandInLiveObjects() { return LiveObjects(); }
+extern "C" __declspec(dllexport) LONG RmbeStandInLiveObjects() { return LiveObjects(); }

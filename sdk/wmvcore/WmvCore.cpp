@@ -359,7 +359,7 @@ extern "C" HRESULT WINAPI WMCreateWriterPriv(IWMWriter** out) {
 }
 
 // Objects of this library not yet released (a test's check).
-extern "C" LONG WINAPI WmvStandInLiveObjects() { return LiveObjects(); }
+extern "C" LONG WmvStandInLiveObjects() { return LiveObjects(); }
 
 // "fail=load" keeps the library from loading, as on a system without it.
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) { return reason != DLL_PROCESS_ATTACH || !Fails("load"); }

@@ -35,7 +35,7 @@ private:
 };
 
 LONG LiveObjects(const char* library, const char* entry) {
-    using Fn = LONG(WINAPI*)();
+    using Fn = LONG (*)();
     const HMODULE module = ::GetModuleHandleA(library);
     const Fn live = module ? (Fn)(void (*)())::GetProcAddress(module, entry) : nullptr;
     return live ? live() : -1;
