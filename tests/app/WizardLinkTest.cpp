@@ -188,19 +188,21 @@ TEST_F(WizardLink, ExportRequestsAsATable) {
 // An updated wizard: shut-down-now during the send, the copy retried while
 // the installed one is locked, then the new one started with its mode.
 TEST_F(WizardLink, AnUpdatedWizardReplacesTheInstalledOne) {
-    const std::string root = Path("Install");
-    ::CreateDirectoryA(root.c_str(), nullptr);
-    ::CreateDirectoryA((root + "\\Drivers").c_str(), nullptr);
     SetProductKeyName("Velmaro Link Test");
-    WriteProductRegistryString("5.0", "AppVersion", (root + "\\VelmaroLimited.exe").c_str());
-    const std::string installed = root + "\\Drivers\\Farsend.exe";
-    const std::string launched = root + "\\Drivers\\launched.txt";
     const struct {
         int mode;
         const char* tail;
     } cases[] = {{1, "\" /radio"}, {2, "\" /myharbrel"}, {0, "\" "}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
+        // An installation of its own for each case: no program file is
+        // written over just after it ran.
+        const std::string root = Path(("Install" + std::to_string(c.mode)).c_str());
+        ::CreateDirectoryA(root.c_str(), nullptr);
+        ::CreateDirectoryA((root + "\\Drivers").c_str(), nullptr);
+        WriteProductRegistryString("5.0", "AppVersion", (root + "\\VelmaroLimited.exe").c_str());
+        const std::string installed = root + "\\Drivers\\Farsend.exe";
+        const std::string launched = root + "\\Drivers\\launched.txt";
         const std::string update = Path("Update.exe");
         ASSERT_TRUE(::CopyFileA(FakeWizard().c_str(), update.c_str(), FALSE));
         ::DeleteFileA(launched.c_str());
