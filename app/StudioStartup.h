@@ -32,6 +32,10 @@ struct StartupEnvironment {
 StartupEnvironment& GetStartupEnvironment();
 
 constexpr const char* kStudioCaption = "Korvel Velmaro (Free Version)";
-constexpr DWORD kMainPoolBytes = 786432 + 262144 + 131072 + 64536;
+// The main pool holds the settings objects and every sprite made at start-up:
+// the skin's, and since the FX and Editing Studios make their screens then
+// too, theirs (each sprite carries its palette tables: about 2 KB).
+constexpr DWORD kRoomScreenSpriteBytes = 2u << 20;
+constexpr DWORD kMainPoolBytes = 786432 + 262144 + 131072 + 64536 + kRoomScreenSpriteBytes;
 constexpr DWORD kSplashMinimumMs = 2500;
 constexpr int kMinimumMemoryMB = 15;

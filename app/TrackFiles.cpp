@@ -86,6 +86,7 @@ CTrk* BuildFromSoundFile(const char* path, int flags, float& tempo, float soundF
 {
     PoolRestore pool;
     CTrk* track = new CTrk;
+    if (!track) return nullptr;
     if (flags) track->UseSharedPool();
     int result;
     if (soundFileTempo == 0.0f) {
@@ -151,6 +152,7 @@ CTrk* LoadTrackFile(const char* path)
     PoolRestore pool;
     if (HasExtension(path, "wav")) {
         CTrk* track = new CTrk;
+        if (!track) return nullptr;
         if (track->CreateFromWave(path, 4, 1) == 0) return track;
         track->DeleteContents();
         delete track;
@@ -159,6 +161,7 @@ CTrk* LoadTrackFile(const char* path)
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return nullptr;
     CTrk* track = new CTrk;
+    if (!track) return nullptr;
     UINT failure = 0;
     {
         CArchive ar(&file, CArchive::load, 4096);

@@ -132,8 +132,9 @@ int CScratchController::LoadScratchSound(SHORT deck, const char* path, float tem
     const int side = deck == 1 ? 1 : 0;
     if (!path)
         return 0;
+    // Tracks come from the current pool, which may have no room.
     std::unique_ptr<CTrk> track(new CTrk);
-    if (track->CreateFromWaveAtTempo(path, tempo, 0) != 0)
+    if (!track || track->CreateFromWaveAtTempo(path, tempo, 0) != 0)
         return 0;
     return FillSoundBuffers(side, track->GetSample(0));
 }

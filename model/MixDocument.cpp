@@ -222,6 +222,7 @@ void CSong::SerializeDeck(CArchive& ar, int deck, WORD version)
         CString found;
         if (version > 99) {
             track = new CTrk;
+            if (!track) AfxThrowMemoryException();
             try {
                 track->Serialize(ar);
             } catch (...) {

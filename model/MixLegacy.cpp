@@ -161,6 +161,7 @@ CTrk* BuildTrack(CSong& song, CDirectionTrack* direction, CTrack* pattern, const
                  const LegacyKeyMap& map, SampleOwners& owners)
 {
     CTrk* track = new CTrk;
+    if (!track) AfxThrowMemoryException();
     track->UseSharedPool();
     track->TakeParts(direction, pattern);
     track->SetTempo(song.m_tempo);

@@ -97,6 +97,7 @@ CTrk* CreateFxWorkingCopy()
     if (room.baseTrack) return room.baseTrack->Clone();
     g_pCurrentTrack = EmptyPlaceholder();
     CTrk* track = new CTrk;
+    if (!track) return nullptr;
     track->UseSharedPool();
     if (track->CreateEmpty(0) != 0) {
         delete track;

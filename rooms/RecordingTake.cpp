@@ -245,7 +245,7 @@ bool LoadTakeOntoDeck()
     {
         WaitCursor wait;
         track = new CTrk;
-        if (track->CreateFromWaveAtTempo(recorder.savedPath.c_str(), tempo, 1) != 0) {
+        if (!track || track->CreateFromWaveAtTempo(recorder.savedPath.c_str(), tempo, 1) != 0) {
             delete track;
             track = nullptr;
         } else {

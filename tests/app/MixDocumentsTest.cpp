@@ -15,6 +15,7 @@
 #include "tests/app/FailingFile.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/app/TestTracks.h"
+#include "tests/support/OwnWindows.h"
 #include "tests/support/TestPaths.h"
 #include "util/ResStrings.h"
 
@@ -273,7 +274,7 @@ TEST_F(MixDocuments, CopySoundsPutsTheTrackFilesBesideTheMix)
     EXPECT_TRUE(m_boxes.empty());
     EXPECT_NE(FileText(MixPath("Copied.trk")), "<missing>");
     EXPECT_TRUE(FileText(MixPath("Copied.trk")) == FileText(source + "\\Copied.trk"));
-    EXPECT_FALSE(::FindWindowA(nullptr, "Save Tracks with Mix File"));  // the progress window is gone
+    EXPECT_FALSE(testsupport::FindOwnWindow("Save Tracks with Mix File"));  // the progress window is gone
 }
 
 // A track already beside the mix, named another way (here its short name),

@@ -39,6 +39,9 @@ void StartupFixture::SetUp()
     g_servicesInstalled = 0;
     m_root = testsupport::ScratchDir("studio-root");
     SetProductKeyName(kStudioCaption);
+    const char* const kAbsent = "\x01absent";
+    m_previousPath = ReadProductRegistryString("Path", "", kAbsent).GetString();
+    m_hadPath = m_previousPath != kAbsent;
     ASSERT_TRUE(WriteProductRegistryString("Path", "", m_root.c_str()));
     SetMessageBoxHook([this](HWND, const char* text, const char*, UINT) {
         m_boxes.push_back(text ? text : "");
@@ -67,6 +70,12 @@ void StartupFixture::TearDown()
     SetDirectSoundCreate(nullptr);
     ClearBoxHooks();
     ::SetCurrentDirectoryA(GetAppFolder());
+    if (m_hadPath)
+        WriteProductRegistryString("Path", "", m_previousPath.c_str());
+    else if (HKEY key; ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, ProductKeyPath("Path"), 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+        ::RegDeleteValueA(key, "");
+        ::RegCloseKey(key);
+    }
 }
 
 int StartupFixture::Start(bool mainPoolHeld)

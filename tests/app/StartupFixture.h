@@ -30,6 +30,10 @@ protected:
     static bool SynthExistedForServices();
 
     std::string m_root;
+    // The product key's "Path" before the test pointed it at m_root: the
+    // installed studio tried later in the same prefix reads it.
+    bool m_hadPath = false;
+    std::string m_previousPath;
     std::vector<std::string> m_boxes;
     int m_answer = IDOK;
     std::deque<DWORD> m_clock;

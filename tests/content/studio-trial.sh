@@ -25,6 +25,10 @@ trap 'cp "$saved" "$HOME/.asoundrc"; rm -f "$saved"' EXIT
 wine_env_sound "$capture"
 
 loader="$(wine_loader_for "$bits")"
+# The installation names its folder in the product key, as the installer does;
+# a test run before this one may have left another there.
+"$loader" reg add 'HKLM\Software\Korvel Technologies, Inc.\Korvel Velmaro (Free Version)\Path' /ve \
+    /d "$(windows "$build/studio")" /f </dev/null >/dev/null 2>&1 || true
 "$loader" reg add 'HKCU\Software\Wine\AppDefaults\VelmaroLimited.exe\Direct3D' /v renderer /d gdi /f \
     </dev/null >/dev/null 2>&1 || true
 "$loader" "$trial" "$(windows "$build/studio/Velmaro/VelmaroLimited.exe")" \

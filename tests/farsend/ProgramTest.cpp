@@ -138,12 +138,15 @@ protected:
             std::istringstream in(ReadText(dir + "\\messages.log"));
             for (std::string line; std::getline(in, line);) {
                 if (line.rfind("started the wizard ", 0) != 0) continue;
-                if (HANDLE wizard = OpenProcess(PROCESS_TERMINATE, FALSE, (DWORD)atol(line.c_str() + 19))) {
+                if (HANDLE wizard = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, (DWORD)atol(line.c_str() + 19))) {
                     TerminateProcess(wizard, 1);
+                    WaitForSingleObject(wizard, 10000);
                     CloseHandle(wizard);
                 }
             }
+            // Gone before the next run looks for the studio's window.
             TerminateProcess(studio, 1);
+            WaitForSingleObject(studio, 10000);
         }
         CloseHandle(studio);
         studio = nullptr;

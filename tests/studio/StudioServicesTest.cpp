@@ -29,6 +29,7 @@
 #include "app/MainWindow.h"
 #include "mfc/BoxSeam.h"
 #include "render/GraphicDD.h"
+#include "tests/support/OwnWindows.h"
 #include "util/USBController.h"
 #endif
 
@@ -185,7 +186,7 @@ TEST(StudioServicesTest, TracksCopyUnderTheSaveTracksDialog)
     };
     const auto open = [&] {
         std::unique_ptr<SaveTracksProgressView> view = g_SongServices.openSaveTracksProgress();
-        HWND dialog = FindWindowA(nullptr, "Save Tracks with Mix File");
+        HWND dialog = testsupport::FindOwnWindow("Save Tracks with Mix File");
         EXPECT_NE(view, nullptr);
         EXPECT_NE(dialog, nullptr);
         return std::make_pair(std::move(view), dialog);

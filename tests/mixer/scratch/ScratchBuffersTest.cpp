@@ -246,6 +246,22 @@ TEST_F(ScratchBuffersTest, ATempoChangeReloadsThePreferencesDefaultSounds)
     std::remove(right.c_str());
 }
 
+TEST_F(ScratchBuffersTest, ASoundWithNoPoolToHoldItsTrackIsRefusedAndTheSoundsStay)
+{
+    const std::string left = ::testing::TempDir() + "scratch-nopool.wav";
+    ASSERT_EQ(MakeSample(std::vector<SHORT>(20000, 5000))->WriteWav(left.c_str()), 0);
+    ASSERT_EQ(g_ScratchController.AllocateBuffers(120.0f), 0);
+    ASSERT_EQ(g_ScratchController.LoadScratchSound(0, left.c_str(), 120.0f), 1);
+    // Before start-up has made a pool current, a track cannot be made.
+    CVGlobal* previous = g_pCurrentPool;
+    g_pCurrentPool = nullptr;
+    EXPECT_EQ(g_ScratchController.LoadScratchSound(1, left.c_str(), 120.0f), 0);
+    g_pCurrentPool = previous;
+    EXPECT_EQ(g_ScratchController.GetBuffer(0, 0, true)[100], 5000);
+    g_ScratchController.SetFactoryDefaults();
+    std::remove(left.c_str());
+}
+
 TEST_F(ScratchBuffersTest, DumpWritesEachDecksForwardLeftBuffer)
 {
     Allocate();
