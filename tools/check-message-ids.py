@@ -106,11 +106,21 @@ def top_level_index(text, ch):
     return -1
 
 
+def encloses(text):
+    """True when the "(" that starts text is closed by its last character."""
+    depth = 0
+    for i, c in enumerate(text):
+        depth += (c == "(") - (c == ")")
+        if depth == 0:
+            return i == len(text) - 1
+    return False
+
+
 def id_choices(argument):
     """The id expressions an argument picks from: both sides of a ?: choice.
     A choice inside brackets (part of a sum, say) is computed at run time."""
     argument = argument.strip()
-    while re.fullmatch(r"\((.*)\)", argument) and top_level_index(argument[1:-1], ")") == -1:
+    while argument.startswith("(") and encloses(argument):
         argument = argument[1:-1].strip()
     question = top_level_index(argument, "?")
     if question >= 0:
