@@ -74,9 +74,10 @@ protected:
     void SetUp() override {
         ExportFixture::SetUp();
         RecordDeckPerformance(DeckPlaying, 1500);
-        // The first export after this set-up differs from every later one in
-        // its first samples (the framework's matter, not the formats'): one
-        // export first, so the formats' exports compare with the WAV export.
+        // The performance above sets no volume at its start (a recorded one
+        // does), so the first export plays at the deck's initial volume and
+        // every later one at the 80 the performance ended on: one export
+        // first, so the formats' exports compare with the WAV export.
         ASSERT_EQ(ExportMixToWav(Path("First.wav").c_str()), 1);
     }
     int ExportWma(const std::string& path, CExportInfo info) {
@@ -334,9 +335,9 @@ TEST_F(DemoMixExport, ExportsThroughBothRuntimes) {
     const AsfContents wma = ReadAsf(ReadFileBytes(Path("Demo.wma")));
     const RmbeContents rm = ReadRmbe(ReadFileBytes(Path("Demo.rm")));
     const std::vector<uint8_t> pcm = wma.Pcm();
-    // The same length; the first export after a load differs from later ones
-    // in its first samples (the framework's matter), so the bytes are
-    // compared with the WAV export in the tests above, not here.
+    // The same length; two exports of the demo mix differ from each other
+    // from their first samples on (each one, not only the first), so the
+    // bytes are compared with the WAV export in the tests above, not here.
     EXPECT_EQ(pcm.size(), rm.Pcm().size());
     EXPECT_GT(pcm.size(), 176400u * 45) << "most of a minute";
     EXPECT_GT(wma.duration, 450000000u);
