@@ -149,6 +149,9 @@ int CExporter::BeginRender()
     m_song->m_modeBits = kModePlayBack;
     if (m_showProgress) BeginStatusAnimation(LoadResString(static_cast<UINT>(m_progressTextId)));
     MixerInitRealTimeDSP();
+    // The effects start from silence: nothing that sounded before the export
+    // (an echo's tail, what the idle chain built up) is rendered into it.
+    MixerSetPreset(static_cast<short>(g_pDSPPresets ? g_pDSPPresets->GetCurrentIndex() : 0));
     if (g_pDSPPresets) {
         g_pDSPPresets->SetTempo(m_song->GetTempo());
         g_pDSPPresets->ApplyCurrent();

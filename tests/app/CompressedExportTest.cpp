@@ -325,6 +325,23 @@ namespace {
 // about a minute of it.
 class DemoMixExport : public ExportFixture {};
 
+// The demo mix's effect chain runs (on its idle input) while nothing plays,
+// and its echoes and delays keep what they last held: each export starts
+// them from silence, so nothing of what ran before is rendered into it.
+TEST_F(DemoMixExport, EachExportStartsFromSilentEffects) {
+    g_bGraphicsLoaded = TRUE;
+    ASSERT_EQ(LoadMixFile("Z:" VELMARO_DEMO_MIX), 1);
+    g_bGraphicsLoaded = FALSE;
+    for (const char* name : {"One.wav", "Two.wav", "Three.wav"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(ExportMixToWav(Path(name).c_str()), 1);
+        const std::vector<uint8_t> pcm = WavPcm(Path(name));
+        ASSERT_GE(pcm.size(), 16u);
+        // The mix begins before its first note sounds: the idle chain's 1.
+        for (size_t i = 0; i < 8; ++i) EXPECT_LE(std::abs((int16_t)(pcm[2 * i] | pcm[2 * i + 1] << 8)), 1) << i;
+    }
+}
+
 TEST_F(DemoMixExport, ExportsThroughBothRuntimes) {
     g_bGraphicsLoaded = TRUE;
     ASSERT_EQ(LoadMixFile("Z:" VELMARO_DEMO_MIX), 1);
@@ -335,9 +352,9 @@ TEST_F(DemoMixExport, ExportsThroughBothRuntimes) {
     const AsfContents wma = ReadAsf(ReadFileBytes(Path("Demo.wma")));
     const RmbeContents rm = ReadRmbe(ReadFileBytes(Path("Demo.rm")));
     const std::vector<uint8_t> pcm = wma.Pcm();
-    // The same length; two exports of the demo mix differ from each other
-    // from their first samples on (each one, not only the first), so the
-    // bytes are compared with the WAV export in the tests above, not here.
+    // The same length; two exports of the demo mix still differ from each
+    // other by a step of 1 here and there, so the bytes are compared with
+    // the WAV export in the tests above, not here.
     EXPECT_EQ(pcm.size(), rm.Pcm().size());
     EXPECT_GT(pcm.size(), 176400u * 45) << "most of a minute";
     EXPECT_GT(wma.duration, 450000000u);
