@@ -77,16 +77,40 @@ void AcceptUpdatedWizard(HWND window, WPARAM mode, LPARAM textWindow) {
     ::SetTimer(window, kWizardReplaceTimer, kWizardReplaceMs, nullptr);
 }
 
+// The studio's window, put away while the wizard ran, at the front again.
+void BringStudioBack(HWND window) {
+    ::EnableWindow(window, TRUE);
+    ::ShowWindow(window, SW_SHOW);
+    ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ::SetActiveWindow(window);
+    ::SetForegroundWindow(window);
+}
+
+// True when the downloaded wizard is not there (any more): no later tick
+// could copy it.
+bool UpdateGone(const CString& path) {
+    if (::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME;
+}
+
 // Copies the new wizard over the installed one; while it is locked the
-// next tick tries again.
+// next tick tries again. A download that has gone is given up: the
+// installed wizard starts again instead.
 void ReplaceWizard(HWND window) {
-    if (!CopyFileTo(g_szWizardUpdatePath, GetFarsendPath())) return;
+    // A tick with no update waiting (a stray timer message) does nothing.
+    if (g_szWizardUpdatePath.IsEmpty()) {
+        ::KillTimer(window, kWizardReplaceTimer);
+        return;
+    }
+    const bool gone = UpdateGone(g_szWizardUpdatePath);
+    if (!gone && !CopyFileTo(g_szWizardUpdatePath, GetFarsendPath())) return;
     ::KillTimer(window, kWizardReplaceTimer);
     ::KillTimer(window, kWizardWatchTimer);
-    ForceDeleteFile(g_szWizardUpdatePath);
+    if (!gone) ForceDeleteFile(g_szWizardUpdatePath);
     g_hWizardHostWnd = nullptr;
     ForgetWizardProcess();
-    LaunchUploadWizard(g_nWizardRelaunchMode);
+    if (!LaunchUploadWizard(g_nWizardRelaunchMode)) BringStudioBack(window);
     g_nWizardRelaunchMode = -1;
     g_szWizardUpdatePath.Empty();
 }
@@ -94,11 +118,7 @@ void ReplaceWizard(HWND window) {
 void WatchWizard(HWND window) {
     if (!WizardEnded()) return;
     ::KillTimer(window, kWizardWatchTimer);
-    ::EnableWindow(window, TRUE);
-    ::ShowWindow(window, SW_SHOW);
-    ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    ::SetActiveWindow(window);
-    ::SetForegroundWindow(window);
+    BringStudioBack(window);
     ForgetWizardProcess();
 }
 

@@ -236,6 +236,39 @@ TEST_F(WizardLink, AnUpdatedWizardReplacesTheInstalledOne) {
     ::SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Korvel Technologies, Inc.\\Velmaro Link Test");
 }
 
+// An update whose download has gone by the time of the copy: the studio
+// gives it up at the next tick (no retrying for ever) and starts the
+// installed wizard again in the mode asked for; a stray tick with no update
+// waiting starts nothing.
+TEST_F(WizardLink, AMissingUpdateBringsBackTheInstalledWizard) {
+    SetProductKeyName("Velmaro Link Test");
+    const std::string root = Path("Install");
+    ::CreateDirectoryA(root.c_str(), nullptr);
+    ::CreateDirectoryA((root + "\\Drivers").c_str(), nullptr);
+    WriteProductRegistryString("5.0", "AppVersion", (root + "\\VelmaroLimited.exe").c_str());
+    const std::string installed = root + "\\Drivers\\Farsend.exe";
+    const std::string launched = root + "\\Drivers\\launched.txt";
+    ASSERT_TRUE(::CopyFileA(FakeWizard().c_str(), installed.c_str(), FALSE));
+    const std::vector<unsigned char> before = ReadFileBytes(installed);
+
+    ::SendMessageA(m_studio, WM_TIMER, kWizardReplaceTimer, 0);
+    EXPECT_EQ(g_hWizardProcess, nullptr) << "a stray tick starts nothing";
+
+    EXPECT_EQ(Run("update 1 \"" + Path("Gone.exe") + "\""), (std::vector<std::string>{"1", "1"}));
+    ::SendMessageA(m_studio, WM_TIMER, kWizardReplaceTimer, 0);
+    EXPECT_TRUE(g_szWizardUpdatePath.IsEmpty());
+    EXPECT_EQ(g_nWizardRelaunchMode, -1);
+    EXPECT_FALSE(::KillTimer(m_studio, kWizardReplaceTimer)) << "the copy is not tried again";
+    EXPECT_TRUE(ReadFileBytes(installed) == before);
+    ASSERT_NE(g_hWizardProcess, nullptr);
+    EXPECT_EQ(::WaitForSingleObject(g_hWizardProcess, 20000), WAIT_OBJECT_0);
+    std::ifstream in(launched);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_NE(line.find("Farsend.exe\" /radio"), std::string::npos) << line;
+    ::SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Korvel Technologies, Inc.\\Velmaro Link Test");
+}
+
 // The watch: while the wizard runs nothing happens; the first tick after it
 // ended gives the studio back its window at the front.
 TEST_F(WizardLink, TheStudioComesBackWhenTheWizardEnds) {
