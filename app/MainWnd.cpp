@@ -3,6 +3,7 @@
 #include "app/MainWnd.h"
 
 #include "app/StudioGlobals.h"
+#include "app/WizardLink.h"
 #include "model/Song.h"
 #include "rooms/RoomServices.h"
 #include "util/USBController.h"
@@ -53,6 +54,8 @@ LRESULT CMainWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     static const UINT heartbeat = ::RegisterWindowMessageA(kHeartbeatMessage);
     if (message == heartbeat) return kHeartbeatAnswer;
     const HWND window = m_hWnd;
+    LRESULT answer = 0;
+    if (HandleWizardMessage(window, message, wParam, lParam, &answer)) return answer;
     if (g_USBController.OnDriverMessage(message, wParam, lParam) && ::GetForegroundWindow() == window)
         RemapControllerEvent(window);
     MainWndProc(window, message, wParam, lParam);

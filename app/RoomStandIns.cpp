@@ -10,7 +10,6 @@ int g_nMixDrive = 0;
 int LoadTrackCommand(int) { return 0; }
 
 // The shell's services the Remixing Studio and the Control Room call: no
-// wizard, no folder questions and no content CD yet.
-int IsWizardProcessRunning() { return 0; }
+// folder questions and no content CD yet.
 int CheckDefaultTrackDirectory(int) { return 0; }
 char g_szCdFallbackFolders[4][MAX_PATH] = {};

@@ -69,6 +69,15 @@ function(velmaro_test name)
     if(T_FIXTURES)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${T_FIXTURES}")
     endif()
+    # The studio's shell imports the RealAudio engine at load time and binds
+    # the Windows Media runtime at its first export: both lie beside every
+    # Windows test program, as they lie beside the studio.
+    if(VELMARO_WINDOWS)
+        add_dependencies(${name} rmbe3260 WMVCore)
+        add_custom_command(TARGET ${name} POST_BUILD
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:rmbe3260> $<TARGET_FILE:WMVCore>
+                    $<TARGET_FILE_DIR:${name}>/)
+    endif()
 endfunction()
 
 # velmaro_test_drivers(<target>)

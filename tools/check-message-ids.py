@@ -93,11 +93,41 @@ def arguments(text, start):
     return None
 
 
+def top_level_index(text, ch):
+    """Where ch first occurs outside brackets in text, or -1."""
+    depth = 0
+    for i, c in enumerate(text):
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+        elif c == ch and depth == 0:
+            return i
+    return -1
+
+
+def encloses(text):
+    """True when the "(" that starts text is closed by its last character."""
+    depth = 0
+    for i, c in enumerate(text):
+        depth += (c == "(") - (c == ")")
+        if depth == 0:
+            return i == len(text) - 1
+    return False
+
+
 def id_choices(argument):
-    """The id expressions an argument picks from: both sides of a ?: choice."""
-    if "?" in argument:
-        _, choices = argument.split("?", 1)
-        return [c.strip() for c in choices.split(":")]
+    """The id expressions an argument picks from: both sides of a ?: choice.
+    A choice inside brackets (part of a sum, say) is computed at run time."""
+    argument = argument.strip()
+    while argument.startswith("(") and encloses(argument):
+        argument = argument[1:-1].strip()
+    question = top_level_index(argument, "?")
+    if question >= 0:
+        choices = argument[question + 1:]
+        colon = top_level_index(choices, ":")
+        if colon >= 0:
+            return [choices[:colon].strip(), choices[colon + 1:].strip()]
     return [argument]
 
 

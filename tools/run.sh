@@ -59,6 +59,11 @@ loader="$(wine_loader_for $bits)"
 "$loader" reg add 'HKCU\Software\Wine\AppDefaults\VelmaroLimited.exe\Direct3D' /v renderer /d gdi /f \
     </dev/null >/dev/null 2>&1 || true
 
+# The installation's record of the studio's path: the upload wizard's path
+# is taken from it, whatever the current folder.
+"$loader" reg add 'HKLM\Software\Korvel Technologies, Inc.\Korvel Velmaro (Free Version)\5.0' /v AppVersion \
+    /d "Z:$(printf '%s' "$studio" | tr / '\\')" /f </dev/null >/dev/null 2>&1 || true
+
 cd "$program" || exit 1
 if [ -z "${VELMARO_RUN_SCREENSHOT:-}" ]; then
     "$loader" "$studio" "$@"

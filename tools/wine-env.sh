@@ -8,7 +8,8 @@ wine_env_start() {
     local build="$1"
     export WINEPREFIX="$build/wineprefix"
     export WINEDEBUG="${WINEDEBUG:--all}"
-    export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+    # wmvcore: our own Windows Media runtime (beside the programs) before Wine's.
+    export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;wmvcore=n,b}"
     export HOME="$build/winehome"
     mkdir -p "$HOME"
     wine_env_sound "${VELMARO_SOUND:-null}"

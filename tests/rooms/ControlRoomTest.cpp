@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/EffectPresets.h"
+#include "app/UploadWizardProcess.h"
 #include "model/Song.h"
 #include "render/SongUI.h"
 #include "rooms/FxRoom.h"
@@ -106,7 +107,8 @@ TEST_F(ControlRoomTest, AnUnchangedMixQuitsWithoutAsking)
 
 TEST_F(ControlRoomTest, NothingRunsWhileTheUploadWizardRunsButThePaintWorks)
 {
-    Shell().wizardRunning = 1;
+    // The shell's own test: this process stands for the running wizard.
+    g_hWizardProcess = ::GetCurrentProcess();
     CSong* song = g_pSong;
     CtrlKey('N');
     CtrlKey('M');
@@ -119,6 +121,7 @@ TEST_F(ControlRoomTest, NothingRunsWhileTheUploadWizardRunsButThePaintWorks)
     UpdateWindow(m_window);
     EXPECT_EQ(g_pSongUI->m_room, kRoomControlRoom);
     EXPECT_TRUE(Shell().calls.empty());
+    g_hWizardProcess = nullptr;
 }
 
 }  // namespace

@@ -99,8 +99,6 @@ int ExportMix()
     return 1;
 }
 
-int IsWizardProcessRunning() { return roomtest::Shell().wizardRunning; }
-
 int CheckDefaultTrackDirectory(int)
 {
     Note("CheckDefaultTrackDirectory");

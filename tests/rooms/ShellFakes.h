@@ -23,7 +23,6 @@ struct ShellFakes {
     int loadTrackResult = 0;                // what LoadTrackCommand returns
     std::vector<std::string> scratchSettingsLoaded;
     int openMixResult = 0;                  // what OpenMix returns
-    int wizardRunning = 0;                  // IsWizardProcessRunning
     std::deque<int> folderCheckAnswers;     // CheckDefaultTrackDirectory answers (0 when empty)
     // The FX Studio's effect-file boxes: the paths they answer (Cancel when
     // empty), and the previews started (the track and its tempo).
