@@ -26,8 +26,7 @@ int g_nMixDrive = 0;
 int LoadTrackCommand(int) { return 0; }
 
 // The shell's services the Remixing Studio and the Control Room call: no
-// export, no wizard, no folder questions and no content CD yet.
+// export, no wizard and no content CD yet.
 int ExportMix() { return 0; }
 int IsWizardProcessRunning() { return 0; }
-int CheckDefaultTrackDirectory(int) { return 0; }
 char g_szCdFallbackFolders[4][MAX_PATH] = {};
