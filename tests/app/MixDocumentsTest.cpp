@@ -8,6 +8,8 @@
 #include "app/MixDocuments.h"
 #include "app/TrackFiles.h"
 #include "app/StudioGlobals.h"
+#include "app/TrackLoadingResources.h"
+#include "mfc/BoxSeam.h"
 #include "model/Preferences.h"
 #include "model/Song.h"
 #include "model/Trk.h"
@@ -229,6 +231,13 @@ TEST_F(MixDocuments, AMixWhoseTracksCannotBeSavedIsNotWrittenAndSaysSo)
 {
     InstallTrackFileServices();
     PutTrack();  // its file C:\Tracks\loop.trk does not exist
+    // Asked to supply the missing file, the user cancels.
+    int missingPrompts = 0;
+    SetDialogHook([&](UINT id, CDialog&) -> INT_PTR {
+        if (id != IDD_MISSING_TRACK_PROMPT) return kShowDialog;
+        ++missingPrompts;
+        return IDCANCEL;
+    });
     g_pSong->m_mixPath = MixPath("Kept.mix").c_str();
     enum Fault { TrackWriteFails, SourceMissing, TitleNotAFolder };
     const struct {
@@ -254,6 +263,7 @@ TEST_F(MixDocuments, AMixWhoseTracksCannotBeSavedIsNotWrittenAndSaysSo)
         EXPECT_EQ(g_pSong->m_modified, 1) << c.name;
         EXPECT_EQ(FileText(MixPath("Kept.mix")), "previous") << c.name;
     }
+    EXPECT_EQ(missingPrompts, 1);  // only the copy needs the source file
 }
 
 TEST_F(MixDocuments, CopySoundsPutsTheTrackFilesBesideTheMix)
