@@ -21,9 +21,8 @@ int EditorRoomProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return QuietRoom(w, m
 
 void PrepareEditorRoom() {}
 
-// The shell's track and document commands the Remixing Studio calls.
+// The shell's document globals the Remixing Studio reads.
 int g_nMixDrive = 0;
-int LoadTrackCommand(int) { return 0; }
 
 // The shell's services the Remixing Studio and the Control Room call: no
 // export, no wizard and no content CD yet.
