@@ -14,6 +14,7 @@
 #include "app/TrackLoadingResources.h"
 #include "app/TrackPreview.h"
 #include "app/WaveFileDescription.h"
+#include "app/WebLinks.h"
 #include "common/TransparentBitmap.h"
 #include "app/WaitCursor.h"
 #include "model/Preferences.h"
@@ -89,23 +90,6 @@ void DrawBitmapResource(HDC dc, int id, const RECT& area)
 }
 
 }  // namespace
-
-int IsWebLink(const char* text)
-{
-    const CString link(text ? text : "");
-    const CString lower = [&] {
-        CString copy = link;
-        copy.MakeLower();
-        return copy;
-    }();
-    for (const char* scheme : {"http://", "https://"}) {
-        const int length = static_cast<int>(std::strlen(scheme));
-        if (lower.Left(length) == scheme && link.GetLength() > length && link[length] != '/' &&
-            link.FindOneOf(" \t\r\n\"") < 0)
-            return 1;
-    }
-    return 0;
-}
 
 void SetLinkOpener(std::function<void(const char* link)> opener) { LinkOpener() = std::move(opener); }
 

@@ -92,8 +92,5 @@ int LoadTrackCommand(int doNotPlace);
 // The Copyrights dialog for a track's information.
 void ShowTrackCopyrights(HWND owner, const CTrackInfo& info);
 
-// 1 when text is an absolute http:// or https:// address: the only links a
-// track file may hand to the shell.
-int IsWebLink(const char* text);
 // Opens a link (tests record it instead).
 void SetLinkOpener(std::function<void(const char* link)> opener);
