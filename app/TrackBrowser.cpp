@@ -81,6 +81,17 @@ void DrawCentredText(HDC dc, const CString& text, RECT area, HFONT font, COLORRE
     ::SelectObject(dc, previous);
 }
 
+// The system dialog's file-name box: the edit of that id, else (newer
+// dialogs) the edit inside the file-name combo box.
+HWND FileNameBox(HWND dialog)
+{
+    if (HWND box = ::GetDlgItem(dialog, IDC_SYSTEM_FILE_NAME)) return box;
+    HWND combo = ::GetDlgItem(dialog, IDC_SYSTEM_FILE_NAME_COMBO);
+    if (!combo) return nullptr;
+    HWND edit = ::FindWindowExA(combo, nullptr, "Edit", nullptr);
+    return edit ? edit : combo;
+}
+
 void DrawBitmapResource(HDC dc, int id, const RECT& area)
 {
     HBITMAP bitmap = ::LoadBitmapA(g_hInstance, MAKEINTRESOURCEA(id));
@@ -246,12 +257,16 @@ void CTrackOpenDialog::OnInitDone()
     SetButtonIcon(m_panel, IDC_PANEL_STOP, IDI_PREVIEW_STOP);
     SetButtonIcon(m_panel, IDC_PANEL_COPYRIGHT, IDI_COPYRIGHT);
     m_hand = ::LoadCursorA(g_hInstance, MAKEINTRESOURCEA(IDC_LINK_HAND));
-    HWND fileName = ::GetDlgItem(dialog, IDC_SYSTEM_FILE_NAME);
-    if (!fileName) fileName = ::FindWindowExA(::FindWindowExA(dialog, nullptr, "ComboBoxEx32", nullptr), nullptr,
-                                              nullptr, nullptr);
+    HWND fileName = FileNameBox(dialog);
     if (fileName && !m_fileNameProc)
         m_fileNameProc = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrA(fileName, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FileNameBoxProc)));
+    // The system may have set the first name before the box was taken over.
+    if (fileName && m_firstNameSet) {
+        char text[MAX_PATH] = {};
+        ::GetWindowTextA(fileName, text, sizeof text);
+        OnFileNameSet(text);
+    }
     CenterWindowOnScreen(dialog);
 }
 

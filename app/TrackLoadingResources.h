@@ -43,6 +43,7 @@
 #define IDC_PANEL_LICENSE_LABEL 1467
 // The system dialog's own file-name box has the Play button's id.
 #define IDC_SYSTEM_FILE_NAME 1152
+#define IDC_SYSTEM_FILE_NAME_COMBO 1148
 
 // Copyrights.
 #define IDC_COPYRIGHT_PUBLISHING 1011
