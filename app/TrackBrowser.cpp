@@ -267,6 +267,8 @@ void CTrackOpenDialog::OnInitDone()
         ::GetWindowTextA(fileName, text, sizeof text);
         OnFileNameSet(text);
     }
+    // The system dialog's own painting must not cover what the panel draws.
+    ::SetWindowLongPtrA(dialog, GWL_STYLE, ::GetWindowLongPtrA(dialog, GWL_STYLE) | WS_CLIPCHILDREN);
     CenterWindowOnScreen(dialog);
 }
 

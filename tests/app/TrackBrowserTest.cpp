@@ -88,7 +88,7 @@ TEST_F(TrackBrowser, ShowsTheHighlightedTracksInformationAndLoadsItOnOk)
         });
         HWND panel = copyright ? GetParent(copyright) : nullptr;
         if (panel) {
-            RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
             Sleep(300);  // the repaint reaches the screen before the picture is taken
             pictured = KeepWindowPicture(dialog, "track_browser.png");
             // A click on the title opens the track's link.
