@@ -1,5 +1,7 @@
 #include "app/MixDocuments.h"
 
+#include "app/MissingTracks.h"
+
 #include <cstdio>
 
 #include "app/FileDialogs.h"
@@ -79,6 +81,7 @@ UINT ReadSong(CFile& file)
 {
     CArchive ar(&file, CArchive::load, kMixLoadBuffer);
     g_pSong->m_documentRead = 0;
+    g_bCancelAllMissingTracks = FALSE;  // each mix asks about its own missing tracks
     CVGlobal* previous = g_pCurrentPool;
     g_pCurrentPool = &g_SongPool;
     UINT failure = 0;
