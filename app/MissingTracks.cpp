@@ -219,8 +219,6 @@ int FindMissingTrack(const char* pathText, CString& found)
             g_fullSearchRequested = 0;
             if (FullDiskSearch(path, found)) return 1;
         }
-        // After "Cancel All" the rest of the mix is not asked about.
-        if (g_bCancelAllMissingTracks) break;
         const int answer = AskAboutMissingTrack(path);
         if (answer == 2) {
             found = g_PreferenceDefaults.contentRoot;

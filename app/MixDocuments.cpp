@@ -1,7 +1,5 @@
 #include "app/MixDocuments.h"
 
-#include "app/MissingTracks.h"
-
 #include <cstdio>
 
 #include "app/FileDialogs.h"
@@ -81,7 +79,6 @@ UINT ReadSong(CFile& file)
 {
     CArchive ar(&file, CArchive::load, kMixLoadBuffer);
     g_pSong->m_documentRead = 0;
-    g_bCancelAllMissingTracks = FALSE;  // each mix asks about its own missing tracks
     CVGlobal* previous = g_pCurrentPool;
     g_pCurrentPool = &g_SongPool;
     UINT failure = 0;

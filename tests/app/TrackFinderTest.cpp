@@ -207,10 +207,6 @@ TEST_F(MissingTrackTest, TriesThePathTheMixFolderTheTracksFolderTheListAndThenAs
     EXPECT_EQ(Find("Q:\\gone\\nowhere.trk"), "");
     EXPECT_TRUE(g_bCancelAllMissingTracks);
     EXPECT_EQ(m_alwaysFull, (std::vector<bool>{true, false, false}));  // the unticked box is kept
-    // The rest of the mix is searched for but not asked about.
-    EXPECT_EQ(Find("Q:\\gone\\elsewhere.trk"), "");
-    EXPECT_EQ(Find("Q:\\gone\\next.trk"), m_root + "Elsewhere\\next.trk");
-    EXPECT_EQ(m_dialogs, 3);
 }
 
 TEST_F(MissingTrackTest, ATrackFoundUnderTracksRemembersItsFolderAndTheTracksFolderFirst)
