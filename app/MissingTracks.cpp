@@ -211,6 +211,12 @@ int FindMissingTrack(const char* pathText, CString& found)
     const CString program = GetProgramFolder();
     if (!program.IsEmpty()) g_fullSearchDrive = program[0];
     if (QuickCandidates(path, found)) return 1;
+    // After "Cancel All" the rest of the mix is neither searched for nor
+    // asked about: the user has given up on its missing tracks.
+    if (g_bCancelAllMissingTracks) {
+        found.Empty();
+        return 0;
+    }
     PrepareTrackFinder();
     for (;;) {
         g_TrackFinder.ClearSearched();

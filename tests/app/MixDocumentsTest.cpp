@@ -6,6 +6,7 @@
 
 #include "app/FileDialogs.h"
 #include "app/MixDocuments.h"
+#include "app/MissingTracks.h"
 #include "app/TrackFiles.h"
 #include "app/StudioGlobals.h"
 #include "app/TrackLoadingResources.h"
@@ -85,6 +86,26 @@ TEST_F(MixDocuments, ASavedMixLoadsBackAsTheCurrentSong)
     EXPECT_EQ(LoadMixFile(MixPath("Party.mix").c_str()), 1);
     EXPECT_EQ(std::string(g_pSong->m_mixPath.GetString()), MixPath("Party.mix"));
     EXPECT_TRUE(m_boxes.empty());
+}
+
+// "Cancel All" in one mix's missing-track questions does not silence the
+// next mix: its missing track is asked about, and the answer is its own.
+TEST_F(MixDocuments, EachMixReadAsksAboutItsOwnMissingTracks)
+{
+    PutTrack();  // its file C:\Tracks\loop.trk does not exist
+    g_pSong->m_mixPath = MixPath("Missing.mix").c_str();
+    ASSERT_EQ(SaveMix(), 1);
+    InstallTrackFileServices();
+    int asked = 0;
+    SetDialogHook([&](UINT id, CDialog&) -> INT_PTR {
+        if (id != IDD_MISSING_TRACK_FILE) return kShowDialog;
+        ++asked;
+        return 0;  // Skip
+    });
+    g_bCancelAllMissingTracks = TRUE;  // left by the mix read before
+    LoadMixFile(MixPath("Missing.mix").c_str());
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(g_bCancelAllMissingTracks);
 }
 
 TEST_F(MixDocuments, AMixOpensSavesAndOpensAgainThroughOpenDocument)

@@ -207,6 +207,11 @@ TEST_F(MissingTrackTest, TriesThePathTheMixFolderTheTracksFolderTheListAndThenAs
     EXPECT_EQ(Find("Q:\\gone\\nowhere.trk"), "");
     EXPECT_TRUE(g_bCancelAllMissingTracks);
     EXPECT_EQ(m_alwaysFull, (std::vector<bool>{true, false, false}));  // the unticked box is kept
+    // The rest of that mix is not asked about, nor searched for; a track
+    // still where the mix says is still found.
+    EXPECT_EQ(Find("Q:\\gone\\next.trk"), "");
+    EXPECT_EQ(Find(m_root + "Tracks\\listed.trk"), m_root + "Tracks\\listed.trk");
+    EXPECT_EQ(m_dialogs, 3);
 }
 
 TEST_F(MissingTrackTest, ATrackFoundUnderTracksRemembersItsFolderAndTheTracksFolderFirst)
