@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/MainWindow.h"
 #include "app/TrackLoadingResources.h"
@@ -229,6 +230,13 @@ int CFileFinder::LoadPaths(const char* file)
     if (!in) return 0;
     char line[MAX_PATH + 2];
     while (std::fgets(line, sizeof line, in)) {
+        if (!std::strchr(line, '\n') && !std::feof(in)) {
+            // Longer than any folder: dropped whole, not cut into pieces.
+            int c;
+            while ((c = std::fgetc(in)) != EOF && c != '\n') {
+            }
+            continue;
+        }
         CString folder(line);
         folder.TrimRight("\r\n");
         if (!folder.IsEmpty()) AddDirectory(folder, 1);

@@ -66,6 +66,16 @@ TEST(FileFinder, ReadsAndWritesItsFolderListOneFolderALine)
     EXPECT_EQ(finder.SavePaths((dir + "no\\such\\folder\\out.txt").c_str()), 0);
 }
 
+TEST(FileFinder, AnOverLongLineInItsFolderListIsDroppedWhole)
+{
+    const std::string dir = Folder("finder_long_map");
+    std::ofstream(dir + "map.txt") << "C:\\" << std::string(700, 'x') << "\\\nC:\\Four\\\n";
+    CFileFinder finder;
+    ASSERT_EQ(finder.LoadPaths((dir + "map.txt").c_str()), 1);
+    ASSERT_EQ(finder.GetFolderCount(), 1);
+    EXPECT_STREQ(finder.GetFolder(0).GetString(), "C:\\Four\\");
+}
+
 TEST(FileFinder, FindsTheExactNameDepthFirstInListOrder)
 {
     const std::string dir = Folder("finder_search");

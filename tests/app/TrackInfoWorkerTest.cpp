@@ -130,6 +130,41 @@ TEST(TrackInfoWorker, DestroyingItDuringAReadReturns)
     EXPECT_TRUE(returned);
 }
 
+TEST(TrackInfoWorker, RequestsFromTwoThreadsEndWithARecordOfTheLastOne)
+{
+    Deliveries got;
+    {
+        CTrackInfoWorker worker(got.Sink(), SlowRead);
+        auto requester = [&](const std::string& prefix) {
+            for (int i = 0; i < 200; ++i) worker.Request(Record(prefix + std::to_string(i) + ".trk"));
+        };
+        std::thread first(requester, "a");
+        std::thread second(requester, "b");
+        first.join();
+        second.join();
+        worker.Request(Record("last.trk"));
+        ASSERT_TRUE(got.WaitFor("last.trk"));
+    }
+}
+
+TEST(TrackInfoWorker, DestroyingItWithARecordQueuedBehindAReadReturns)
+{
+    std::promise<void> started;
+    std::atomic<int> reads{0};
+    auto endless = [&](CTrackInfo&, const CTrackInfo::Cancelled& cancelled) {
+        if (reads++ == 0) started.set_value();
+        while (!cancelled()) std::this_thread::sleep_for(1ms);
+        return 0;
+    };
+    {
+        CTrackInfoWorker worker([](std::unique_ptr<CTrackInfo>) {}, endless);
+        worker.Request(Record("slow.trk"));
+        started.get_future().wait();
+        worker.Request(Record("queued.trk"));  // cancels the read; may or may not be started
+    }
+    EXPECT_GE(reads.load(), 1);
+}
+
 TEST(TrackInfoWorker, ANeverUsedWorkerClosesAtOnce)
 {
     CTrackInfoWorker worker([](std::unique_ptr<CTrackInfo>) {}, SlowRead);
