@@ -108,8 +108,8 @@ TEST_F(ExportMixCommand, NothingToExportShowsMessage52)
 }
 
 // The chosen name's extension picks the exporter: WAV files are written
-// (whatever the case of the extension), the compressed formats wait for
-// their exporters, ".sf2" goes back to the Control Room, a Track file is
+// (whatever the case of the extension), so are the compressed formats
+// through their runtimes, ".sf2" goes back to the Control Room, a Track file is
 // written and the mix reloaded, and any other name is refused with a word.
 TEST_F(ExportMixCommand, TheChosenExtensionPicksTheExporter)
 {
@@ -122,8 +122,8 @@ TEST_F(ExportMixCommand, TheChosenExtensionPicksTheExporter)
         const char* box;
     } cases[] = {{"a.wav", 1, true, nullptr},
                  {"b.WAV", 1, true, nullptr},
-                 {"c.rm", 1, false, nullptr},
-                 {"d.wma", 1, false, nullptr},
+                 {"c.rm", 1, true, nullptr},
+                 {"d.wma", 1, true, nullptr},
                  {"e.sf2", 1, false, nullptr},
                  {"g.mp3", 0, false, "Nothing was exported: the name must end in .wav, .rm, .wma or .trk."}};
     for (const auto& c : cases) {
