@@ -48,6 +48,37 @@ HWND WaitForMainWindow(const PROCESS_INFORMATION& process, DWORD ms)
     return nullptr;
 }
 
+BOOL CALLBACK AddChildText(HWND child, LPARAM param)
+{
+    char text[512] = {};
+    GetWindowTextA(child, text, sizeof text);
+    if (*text) *reinterpret_cast<std::string*>(param) += std::string(" \"") + text + "\"";
+    return TRUE;
+}
+
+BOOL CALLBACK DescribeWindow(HWND window, LPARAM param)
+{
+    auto* find = reinterpret_cast<std::pair<DWORD, std::string>*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid != find->first) return TRUE;
+    char caption[260] = {}, name[128] = {};
+    GetWindowTextA(window, caption, sizeof caption);
+    GetClassNameA(window, name, sizeof name);
+    find->second += std::string(" [") + name + " \"" + caption + "\"" + (IsWindowVisible(window) ? " visible" : "");
+    EnumChildWindows(window, AddChildText, reinterpret_cast<LPARAM>(&find->second));
+    find->second += "]";
+    return TRUE;
+}
+
+// The studio's top-level windows, to say what it was showing when it did not end.
+std::string StudioWindows(DWORD pid)
+{
+    std::pair<DWORD, std::string> find{pid, ""};
+    EnumWindows(DescribeWindow, reinterpret_cast<LPARAM>(&find));
+    return find.second;
+}
+
 std::string ReadText(const char* path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -70,8 +101,9 @@ TEST(StudioProgram, WmCloseShutsTheRunningStudioDownInOrder)
 
     ASSERT_TRUE(PostMessageA(window, WM_CLOSE, 0, 0));
     const bool ended = WaitForStudio(studio, 30000);
+    const std::string shown = ended ? "" : StudioWindows(studio.dwProcessId);
     const DWORD code = EndStudio(&studio);
-    ASSERT_TRUE(ended) << "the studio did not end after WM_CLOSE";
+    ASSERT_TRUE(ended) << "the studio did not end after WM_CLOSE; its windows:" << shown;
     EXPECT_EQ(code, 0u);
     EXPECT_FALSE(IsWindow(window));
     // Start-up ran to its end, then shutdown and the instance's release, in order.
