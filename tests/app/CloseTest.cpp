@@ -11,8 +11,10 @@
 #include "app/Requests.h"
 #include "app/StudioApp.h"
 #include "app/StudioStartup.h"
+#include "tests/app/ScopedContentRoot.h"
 #include "tests/app/StudioProcess.h"
 #include "util/Processes.h"
+#include "util/Registry.h"
 
 namespace {
 
@@ -90,8 +92,12 @@ std::string ReadText(const char* path)
 TEST(StudioProgram, WmCloseShutsTheRunningStudioDownInOrder)
 {
     ::DeleteFileA(kExitTracePath);
-    // The factory performance settings, as a fresh installation has them.
+    // The factory performance settings, as a fresh installation has them, and
+    // its content (the scratch settings among it) named in the product key.
     ::DeleteFileA((std::string(GetAppFolder()) + "drivers\\Default.pfm").c_str());
+    SetProductKeyName(kStudioCaption);
+    const ScopedContentRoot contentRoot("Z:" VELMARO_INSTALL_ROOT);
+    ASSERT_TRUE(contentRoot.Set());
 
     PROCESS_INFORMATION studio{};
     ASSERT_TRUE(StartStudio("", &studio));

@@ -39,10 +39,8 @@ void StartupFixture::SetUp()
     g_servicesInstalled = 0;
     m_root = testsupport::ScratchDir("studio-root");
     SetProductKeyName(kStudioCaption);
-    const char* const kAbsent = "\x01absent";
-    m_previousPath = ReadProductRegistryString("Path", "", kAbsent).GetString();
-    m_hadPath = m_previousPath != kAbsent;
-    ASSERT_TRUE(WriteProductRegistryString("Path", "", m_root.c_str()));
+    m_contentRoot.reset(new ScopedContentRoot(m_root));
+    ASSERT_TRUE(m_contentRoot->Set());
     SetMessageBoxHook([this](HWND, const char* text, const char*, UINT) {
         m_boxes.push_back(text ? text : "");
         return m_answer;
@@ -70,12 +68,7 @@ void StartupFixture::TearDown()
     SetDirectSoundCreate(nullptr);
     ClearBoxHooks();
     ::SetCurrentDirectoryA(GetAppFolder());
-    if (m_hadPath)
-        WriteProductRegistryString("Path", "", m_previousPath.c_str());
-    else if (HKEY key; ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, ProductKeyPath("Path"), 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
-        ::RegDeleteValueA(key, "");
-        ::RegCloseKey(key);
-    }
+    m_contentRoot.reset();
 }
 
 int StartupFixture::Start(bool mainPoolHeld)

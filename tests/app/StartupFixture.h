@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/MainWnd.h"
+#include "tests/app/ScopedContentRoot.h"
 
 class StartupFixture : public ::testing::Test {
 protected:
@@ -30,10 +31,8 @@ protected:
     static bool SynthExistedForServices();
 
     std::string m_root;
-    // The product key's "Path" before the test pointed it at m_root: the
-    // installed studio tried later in the same prefix reads it.
-    bool m_hadPath = false;
-    std::string m_previousPath;
+    // The product key's "Path" points at m_root for the test.
+    std::unique_ptr<ScopedContentRoot> m_contentRoot;
     std::vector<std::string> m_boxes;
     int m_answer = IDOK;
     std::deque<DWORD> m_clock;
