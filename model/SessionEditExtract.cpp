@@ -78,7 +78,7 @@ void CSessionList::ExtractOneDeck(int deck, CSessionList* destination, DWORD fro
 void CSessionList::ExtractRange(int deck, CSessionList* destination, DWORD from, DWORD to, BOOL cut, BOOL closeGap,
                                 BOOL rebase) {
     if (!destination || destination == this || IsEmpty() || to < from || deck < 0 || deck > kAllDecks) return;
-    RemoveEndMarkers();
+    std::vector<CKorvelEvent*> endMarkers = DetachEndMarkers();
     ComputeStateAt(from, m_records[kRangeStart]);
     ComputeStateAt(to, m_records[kRangeEnd]);
     ComputeStateAt(from - 1, m_records[kBeforeStart]);
@@ -92,7 +92,9 @@ void CSessionList::ExtractRange(int deck, CSessionList* destination, DWORD from,
         destination->InsertCrossfaderFromRecord(from, m_records[kRangeStart]);
     }
     if (rebase) destination->RebaseTo(from);
-    if (cut && closeGap) ShiftDeckEvents(deck, to + 1, DWORD(0) - (to - from + 1));
+    if (!cut) return ReattachEndMarkers(endMarkers);
+    DeleteEvents(endMarkers);
+    if (closeGap) ShiftDeckEvents(deck, to + 1, DWORD(0) - (to - from + 1));
     AppendEndMarker();
     CleanUpStateEvents(deck);
     m_modified = 1;
@@ -101,7 +103,7 @@ void CSessionList::ExtractRange(int deck, CSessionList* destination, DWORD from,
 void CSessionList::ExtractRangeForDecks(const DeckFlags flags, CSessionList* destination, DWORD from, DWORD to,
                                         BOOL cut, BOOL closeGap, BOOL rebase) {
     if (!destination || destination == this || IsEmpty() || to < from) return;
-    RemoveEndMarkers();
+    std::vector<CKorvelEvent*> endMarkers = DetachEndMarkers();
     ComputeStateAt(from, m_records[kRangeStart]);
     ComputeStateAt(to, m_records[kRangeEnd]);
     ComputeStateAt(from - 1, m_records[kBeforeStart]);
@@ -126,7 +128,9 @@ void CSessionList::ExtractRangeForDecks(const DeckFlags flags, CSessionList* des
     });
     destination->MergeSorted(copies);
     if (rebase) destination->RebaseTo(from);
-    if (cut && closeGap) ShiftFlaggedDeckEvents(flags, to + 1, from - to - 1);
+    if (!cut) return ReattachEndMarkers(endMarkers);
+    DeleteEvents(endMarkers);
+    if (closeGap) ShiftFlaggedDeckEvents(flags, to + 1, from - to - 1);
     AppendEndMarker();
     CleanUpStateEventsForDecks(flags);
     m_modified = 1;

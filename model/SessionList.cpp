@@ -167,6 +167,36 @@ void CSessionList::RemoveEndMarkers() {
     }
 }
 
+// The end markers out of the list for a pass that reads the events only; a
+// copy puts them back where they stood, so copying never moves the end.
+std::vector<CKorvelEvent*> CSessionList::DetachEndMarkers() {
+    std::vector<CKorvelEvent*> markers;
+    for (POSITION pos = GetHeadPosition(); pos;) {
+        POSITION here = pos;
+        if (static_cast<CKorvelEvent*>(GetNext(pos))->IsEndMarker()) markers.push_back(DetachAt(here));
+    }
+    return markers;
+}
+
+// Only the last marker goes back, and only where it still ends the list (a
+// stray marker among the events is dropped, as every pass drops it).
+void CSessionList::ReattachEndMarkers(std::vector<CKorvelEvent*>& markers) {
+    CKorvelEvent* last = markers.empty() ? nullptr : markers.back();
+    if (last && !IsEmpty() && last->GetTime() >= GetEndTick()) {
+        markers.pop_back();
+        const auto modified = m_modified;  // putting it back changes nothing
+        AddTail(last);
+        m_modified = markers.empty() ? modified : 1;
+    }
+    DeleteEvents(markers);
+    AppendEndMarker();
+}
+
+void CSessionList::DeleteEvents(std::vector<CKorvelEvent*>& events) {
+    for (CKorvelEvent* event : events) delete event;
+    events.clear();
+}
+
 void CSessionList::AppendEndMarker() {
     if (IsEmpty()) return;
     const CKorvelEvent* last = EventAt(GetTailPosition());

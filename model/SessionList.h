@@ -64,6 +64,9 @@ public:
     POSITION InsertSorted(CKorvelEvent* event, int mode, int before);
     DWORD GetEndTick() const;
     void RemoveEndMarkers();
+    std::vector<CKorvelEvent*> DetachEndMarkers();
+    void ReattachEndMarkers(std::vector<CKorvelEvent*>& markers);
+    static void DeleteEvents(std::vector<CKorvelEvent*>& events);
     void AppendEndMarker();
     BOOL SetStartTempo(float bpm);
     void ClearStopAtEnd() { m_stopAtEnd = 0; }

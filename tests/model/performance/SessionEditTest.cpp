@@ -201,6 +201,17 @@ TEST_F(SessionEditTest, CopyOfAllDecksTakesEachOtherEventOnce) {
     EXPECT_EQ(Only(destination, "8"), "250:8:1:0");
     EXPECT_EQ(Only(destination, "1", 1), "50:1:1:0x100 200:1:1:0x101 250:1:1:0x100");
     EXPECT_EQ(Text(list), before);
+
+    // A performance whose end lies well after its last event keeps that end.
+    OwnedList longer, copy;
+    Fill(longer, "0:1:0:0x101 100:12:0:50 300:1:0:0x100 900:2:0=0");
+    const std::string whole = Text(longer);
+    longer.CopyRangeKeepTimes(0, &copy, 50, 250);
+    EXPECT_EQ(Text(longer), whole);
+    DeckFlags deckZero{};
+    deckZero[0] = 1;
+    longer.ExtractRangeForDecks(deckZero, &copy, 50, 250, 0, 0, 0);
+    EXPECT_EQ(Text(longer), whole);
 }
 
 TEST_F(SessionEditTest, ShiftRebaseAndRetarget) {
