@@ -4,6 +4,7 @@
 
 #include "common/MathConstants.h"
 #include "engine/FastTrig.h"
+#include "engine/FastTrigPair.h"
 
 namespace {
 
@@ -144,6 +145,34 @@ float LfoTick(Lfo* lfo)
 float LfoTickReference(Lfo* lfo)
 {
     return Tick<LibrarySine>(lfo);
+}
+
+void LfoTickBlock(Lfo* lfo, float* values, int count)
+{
+    const int shape = lfo->shape;
+    if (shape != LfoSine && shape != LfoRectified) {
+        for (int i = 0; i < count; ++i)
+            values[i] = LfoTick(lfo);
+        return;
+    }
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const double first = TickPhase(lfo), second = TickPhase(lfo);
+        double sines[2];
+        if (std::fabs(first) <= 8.0 && std::fabs(second) <= 8.0) {
+            __m128d s, c;
+            fasttrig::SinCosPair(_mm_set_pd(second, first), &s, &c);
+            _mm_storeu_pd(sines, s);
+        } else {
+            sines[0] = PhaseSine(first);
+            sines[1] = PhaseSine(second);
+        }
+        for (int k = 0; k < 2; ++k)
+            values[i + k] = shape == LfoSine ? static_cast<float>((sines[k] + 1.0) / 2.0)
+                                             : static_cast<float>(std::fabs(sines[k]));
+    }
+    for (; i < count; ++i)
+        values[i] = LfoTick(lfo);
 }
 
 void LfoSeedRandom(unsigned seed)
