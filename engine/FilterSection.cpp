@@ -265,7 +265,7 @@ double FilterEstimateErrorBound(const FilterSection& designed)
 double FilterEstimateTick(int32_t x, FilterEstimate* e)
 {
     const FilterSection& s = e->section;
-    const double y = static_cast<double>(x) * s.b0 + static_cast<double>(s.a1) * e->y1 - static_cast<double>(s.a2) * e->y2;
+    const double y = (static_cast<double>(x) * s.b0 - static_cast<double>(s.a2) * e->y2) + static_cast<double>(s.a1) * e->y1;
     double out = y;
     if (s.design == FilterBandPass)
         out = y - e->y1;
@@ -290,7 +290,8 @@ bool EstimatePairReaches(FilterEstimate& a, FilterEstimate& b, int32_t channels,
     const __m128d signBit = _mm_set1_pd(-0.0);
     for (int32_t i = 0; i < frames; ++i, p += channels) {
         const __m128d x = _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
-        const __m128d y = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(x, b0), _mm_mul_pd(a1, y1)), _mm_mul_pd(a2, y2));
+        // The last output's term added last: the rest is summed meanwhile.
+        const __m128d y = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(x, b0), _mm_mul_pd(a2, y2)), _mm_mul_pd(a1, y1));
         __m128d out = y;
         if (Design == FilterBandPass)
             out = _mm_sub_pd(y, y1);

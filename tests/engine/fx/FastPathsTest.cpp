@@ -126,6 +126,100 @@ TEST(FilterSectionRun, UnknownDesignOutputsZeros)
     EXPECT_EQ(samples, (std::vector<int32_t>{0, 0, 0}));
 }
 
+// The estimate of a section's outputs (the recursion without rounding y to
+// a float) stays within its stated bound of the x87 form's output at every
+// sample: each design at low and high frequencies and resonances, over full
+// working-range square waves near the resonance (the loudest the recursion
+// gets) and noise. Sections that barely decay have no bound.
+TEST(FilterEstimate, StaysWithinItsBoundOfTheX87Form)
+{
+    struct Case {
+        float frequency, resonance, gain;
+    };
+    const Case cases[] = {{1000.0f / 44100, 1.0f, 1.0f}, {40.0f / 44100, 1.0f, 1.0f}, {0.02f, 8.0f, 1.0f},
+                          {0.3f, 4.0f, 2.0f},           {0.49f, 1.0f, 1.0f},         {0.001f, 3.0f, 0.5f}};
+    for (int design : {FilterLowPass, FilterBandPass, FilterHighPass}) {
+        for (const Case& c : cases) {
+            FilterSection designed = {design, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+            FilterSectionDesign(c.frequency, c.resonance, c.gain, &designed);
+            const double bound = FilterEstimateErrorBound(designed);
+            ASSERT_GE(bound, 0.0) << design << " " << c.frequency << " " << c.resonance;
+            // A square wave at the resonance (a half period of 1 / (2f) samples) and noise.
+            const int half = std::max(1, static_cast<int>(0.5 / (2.0 * c.frequency)));
+            std::vector<int32_t> input(40000);
+            unsigned seed = 3;
+            for (size_t i = 0; i < input.size(); ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                input[i] = i < 20000 ? ((i / half) % 2 ? -8388608 : 8388607)
+                                     : static_cast<int32_t>(seed >> 8) - (1 << 23);
+            }
+            std::vector<int32_t> exact = input;
+            FilterSection section = designed;
+            FilterSectionRunX87Channels(&section, 1, exact.data(), static_cast<int32_t>(exact.size()));
+            FilterEstimate estimate = FilterEstimateFrom(designed);
+            double worst = 0.0;
+            for (size_t i = 0; i < input.size(); ++i)
+                worst = std::max(worst, std::fabs(FilterEstimateTick(input[i], &estimate) - exact[i]));
+            EXPECT_LE(worst, bound) << design << " " << c.frequency << " " << c.resonance;
+        }
+    }
+    FilterSection slow = {FilterLowPass, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    FilterSectionDesign(1e-6f, 50.0f, 1.0f, &slow);
+    EXPECT_LT(FilterEstimateErrorBound(slow), 0.0);
+    FilterSection unknown = {3, 0.0f, 0.0f, 0.5f, 0.25f, 1.0f};
+    EXPECT_LT(FilterEstimateErrorBound(unknown), 0.0);
+}
+
+// The streamed filter's trial pass looks at the estimate: a source whose
+// filtered peak passes the ceiling by a few units only must still take the
+// limiter's bends, and one that stays a few units below must not. The
+// input's level is found by halving, for each design and channel count.
+TEST(OfflineFilters, OutputsAtTheCeilingMatchTheReference)
+{
+    const int32_t ceiling = 0x7FFFFF;
+    for (int design : {FilterLowPass, FilterBandPass, FilterHighPass}) {
+        for (int channels : {1, 2}) {
+            const std::vector<int32_t> base = Signal(40001 * channels, 13);
+            auto scaled = [&](double level) {
+                std::vector<int32_t> working;
+                for (int32_t x : base) working.push_back(static_cast<int32_t>(std::fmax(-8388608.0, std::fmin(8388607.0, x * level))));
+                return working;
+            };
+            auto peak = [&](double level) {
+                std::vector<int32_t> working = scaled(level);
+                std::vector<FilterSection> sections(static_cast<size_t>(channels), FilterSection{design, 0, 0, 0, 0, 0});
+                for (FilterSection& s : sections) FilterSectionDesign(1000.0f / 44100.0f, 1.0f, 1.0f, &s);
+                FilterSectionRunX87Channels(sections.data(), channels, working.data(), 40001);
+                int64_t most = 0;
+                for (int32_t y : working) most = std::max<int64_t>(most, std::llabs(y));
+                return most;
+            };
+            for (int64_t target : {int64_t(ceiling) + 3, int64_t(ceiling) - 3}) {
+                double low = 0.0, high = 1.0;
+                for (int step = 0; step < 40; ++step) {
+                    const double middle = (low + high) / 2;
+                    (peak(middle) <= target ? low : high) = middle;
+                }
+                const int64_t reached = peak(low);
+                ASSERT_LE(std::llabs(reached - target), 64) << design << " " << channels;
+                std::vector<int32_t> input;
+                for (int32_t x : scaled(low)) input.push_back(fxtest::FromWorking(x));
+                std::vector<int32_t> fast, reference;
+                ASSERT_EQ(0, fxtest::RunOnce(input, channels, [&](AudioObject* src, AudioObject* dst) {
+                    return TwoPoleFilterProcess(src, dst, design, 1000.0f, 1.0f, 1.0f);
+                }, &fast));
+                ASSERT_EQ(0, fxtest::RunOnce(input, channels, [&](AudioObject* src, AudioObject* dst) {
+                    return TwoPoleFilterProcessReference(src, dst, design, 1000.0f, 1.0f, 1.0f);
+                }, &reference));
+                ASSERT_EQ(fast.size(), reference.size());
+                for (size_t i = 0; i < fast.size(); ++i)
+                    ASSERT_LE(std::abs(static_cast<double>(fast[i]) - reference[i]), 256.0)
+                        << design << " " << channels << " peak " << reached << " sample " << i;
+            }
+        }
+    }
+}
+
 // The whole offline filter: the same as its reference up to one working unit
 // (256 at 32 bits), limiter and all.
 TEST(OfflineFilters, TwoPoleFilterMatchesItsReference)
