@@ -102,9 +102,10 @@ TEST(Lfo, TickMatchesItsLibrarySineReference)
     }
 }
 
-// A run of ticks taken at once against one tick at a time: every shape,
-// start phases inside and beyond the polynomial's range, steps above a
-// turn, odd run lengths. Exactly equal values and the same record after.
+// A run of ticks taken at once (two sines at a time, in quadrants alike or
+// not) against one tick at a time: every shape, start phases negative,
+// inside and beyond the polynomial's range, steps above a turn, odd run
+// lengths. Exactly equal values and the same record after.
 TEST(Lfo, BlockOfTicksEqualsSingleTicks)
 {
     struct Case {
@@ -120,6 +121,7 @@ TEST(Lfo, BlockOfTicksEqualsSingleTicks)
         {LfoRandomRamp, 4410.0f, 44100.0f, 0.0f, 333},
         {3, 1.0f, 44100.0f, 0.0f, 5},              // unknown: zeros
         {LfoSine, 1.0f, 44100.0f, 1.0f, 1},
+        {LfoRectified, 2.0f, 44100.0f, -3.0f, 777},  // a negative start phase
     };
     for (const Case& c : cases) {
         Lfo single, block;
