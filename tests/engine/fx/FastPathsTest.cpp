@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/AllPassChain.h"
@@ -126,6 +127,25 @@ TEST(FilterSectionRun, UnknownDesignOutputsZeros)
     EXPECT_EQ(samples, (std::vector<int32_t>{0, 0, 0}));
 }
 
+// The offline filter and its reference over the same input (working-range
+// samples already raised to 32 bits): the same up to one working unit (256
+// at 32 bits), limiter and all.
+void ExpectFilterMatchesReference(const std::vector<int32_t>& input, int channels, int design, float gain,
+                                  const std::string& where)
+{
+    std::vector<int32_t> fast, reference;
+    ASSERT_EQ(0, fxtest::RunOnce(input, channels, [&](AudioObject* src, AudioObject* dst) {
+        return TwoPoleFilterProcess(src, dst, design, 1000.0f, 1.0f, gain);
+    }, &fast));
+    ASSERT_EQ(0, fxtest::RunOnce(input, channels, [&](AudioObject* src, AudioObject* dst) {
+        return TwoPoleFilterProcessReference(src, dst, design, 1000.0f, 1.0f, gain);
+    }, &reference));
+    ASSERT_EQ(fast.size(), input.size());
+    ASSERT_EQ(fast.size(), reference.size());
+    for (size_t i = 0; i < fast.size(); ++i)
+        ASSERT_LE(std::abs(static_cast<double>(fast[i]) - reference[i]), 256.0) << where << ", sample " << i;
+}
+
 // The estimate of a section's outputs (the recursion without rounding y to
 // a float) stays within its stated bound of the x87 form's output at every
 // sample: each design at low and high frequencies and resonances, over full
@@ -204,17 +224,9 @@ TEST(OfflineFilters, OutputsAtTheCeilingMatchTheReference)
                 ASSERT_LE(std::llabs(reached - target), 64) << design << " " << channels;
                 std::vector<int32_t> input;
                 for (int32_t x : scaled(low)) input.push_back(fxtest::FromWorking(x));
-                std::vector<int32_t> fast, reference;
-                ASSERT_EQ(0, fxtest::RunOnce(input, channels, [&](AudioObject* src, AudioObject* dst) {
-                    return TwoPoleFilterProcess(src, dst, design, 1000.0f, 1.0f, 1.0f);
-                }, &fast));
-                ASSERT_EQ(0, fxtest::RunOnce(input, channels, [&](AudioObject* src, AudioObject* dst) {
-                    return TwoPoleFilterProcessReference(src, dst, design, 1000.0f, 1.0f, 1.0f);
-                }, &reference));
-                ASSERT_EQ(fast.size(), reference.size());
-                for (size_t i = 0; i < fast.size(); ++i)
-                    ASSERT_LE(std::abs(static_cast<double>(fast[i]) - reference[i]), 256.0)
-                        << design << " " << channels << " peak " << reached << " sample " << i;
+                ExpectFilterMatchesReference(input, channels, design, 1.0f,
+                                             "design " + std::to_string(design) + ", " + std::to_string(channels) +
+                                                 " channels, peak " + std::to_string(reached));
             }
         }
     }
@@ -228,16 +240,7 @@ TEST(OfflineFilters, TwoPoleFilterMatchesItsReference)
         for (int channels : {1, 2}) {
             std::vector<int32_t> input = Signal(60000 * channels, 5);
             for (int32_t& x : input) x = fxtest::FromWorking(x / 2);
-            std::vector<int32_t> fast, reference;
-            ASSERT_EQ(0, fxtest::RunOnce(input, channels, [&](AudioObject* src, AudioObject* dst) {
-                return TwoPoleFilterProcess(src, dst, design, 1000.0f, 1.0f, 1.0f);
-            }, &fast));
-            ASSERT_EQ(0, fxtest::RunOnce(input, channels, [&](AudioObject* src, AudioObject* dst) {
-                return TwoPoleFilterProcessReference(src, dst, design, 1000.0f, 1.0f, 1.0f);
-            }, &reference));
-            ASSERT_EQ(fast.size(), reference.size());
-            for (size_t i = 0; i < fast.size(); ++i)
-                ASSERT_LE(std::abs(static_cast<double>(fast[i]) - reference[i]), 256.0) << design << " " << i;
+            ExpectFilterMatchesReference(input, channels, design, 1.0f, "design " + std::to_string(design));
         }
     }
 }
@@ -268,19 +271,8 @@ TEST(OfflineFilters, StreamedAndWholeBufferPassesMatchTheReference)
             for (int32_t y : working) passes |= std::abs(static_cast<double>(y)) > 0x7FFFFF;
             EXPECT_EQ(c.limited, passes) << c.channels << " channels, design " << design;
 
-            std::vector<int32_t> fast, reference;
-            auto run = [&](auto process, std::vector<int32_t>* out) {
-                ASSERT_EQ(0, fxtest::RunOnce(input, c.channels, [&](AudioObject* src, AudioObject* dst) {
-                    return process(src, dst, design, 1000.0f, 1.0f, c.gain);
-                }, out));
-            };
-            run(TwoPoleFilterProcess, &fast);
-            run(TwoPoleFilterProcessReference, &reference);
-            ASSERT_EQ(fast.size(), input.size());
-            ASSERT_EQ(fast.size(), reference.size());
-            for (size_t i = 0; i < fast.size(); ++i)
-                ASSERT_LE(std::abs(static_cast<double>(fast[i]) - reference[i]), 256.0)
-                    << c.channels << " channels, design " << design << ", sample " << i;
+            ExpectFilterMatchesReference(input, c.channels, design, c.gain,
+                                         std::to_string(c.channels) + " channels, design " + std::to_string(design));
         }
     }
 }
