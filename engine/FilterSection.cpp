@@ -226,8 +226,11 @@ FilterEstimate FilterEstimateFrom(const FilterSection& designed)
 // so |e| <= G 2^-24 max|y| where G is the sum of that filter's impulse
 // response magnitudes, and max|y| <= |b0| G 2^23 + |e| for inputs within
 // 2^23. The outputs combine y1 and y2 with weights of at most 4 in all, and
-// the output's own float rounding, the + 0.5 and the truncation add under 2;
-// the double roundings of both recursions are far below the margin of 8.
+// the output's own float rounding, the + 0.5 and the truncation add under 2.
+// The double roundings of both recursions (the estimate's two frames a step
+// included) are carried by the same sum at 2^-52 instead of 2^-24, with
+// terms a few times as large: below 2^-20 of the rest; with them all the
+// margin of 8.
 double FilterEstimateErrorBound(const FilterSection& designed)
 {
     if (!KnownDesign(designed.design))
@@ -258,7 +261,7 @@ double FilterEstimateErrorBound(const FilterSection& designed)
     if (!(relative < 0.5))
         return -1.0;
     const double yError = relative * std::fabs(b0) * sum * 8388608.0 / (1.0 - relative);
-    const double bound = 4.0 * yError + 8.0;
+    const double bound = 4.0 * yError * (1.0 + 1.0 / 1048576.0) + 8.0;
     return std::isfinite(bound) ? bound : -1.0;
 }
 
@@ -278,26 +281,49 @@ double FilterEstimateTick(int32_t x, FilterEstimate* e)
 
 namespace {
 
-// Channels j and j + 1 of the estimate side by side in one register.
+// The outputs of a design from y and the two values before it.
+template <int Design>
+inline __m128d EstimateOutput(__m128d y, __m128d before, __m128d beforeThat)
+{
+    if (Design == FilterBandPass)
+        return _mm_sub_pd(y, before);
+    if (Design == FilterHighPass)
+        return _mm_add_pd(_mm_sub_pd(y, _mm_add_pd(before, before)), beforeThat);
+    return y;
+}
+
+// Channels j and j + 1 of the estimate side by side in one register, two
+// frames a step: y[n + 1] from y[n - 1] and y[n - 2] directly (a1 y[n]
+// written out), so the recursion's path is one product and one sum per two
+// frames.
 template <int Design>
 bool EstimatePairReaches(FilterEstimate& a, FilterEstimate& b, int32_t channels, const int32_t* p, int32_t frames,
                          double level)
 {
     const __m128d b0 = _mm_set_pd(b.section.b0, a.section.b0), a1 = _mm_set_pd(b.section.a1, a.section.a1);
     const __m128d a2 = _mm_set_pd(b.section.a2, a.section.a2);
+    const __m128d c1 = _mm_sub_pd(_mm_mul_pd(a1, a1), a2), c2 = _mm_mul_pd(a1, a2);
     __m128d y1 = _mm_set_pd(b.y1, a.y1), y2 = _mm_set_pd(b.y2, a.y2);
     __m128d largest = _mm_setzero_pd();
     const __m128d signBit = _mm_set1_pd(-0.0);
-    for (int32_t i = 0; i < frames; ++i, p += channels) {
-        const __m128d x = _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
-        // The last output's term added last: the rest is summed meanwhile.
-        const __m128d y = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(x, b0), _mm_mul_pd(a2, y2)), _mm_mul_pd(a1, y1));
-        __m128d out = y;
-        if (Design == FilterBandPass)
-            out = _mm_sub_pd(y, y1);
-        else if (Design == FilterHighPass)
-            out = _mm_add_pd(_mm_sub_pd(y, _mm_add_pd(y1, y1)), y2);
-        largest = _mm_max_pd(largest, _mm_andnot_pd(signBit, out));
+    auto load = [](const int32_t* at) {
+        return _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)));
+    };
+    int32_t i = 0;
+    for (; i + 2 <= frames; i += 2, p += 2 * channels) {
+        const __m128d u = _mm_mul_pd(load(p), b0);
+        const __m128d v = _mm_add_pd(_mm_mul_pd(load(p + channels), b0), _mm_mul_pd(a1, u));
+        // The last outputs' terms added last: the rest is summed meanwhile.
+        const __m128d first = _mm_add_pd(_mm_sub_pd(u, _mm_mul_pd(a2, y2)), _mm_mul_pd(a1, y1));
+        const __m128d second = _mm_add_pd(_mm_sub_pd(v, _mm_mul_pd(c2, y2)), _mm_mul_pd(c1, y1));
+        largest = _mm_max_pd(largest, _mm_andnot_pd(signBit, EstimateOutput<Design>(first, y1, y2)));
+        largest = _mm_max_pd(largest, _mm_andnot_pd(signBit, EstimateOutput<Design>(second, first, y1)));
+        y2 = first;
+        y1 = second;
+    }
+    if (i < frames) {
+        const __m128d y = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(load(p), b0), _mm_mul_pd(a2, y2)), _mm_mul_pd(a1, y1));
+        largest = _mm_max_pd(largest, _mm_andnot_pd(signBit, EstimateOutput<Design>(y, y1, y2)));
         y2 = y1;
         y1 = y;
     }
@@ -309,7 +335,6 @@ bool EstimatePairReaches(FilterEstimate& a, FilterEstimate& b, int32_t channels,
     a.y2 = lanes[0];
     b.y2 = lanes[1];
     _mm_storeu_pd(lanes, largest);
-    // A NaN estimate counts as reaching.
     return !(lanes[0] <= level && lanes[1] <= level);
 }
 

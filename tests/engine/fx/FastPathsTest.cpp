@@ -181,6 +181,22 @@ TEST(FilterEstimate, StaysWithinItsBoundOfTheX87Form)
             for (size_t i = 0; i < input.size(); ++i)
                 worst = std::max(worst, std::fabs(FilterEstimateTick(input[i], &estimate) - exact[i]));
             EXPECT_LE(worst, bound) << design << " " << c.frequency << " " << c.resonance;
+            // The block form (channels in pairs, two frames a step, an odd
+            // frame last) within the same bound: it reaches a level under
+            // the exact peak by more than the bound, never one above it by
+            // the bound.
+            const int32_t frames = 39999;
+            double peak = 0.0;
+            for (int32_t i = 0; i < frames; ++i) peak = std::max(peak, std::fabs(static_cast<double>(exact[i])));
+            for (int channels : {1, 2, 3}) {
+                std::vector<int32_t> interleaved;
+                for (int32_t i = 0; i < frames; ++i) interleaved.insert(interleaved.end(), channels, input[i]);
+                for (double level : {peak + bound, peak - bound - 1.0}) {
+                    std::vector<FilterEstimate> estimates(static_cast<size_t>(channels), FilterEstimateFrom(designed));
+                    EXPECT_EQ(level < peak, FilterEstimateReaches(estimates.data(), channels, interleaved.data(), frames, level))
+                        << design << " " << c.frequency << " " << c.resonance << ", " << channels << " channels";
+                }
+            }
         }
     }
     FilterSection slow = {FilterLowPass, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
