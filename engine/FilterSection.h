@@ -53,8 +53,11 @@ FilterEstimate FilterEstimateFrom(const FilterSection& designed);
 
 // The largest distance between an output of the x87 form of the designed
 // section run from rest over samples of the 24-bit working range and the
-// estimate's output for the same samples; negative where the section
-// decays too slowly (or not at all) for a bound.
+// estimate's output for the same samples, wherever that output lies within
+// 2^24 (beyond, its own float rounding and the saturation of the integer
+// grow with it: such outputs are far past the limiter's ceiling, as their
+// estimates are); negative where the section decays too slowly (or not at
+// all) for a bound.
 double FilterEstimateErrorBound(const FilterSection& designed);
 
 // The estimate's output for the next input.
