@@ -13,6 +13,7 @@
 #include "engine/AudioObject.h"
 #include "engine/FilterSection.h"
 #include "engine/Lfo.h"
+#include "engine/OfflineBlock.h"
 #include "engine/OfflineEcho.h"
 #include "engine/OfflineFilters.h"
 #include "engine/OfflineModDelay.h"
@@ -243,6 +244,75 @@ TEST(OfflineFilters, OutputsAtTheCeilingMatchTheReference)
                 ExpectFilterMatchesReference(input, channels, design, 1.0f,
                                              "design " + std::to_string(design) + ", " + std::to_string(channels) +
                                                  " channels, peak " + std::to_string(reached));
+            }
+        }
+    }
+}
+
+// A filtered peak just past the limiter's ceiling (by 1 to 8 units where
+// the output steps by units), or just at it, in a run that straddles the
+// streamed pass's block boundary (the peak on the second block's first
+// frame): only the whole-buffer pass bends
+// that run as one, so a trial pass that missed the peak would leave the
+// run's part in the first block unbent. The signal, scaled by halving to
+// its level, is delayed by leading silence to put its peak there; the band
+// and high passes take a gain to reach the ceiling.
+TEST(OfflineFilters, PeakJustPastTheCeilingAcrossABlockBoundaryMatchesTheReference)
+{
+    const int64_t ceiling = kOfflineCeiling;
+    for (int design : {FilterLowPass, FilterBandPass, FilterHighPass}) {
+        const float gain = design == FilterLowPass ? 1.0f : 3.0f;
+        for (int channels : {1, 2}) {
+            const int32_t boundary = kOfflineStreamBlock / channels;  // the second block's first frame
+            const std::vector<int32_t> base = Signal(boundary * channels, 17);
+            auto scaled = [&](double level) {
+                std::vector<int32_t> working;
+                for (int32_t x : base)
+                    working.push_back(static_cast<int32_t>(std::fmax(-8388608.0, std::fmin(8388607.0, x * level))));
+                return working;
+            };
+            // The signal at a level, filtered from rest: its peak's magnitude and frame.
+            auto filtered = [&](double level, int32_t* peakFrame) {
+                std::vector<int32_t> working = scaled(level);
+                std::vector<FilterSection> sections(static_cast<size_t>(channels), FilterSection{design, 0, 0, 0, 0, 0});
+                for (FilterSection& s : sections) FilterSectionDesign(1000.0f / 44100.0f, 1.0f, gain, &s);
+                FilterSectionRunX87Channels(sections.data(), channels, working.data(), boundary);
+                int64_t most = -1;
+                for (size_t i = 0; i < working.size(); ++i) {
+                    if (std::llabs(working[i]) > most) {
+                        most = std::llabs(working[i]);
+                        *peakFrame = static_cast<int32_t>(i) / channels;
+                    }
+                }
+                return std::make_pair(most, working);
+            };
+            for (int64_t target : {ceiling + 1, ceiling}) {
+                double low = 0.0, high = 1.0;
+                int32_t frame = 0;
+                for (int step = 0; step < 50; ++step) {
+                    const double middle = (low + high) / 2;
+                    (filtered(middle, &frame).first <= target ? low : high) = middle;
+                }
+                const double level = target > ceiling ? high : low;
+                const auto [reached, output] = filtered(level, &frame);
+                const std::string where = "design " + std::to_string(design) + ", " + std::to_string(channels) +
+                                          " channels, peak " + std::to_string(reached);
+                // The high pass's output steps by its recursion's float
+                // spacing (tens of units at its internal level).
+                ASSERT_LE(std::llabs(reached - target), design == FilterHighPass ? 64 : 8) << where;
+                ASSERT_EQ(reached > ceiling, target > ceiling) << where;
+                // The frame before the peak lies in the same run (the same sign).
+                ASSERT_GT(frame, 0) << where;
+                const int32_t* at = &output[static_cast<size_t>(frame) * channels];
+                const int32_t* before = at - channels;
+                bool sameRun = false;
+                for (int j = 0; j < channels; ++j)
+                    sameRun |= std::llabs(at[j]) == reached && (at[j] > 0) == (before[j] > 0) && before[j] != 0;
+                ASSERT_TRUE(sameRun) << where;
+                std::vector<int32_t> input(static_cast<size_t>(boundary - frame) * channels, 0);
+                for (int32_t x : scaled(level)) input.push_back(fxtest::FromWorking(x));
+                input.resize(input.size() + static_cast<size_t>(boundary) * channels, 0);
+                ExpectFilterMatchesReference(input, channels, design, gain, where);
             }
         }
     }
