@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <emmintrin.h>
 #if defined(__SSE__) || defined(__x86_64__) || defined(_M_X64)
 #include <xmmintrin.h>
 #define VELMARO_HAVE_SSE_INTRINSICS 1
@@ -208,6 +209,164 @@ void FilterSectionRunX87Channels(FilterSection* sections, int32_t channels, int3
         for (int32_t i = 0; i < frames * channels; ++i)
             samples[i] = 0;
         break;
+    }
+}
+
+FilterEstimate FilterEstimateFrom(const FilterSection& designed)
+{
+    FilterEstimate estimate = {designed, 0.0, 0.0};
+    estimate.section.y1 = 0.0f;
+    estimate.section.y2 = 0.0f;
+    return estimate;
+}
+
+// The x87 form rounds each y to a float, a relative error of at most 2^-24,
+// which the recursion carries on: the difference e between its y and the
+// unrounded y is the rounding errors filtered by 1 / (1 - a1 z^-1 + a2 z^-2),
+// so |e| <= G 2^-24 max|y| where G is the sum of that filter's impulse
+// response magnitudes, and max|y| <= |b0| G 2^23 + |e| for inputs within
+// 2^23. The outputs combine y1 and y2 with weights of at most 4 in all, and
+// the output's own float rounding, the + 0.5 and the truncation add under 2.
+// The double roundings of both recursions (the estimate's two frames a step
+// included) are carried by the same sum at 2^-52 instead of 2^-24, with
+// terms a few times as large: below 2^-20 of the rest; with them all the
+// margin of 8.
+double FilterEstimateErrorBound(const FilterSection& designed)
+{
+    if (!KnownDesign(designed.design))
+        return -1.0;
+    const double a1 = designed.a1, a2 = designed.a2, b0 = designed.b0;
+    // Poles of radius sqrt(a2) (complex: a1^2 <= 4 a2, as every design here
+    // gives); their impulse response is bounded by (n + 1) r^n.
+    const double r = std::sqrt(a2);
+    if (!(a1 * a1 <= 4.0 * a2) || !(r < 0.9999) || !std::isfinite(b0))
+        return -1.0;
+    double g1 = 0.0, g2 = 0.0, sum = 0.0;
+    double g = 1.0;  // g0
+    double radiusPower = 1.0;
+    int n = 0;
+    const int kMostTerms = 1 << 20;
+    for (; n < kMostTerms && (n + 1) * radiusPower > 1e-13; ++n) {
+        sum += std::fabs(g);
+        g2 = g1;
+        g1 = g;
+        g = a1 * g1 - a2 * g2;
+        radiusPower *= r;
+    }
+    if (n == kMostTerms)
+        return -1.0;
+    // The rest of the series: sum over m >= n of (m + 1) r^m.
+    sum += (n + 1) * radiusPower / ((1.0 - r) * (1.0 - r));
+    const double relative = sum / 16777216.0;  // G 2^-24
+    if (!(relative < 0.5))
+        return -1.0;
+    const double yError = relative * std::fabs(b0) * sum * 8388608.0 / (1.0 - relative);
+    const double bound = 4.0 * yError * (1.0 + 1.0 / 1048576.0) + 8.0;
+    return std::isfinite(bound) ? bound : -1.0;
+}
+
+double FilterEstimateTick(int32_t x, FilterEstimate* e)
+{
+    const FilterSection& s = e->section;
+    const double y = (static_cast<double>(x) * s.b0 - static_cast<double>(s.a2) * e->y2) + static_cast<double>(s.a1) * e->y1;
+    double out = y;
+    if (s.design == FilterBandPass)
+        out = y - e->y1;
+    else if (s.design == FilterHighPass)
+        out = y - 2.0 * e->y1 + e->y2;
+    e->y2 = e->y1;
+    e->y1 = y;
+    return out;
+}
+
+namespace {
+
+// The outputs of a design from y and the two values before it.
+template <int Design>
+inline __m128d EstimateOutput(__m128d y, __m128d before, __m128d beforeThat)
+{
+    if (Design == FilterBandPass)
+        return _mm_sub_pd(y, before);
+    if (Design == FilterHighPass)
+        return _mm_add_pd(_mm_sub_pd(y, _mm_add_pd(before, before)), beforeThat);
+    return y;
+}
+
+// Channels j and j + 1 of the estimate side by side in one register, two
+// frames a step: y[n + 1] from y[n - 1] and y[n - 2] directly (a1 y[n]
+// written out), so the recursion's path is one product and one sum per two
+// frames.
+template <int Design>
+bool EstimatePairReaches(FilterEstimate& a, FilterEstimate& b, int32_t channels, const int32_t* p, int32_t frames,
+                         double level)
+{
+    const __m128d b0 = _mm_set_pd(b.section.b0, a.section.b0), a1 = _mm_set_pd(b.section.a1, a.section.a1);
+    const __m128d a2 = _mm_set_pd(b.section.a2, a.section.a2);
+    const __m128d c1 = _mm_sub_pd(_mm_mul_pd(a1, a1), a2), c2 = _mm_mul_pd(a1, a2);
+    __m128d y1 = _mm_set_pd(b.y1, a.y1), y2 = _mm_set_pd(b.y2, a.y2);
+    __m128d largest = _mm_setzero_pd();
+    const __m128d signBit = _mm_set1_pd(-0.0);
+    auto load = [](const int32_t* at) {
+        return _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)));
+    };
+    int32_t i = 0;
+    for (; i + 2 <= frames; i += 2, p += 2 * channels) {
+        const __m128d u = _mm_mul_pd(load(p), b0);
+        const __m128d v = _mm_add_pd(_mm_mul_pd(load(p + channels), b0), _mm_mul_pd(a1, u));
+        // The last outputs' terms added last: the rest is summed meanwhile.
+        const __m128d first = _mm_add_pd(_mm_sub_pd(u, _mm_mul_pd(a2, y2)), _mm_mul_pd(a1, y1));
+        const __m128d second = _mm_add_pd(_mm_sub_pd(v, _mm_mul_pd(c2, y2)), _mm_mul_pd(c1, y1));
+        largest = _mm_max_pd(largest, _mm_andnot_pd(signBit, EstimateOutput<Design>(first, y1, y2)));
+        largest = _mm_max_pd(largest, _mm_andnot_pd(signBit, EstimateOutput<Design>(second, first, y1)));
+        y2 = first;
+        y1 = second;
+    }
+    if (i < frames) {
+        const __m128d y = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(load(p), b0), _mm_mul_pd(a2, y2)), _mm_mul_pd(a1, y1));
+        largest = _mm_max_pd(largest, _mm_andnot_pd(signBit, EstimateOutput<Design>(y, y1, y2)));
+        y2 = y1;
+        y1 = y;
+    }
+    double lanes[2];
+    _mm_storeu_pd(lanes, y1);
+    a.y1 = lanes[0];
+    b.y1 = lanes[1];
+    _mm_storeu_pd(lanes, y2);
+    a.y2 = lanes[0];
+    b.y2 = lanes[1];
+    _mm_storeu_pd(lanes, largest);
+    return !(lanes[0] <= level && lanes[1] <= level);
+}
+
+template <int Design>
+bool EstimateReaches(FilterEstimate* estimates, int32_t channels, const int32_t* samples, int32_t frames, double level)
+{
+    bool reaches = false;
+    int32_t j = 0;
+    for (; j + 1 < channels; j += 2)
+        reaches |= EstimatePairReaches<Design>(estimates[j], estimates[j + 1], channels, samples + j, frames, level);
+    if (j < channels) {
+        const int32_t* p = samples + j;
+        for (int32_t i = 0; i < frames; ++i, p += channels)
+            reaches |= !(std::fabs(FilterEstimateTick(*p, &estimates[j])) <= level);
+    }
+    return reaches;
+}
+
+}  // namespace
+
+bool FilterEstimateReaches(FilterEstimate* estimates, int32_t channels, const int32_t* samples, int32_t frames,
+                           double level)
+{
+    switch (channels > 0 ? estimates[0].section.design : -1) {
+    case FilterLowPass:
+        return EstimateReaches<FilterLowPass>(estimates, channels, samples, frames, level);
+    case FilterBandPass:
+        return EstimateReaches<FilterBandPass>(estimates, channels, samples, frames, level);
+    case FilterHighPass:
+        return EstimateReaches<FilterHighPass>(estimates, channels, samples, frames, level);
+    default:
+        return false;
     }
 }
 

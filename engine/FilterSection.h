@@ -40,6 +40,35 @@ int32_t FilterSectionTickSse(int32_t x, FilterSection* section);
 // the recursion lies within about 2^-52 of a float rounding boundary.
 void FilterSectionRunX87Channels(FilterSection* sections, int32_t channels, int32_t* samples, int32_t frames);
 
+// A section's recursion carried in double precision without the x87 form's
+// rounding of y to a float: a cheap estimate of its outputs, for finding
+// whether any of them comes near a level.
+struct FilterEstimate {
+    FilterSection section;  // design and coefficients
+    double y1, y2;
+};
+
+// A section at rest with the designed one's coefficients.
+FilterEstimate FilterEstimateFrom(const FilterSection& designed);
+
+// The largest distance between an output of the x87 form of the designed
+// section run from rest over samples of the 24-bit working range and the
+// estimate's output for the same samples, wherever that output lies within
+// 2^24 (beyond, its own float rounding and the saturation of the integer
+// grow with it: such outputs are far past the limiter's ceiling, as their
+// estimates are); negative where the section decays too slowly (or not at
+// all) for a bound.
+double FilterEstimateErrorBound(const FilterSection& designed);
+
+// The estimate's output for the next input.
+double FilterEstimateTick(int32_t x, FilterEstimate* estimate);
+
+// True when the estimate of any output of the frames of interleaved samples,
+// channel j through estimates[j], lies beyond +-level. The estimates run on
+// over every frame either way; the samples are left as they are.
+bool FilterEstimateReaches(FilterEstimate* estimates, int32_t channels, const int32_t* samples, int32_t frames,
+                           double level);
+
 // Which form FilterSectionTick runs; decided when a real-time filter state
 // is created (DetectSSE).
 void FilterSectionUseSse(int useSse);

@@ -4,6 +4,7 @@
 
 #include "common/MathConstants.h"
 #include "engine/FastTrig.h"
+#include "engine/FastTrigPair.h"
 
 namespace {
 
@@ -101,17 +102,81 @@ Lfo* LfoInitShape(Lfo* lfo, int shape, float frequency, float rate, float startP
 
 namespace {
 
-// sin of a phase by the vocoder's polynomial over the range an oscillator's
-// phase keeps to (0 .. 2 pi, and any start phase up to 8), by the library's
-// beyond: within a few units in the last place of a double either way, so
-// the float the oscillator returns is almost always the same.
+// sin of a phase within 8 of 0 (the oscillators keep to 0 .. 2 pi, a start
+// phase may lie up to 8): x = q pi/2 + r with |r| <= pi/4 (pi/2 in two
+// parts keeps r exact), then the sine's series of r to r^15 or the
+// cosine's to r^14 by the quadrant's parity, negated in the lower half
+// turn. Within 1e-15 of the library's sine, so the float an oscillator
+// returns is almost always the same.
+struct Quadrant {
+    double r, r2;
+    int q;  // 0 .. 3
+};
+
+inline Quadrant Reduce(double x)
+{
+    const double q = fasttrig::RoundNearest(x * (2.0 / kPi));
+    const double r = (x - q * 1.5707963267948965580) - q * 6.123233995736766036e-17;
+    return {r, r * r, static_cast<int>(q) & 3};
+}
+
+// The series on one lane or two: T is double or __m128d, with the
+// operations spelt the same way for both, so both give the same bits.
+inline double Mul(double a, double b) { return a * b; }
+inline double Add(double a, double b) { return a + b; }
+inline double Sub(double a, double b) { return a - b; }
+inline double Splat(double v, double) { return v; }
+inline __m128d Mul(__m128d a, __m128d b) { return _mm_mul_pd(a, b); }
+inline __m128d Add(__m128d a, __m128d b) { return _mm_add_pd(a, b); }
+inline __m128d Sub(__m128d a, __m128d b) { return _mm_sub_pd(a, b); }
+inline __m128d Splat(double v, __m128d) { return _mm_set1_pd(v); }
+
+template <typename T>
+T SineSeries(T r, T r2)
+{
+    T p = Splat(-1.0 / 1307674368000.0, r);  // -1/15!
+    for (double c : {1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0, -1.0 / 5040.0, 1.0 / 120.0, -1.0 / 6.0})
+        p = Add(Mul(p, r2), Splat(c, r));
+    return Add(r, Mul(Mul(r, r2), p));
+}
+
+template <typename T>
+T CosineSeries(T r2)
+{
+    T p = Splat(1.0 / 87178291200.0, r2);  // 1/14!
+    for (double c : {-1.0 / 479001600.0, 1.0 / 3628800.0, -1.0 / 40320.0, 1.0 / 720.0, -1.0 / 24.0, 0.5})
+        p = Add(Mul(p, r2), Splat(c, r2));
+    return Sub(Splat(1.0, r2), Mul(r2, p));
+}
+
 double PhaseSine(double phase)
 {
     if (!(std::fabs(phase) <= 8.0))
         return std::sin(phase);
-    double s, c;
-    fasttrig::SinCos(phase, &s, &c);
-    return s;
+    const Quadrant x = Reduce(phase);
+    const double v = x.q & 1 ? CosineSeries(x.r2) : SineSeries(x.r, x.r2);
+    return x.q & 2 ? -v : v;
+}
+
+// PhaseSine of two phases within 8 of 0, lane by lane the same bits; one
+// series for both where their quadrants' parities agree, as an
+// oscillator's neighbouring phases almost always do.
+void PhaseSinePair(double first, double second, double* sines)
+{
+    const Quadrant a = Reduce(first), b = Reduce(second);
+    const __m128d r = _mm_set_pd(b.r, a.r), r2 = _mm_set_pd(b.r2, a.r2);
+    __m128d v;
+    if ((a.q & 1) == (b.q & 1)) {
+        v = a.q & 1 ? CosineSeries(r2) : SineSeries(r, r2);
+    } else {
+        const __m128d oddLanes = _mm_castsi128_pd(_mm_set_epi64x(b.q & 1 ? -1 : 0, a.q & 1 ? -1 : 0));
+        v = fasttrig::Select(oddLanes, CosineSeries(r2), SineSeries(r, r2));
+    }
+    _mm_storeu_pd(sines, v);
+    if (a.q & 2)
+        sines[0] = -sines[0];
+    if (b.q & 2)
+        sines[1] = -sines[1];
 }
 
 template <double (*Sine)(double)>
@@ -144,6 +209,32 @@ float LfoTick(Lfo* lfo)
 float LfoTickReference(Lfo* lfo)
 {
     return Tick<LibrarySine>(lfo);
+}
+
+void LfoTickBlock(Lfo* lfo, float* values, int count)
+{
+    const int shape = lfo->shape;
+    if (shape != LfoSine && shape != LfoRectified) {
+        for (int i = 0; i < count; ++i)
+            values[i] = LfoTick(lfo);
+        return;
+    }
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const double first = TickPhase(lfo), second = TickPhase(lfo);
+        double sines[2];
+        if (std::fabs(first) <= 8.0 && std::fabs(second) <= 8.0) {
+            PhaseSinePair(first, second, sines);
+        } else {
+            sines[0] = PhaseSine(first);
+            sines[1] = PhaseSine(second);
+        }
+        for (int k = 0; k < 2; ++k)
+            values[i + k] = shape == LfoSine ? static_cast<float>((sines[k] + 1.0) / 2.0)
+                                             : static_cast<float>(std::fabs(sines[k]));
+    }
+    for (; i < count; ++i)
+        values[i] = LfoTick(lfo);
 }
 
 void LfoSeedRandom(unsigned seed)

@@ -27,6 +27,10 @@ Lfo* LfoInitShape(Lfo* lfo, int shape, float frequency, float rate, float startP
 float LfoTick(Lfo* lfo);
 // The same with the library's sine: the reference LfoTick is held to.
 float LfoTickReference(Lfo* lfo);
+// count ticks of one oscillator into values, each equal to LfoTick's; the
+// sine shapes take their sines two at a time. A random ramp draws from the
+// shared generator, so records that take turns with it tick one at a time.
+void LfoTickBlock(Lfo* lfo, float* values, int count);
 
 // The random ramp's generator: values 0 .. 32767, seeded engine-wide.
 void LfoSeedRandom(unsigned seed);

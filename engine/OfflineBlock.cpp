@@ -1,14 +1,9 @@
 #include "engine/OfflineBlock.h"
 
+#include <emmintrin.h>
+
 #include "engine/EffectMath.h"
 #include "util/LevelMath.h"
-
-namespace {
-
-// The largest working-range magnitude the offline limiter lets through.
-const int32_t kCeiling = 0x7FFFFF;
-
-}  // namespace
 
 OfflineBuffer::OfflineBuffer(int32_t total)
     : data_(static_cast<int32_t*>(AudioCalloc(total > 0 ? static_cast<size_t>(total) : 1, sizeof(int32_t))))
@@ -43,7 +38,7 @@ AudioError OfflineReadWorking(AudioObject* src, int32_t* buffer, int32_t n)
 
 AudioError OfflineLimitAndWrite(AudioObject* dst, int32_t* buffer, int32_t count)
 {
-    SoftLimitParams limit = {1.0f, 0, kCeiling, 0, 0};
+    SoftLimitParams limit = {1.0f, 0, kOfflineCeiling, 0, 0};
     SoftLimit(&limit, buffer, count);
     for (int32_t i = 0; i < count; ++i)
         buffer[i] = FromWorkingRange(buffer[i]);
@@ -52,9 +47,16 @@ AudioError OfflineLimitAndWrite(AudioObject* dst, int32_t* buffer, int32_t count
 
 bool OfflinePassesCeiling(const int32_t* buffer, int32_t count)
 {
-    bool passes = false;
-    for (int32_t i = 0; i < count; ++i)
-        passes |= buffer[i] > kCeiling || buffer[i] < -kCeiling;
+    const __m128i above = _mm_set1_epi32(kOfflineCeiling), below = _mm_set1_epi32(-kOfflineCeiling);
+    __m128i outside = _mm_setzero_si128();
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i));
+        outside = _mm_or_si128(outside, _mm_or_si128(_mm_cmpgt_epi32(v, above), _mm_cmplt_epi32(v, below)));
+    }
+    bool passes = _mm_movemask_epi8(outside) != 0;
+    for (; i < count; ++i)
+        passes |= buffer[i] > kOfflineCeiling || buffer[i] < -kOfflineCeiling;
     return passes;
 }
 

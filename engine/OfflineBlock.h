@@ -109,6 +109,9 @@ AudioError OfflineRunWorking(AudioObject* src, AudioObject* dst, const EffectBlo
     return status;
 }
 
+// The largest working-range magnitude the offline limiter lets through.
+const int32_t kOfflineCeiling = 0x7FFFFF;
+
 // True when a working-range sample of the count lies past the limiter's
 // ceiling: only then does OfflineLimitAndWrite change anything but the range.
 bool OfflinePassesCeiling(const int32_t* buffer, int32_t count);

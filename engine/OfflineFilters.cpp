@@ -56,11 +56,28 @@ AudioError TwoPoleFilterProcess(AudioObject* src, AudioObject* dst, int design, 
         return TwoPoleFilterProcessReference(src, dst, design, frequency, resonance, gain);
     FilterSection designed = NewSection(design);
     FilterSectionDesign(frequency / shape.rate, resonance, gain, &designed);
-    return OfflineRunStreamed(src, dst, shape, [&](bool) {
+    // The trial pass only asks whether a filtered sample passes the
+    // limiter's ceiling. Where the estimate of the outputs keeps its bound's
+    // distance from the ceiling, none does; one that comes nearer stands as
+    // a sample past the ceiling, and the whole-buffer pass filters exactly.
+    const double bound = FilterEstimateErrorBound(designed);
+    const double level = kOfflineCeiling - bound;
+    return OfflineRunStreamed(src, dst, shape, [&](bool trial) {
         // Each pass from rest; a partial frame at the end passes unfiltered.
         return [sections = std::vector<FilterSection>(static_cast<size_t>(shape.channels), designed),
+                estimates = std::vector<FilterEstimate>(static_cast<size_t>(shape.channels), FilterEstimateFrom(designed)),
+                estimated = trial && bound >= 0.0 && level > 0.0, level,
                 channels = shape.channels](int32_t* samples, int32_t count) mutable {
-            FilterSectionRunX87Channels(sections.data(), channels, samples, count / channels);
+            const int32_t frames = count / channels;
+            if (!estimated) {
+                FilterSectionRunX87Channels(sections.data(), channels, samples, frames);
+                return;
+            }
+            const bool reaches = FilterEstimateReaches(estimates.data(), channels, samples, frames, level);
+            for (int32_t i = 0; i < frames * channels; ++i)
+                samples[i] = 0;
+            if (reaches && frames > 0)
+                samples[0] = kOfflineCeiling + 1;
         };
     });
 }

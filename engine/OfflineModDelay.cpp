@@ -31,17 +31,52 @@ struct Voices {
     Lfo amplitude[kMaxVoices];
 };
 
+// Frames whose oscillator values are taken ahead at once.
+const int kTickRun = 64;
+
+// The oscillators' values over a run of frames: voice v's delay oscillator
+// for frame n of the run at delay[v][n], its amplitude oscillator (ticked
+// only where the amplitude is modulated) at amplitude[v][n].
+struct Ticks {
+    float delay[kMaxVoices][kTickRun];
+    float amplitude[kMaxVoices][kTickRun];
+};
+
+// The values of the next frames (at most kTickRun) of voices 1 .. voices - 1
+// into ticks. Frame by frame, each voice's delay oscillator before its
+// amplitude one, where the order of the ticks matters (random ramps draw
+// from one shared generator) or for the reference; else each oscillator's
+// run at once, the same values.
+void TakeTicks(Voices& lfos, int voices, bool modulated, int frames, bool frameByFrame, Ticks* ticks)
+{
+    if (frameByFrame) {
+        for (int n = 0; n < frames; ++n) {
+            for (int v = 1; v < voices; ++v) {
+                ticks->delay[v][n] = LfoTick(&lfos.delay[v]);
+                if (modulated)
+                    ticks->amplitude[v][n] = LfoTick(&lfos.amplitude[v]);
+            }
+        }
+        return;
+    }
+    for (int v = 1; v < voices; ++v) {
+        LfoTickBlock(&lfos.delay[v], ticks->delay[v], frames);
+        if (modulated)
+            LfoTickBlock(&lfos.amplitude[v], ticks->amplitude[v], frames);
+    }
+}
+
 // One frame: every voice adds its delayed, modulated sample; the line
 // receives the dry sample plus feedback times the delayed samples.
-void RunFrame(DelayBuffer* line, Voices& lfos, int voices, int32_t* frame, int32_t c, float delaySamples, float depth,
-              float amplitudeDepth, float feedback, float fade)
+void RunFrame(DelayBuffer* line, const Ticks& ticks, int n, int voices, int32_t* frame, int32_t c, float delaySamples,
+              float depth, float amplitudeDepth, float feedback, float fade)
 {
     int32_t acc[kMaxChannels];
     for (int32_t j = 0; j < c; ++j)
         acc[j] = frame[j];
     for (int v = 1; v < voices; ++v) {
-        const float d = delaySamples * (depth * LfoTick(&lfos.delay[v]) + 1.0f - depth);
-        const float am = amplitudeDepth != 0.0f ? 1.0f - amplitudeDepth * LfoTick(&lfos.amplitude[v]) : 1.0f;
+        const float d = delaySamples * (depth * ticks.delay[v][n] + 1.0f - depth);
+        const float am = amplitudeDepth != 0.0f ? 1.0f - amplitudeDepth * ticks.amplitude[v][n] : 1.0f;
         const int32_t k = TruncToInt(d);
         const float f = d - static_cast<float>(k);
         for (int32_t j = 0; j < c; ++j) {
@@ -71,15 +106,15 @@ inline __m128i LoadPair(const int32_t* p)
 // RunFrame for two channels (line length and position even), both channels
 // in the lanes of one register: the same float and double steps, in the
 // same order, so the same numbers.
-void RunFrameStereo(DelayBuffer* line, Voices& lfos, int voices, int32_t* frame, float delaySamples, float depth,
-                    float amplitudeDepth, float feedback, float fade)
+void RunFrameStereo(DelayBuffer* line, const Ticks& ticks, int n, int voices, int32_t* frame, float delaySamples,
+                    float depth, float amplitudeDepth, float feedback, float fade)
 {
     __m128i acc = LoadPair(frame);
     __m128i out = acc;
     const __m128 feedbacks = _mm_set1_ps(feedback), fades = _mm_set1_ps(fade);
     for (int v = 1; v < voices; ++v) {
-        const float d = delaySamples * (depth * LfoTick(&lfos.delay[v]) + 1.0f - depth);
-        const float am = amplitudeDepth != 0.0f ? 1.0f - amplitudeDepth * LfoTick(&lfos.amplitude[v]) : 1.0f;
+        const float d = delaySamples * (depth * ticks.delay[v][n] + 1.0f - depth);
+        const float am = amplitudeDepth != 0.0f ? 1.0f - amplitudeDepth * ticks.amplitude[v][n] : 1.0f;
         const int32_t k = TruncToInt(d);
         const float f = d - static_cast<float>(k);
         const int64_t i0 = Wrap(line->position + static_cast<int64_t>(k) * 2, line->length);
@@ -120,6 +155,7 @@ AudioError Process(DelayBuffer* line, AudioObject* src, AudioObject* dst, int vo
         LfoInitShape(&lfos.amplitude[v], lfoShape, lfoRate, shape.rate, phase);
     }
     const int32_t c = shape.channels;
+    const bool frameByFrame = reference || lfoShape == LfoRandomRamp;
     const bool stereo = !reference && c == 2 && line->length % 2 == 0 && line->position % 2 == 0 &&
                         line->position >= 0 && line->position < line->length;
     // A pass from frame 0 over the given line and oscillators; a trial pass
@@ -138,18 +174,25 @@ AudioError Process(DelayBuffer* line, AudioObject* src, AudioObject* dst, int vo
             passLfos = &trialLfos;
         }
         return [=, first = int32_t(0)](int32_t* buf, int32_t count) mutable {
-            for (int32_t i = first; i < first + count / c; ++i) {
-                const int32_t fromEnd = i - (shape.frames - 10);
-                const float fade = fromEnd >= 0 ? 1.0f - static_cast<float>(fromEnd) / 10.0f : 1.0f;
-                int32_t* frame = buf + static_cast<size_t>(i - first) * c;
-                if (stereo)
-                    RunFrameStereo(passLine, *passLfos, voices, frame, delaySamples, depth, amplitudeDepth, feedback,
-                                   fade);
-                else
-                    RunFrame(passLine, *passLfos, voices, frame, c, delaySamples, depth, amplitudeDepth, feedback,
-                             fade);
+            Ticks ticks;
+            const int32_t end = first + count / c;
+            for (int32_t run = first; run < end; run += kTickRun) {
+                const int frames = end - run < kTickRun ? static_cast<int>(end - run) : kTickRun;
+                TakeTicks(*passLfos, voices, amplitudeDepth != 0.0f, frames, frameByFrame, &ticks);
+                for (int n = 0; n < frames; ++n) {
+                    const int32_t i = run + n;
+                    const int32_t fromEnd = i - (shape.frames - 10);
+                    const float fade = fromEnd >= 0 ? 1.0f - static_cast<float>(fromEnd) / 10.0f : 1.0f;
+                    int32_t* frame = buf + static_cast<size_t>(i - first) * c;
+                    if (stereo)
+                        RunFrameStereo(passLine, ticks, n, voices, frame, delaySamples, depth, amplitudeDepth,
+                                       feedback, fade);
+                    else
+                        RunFrame(passLine, ticks, n, voices, frame, c, delaySamples, depth, amplitudeDepth, feedback,
+                                 fade);
+                }
             }
-            first += count / c;
+            first = end;
         };
     };
     // The reference holds the whole source, the fast form streams it, but

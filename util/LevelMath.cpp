@@ -19,28 +19,25 @@ const double kFrequencyOfC0 = 16.3515978312874104;
 
 int ClampSampleLevel(int level) { return std::clamp(level, 0, 32767); }
 
-// sin(a) for 0 <= a <= 1.6 as the cosine's series of b = pi/2 - a (exact by
-// Sterbenz's lemma near the quarter turn, plus the low part of pi/2) to b^20:
-// within 4e-16 of the library's sine over the whole range. What the
-// limiter needs is absolute: knee + ceiling x sin falls on the same side of
-// an integer as with the library's sine but for a few samples in a hundred
-// million. Near a quarter turn, where a run's peak lands and the sum is the
-// ceiling itself, the series gives 1 exactly, as the library does.
+// sin(a) for 0 <= a <= 1.6 as the cosine of b = pi/2 - a (exact by
+// Sterbenz's lemma near the quarter turn, plus the low part of pi/2):
+// 1 + b^2 p(b^2) with p of degree 6 fitted to (cos b - 1) / b^2 over
+// b^2 <= 2.5 (Chebyshev), within 1e-14 of the library's sine over the whole
+// range. What the limiter needs is absolute: knee + ceiling x sin falls on
+// the same side of an integer as with the library's sine but for a few
+// samples in ten million. Near a quarter turn, where a run's peak lands and
+// the sum is the ceiling itself, it gives 1 exactly, as the library does.
+const double kQuarterSineFit[7] = {-1.1059722371086482e-11, 2.086270815584606e-09, -2.7557080406760586e-07,
+                                   2.4801585215080394e-05,  -0.0013888888880202546, 0.041666666666531,
+                                   -0.49999999999999656};
+
 inline double QuarterSine(double a) {
     const double kHalfPiHigh = 1.5707963267948966;
     const double kHalfPiLow = 6.123233995736766e-17;
     const double b = (kHalfPiHigh - a) + kHalfPiLow;
     const double b2 = b * b;
-    double p = 1.0 / 2432902008176640000.0;  // 1/20!
-    p = p * b2 - 1.0 / 6402373705728000.0;   // -1/18!
-    p = p * b2 + 1.0 / 20922789888000.0;     // 1/16!
-    p = p * b2 - 1.0 / 87178291200.0;        // -1/14!
-    p = p * b2 + 1.0 / 479001600.0;          // 1/12!
-    p = p * b2 - 1.0 / 3628800.0;            // -1/10!
-    p = p * b2 + 1.0 / 40320.0;              // 1/8!
-    p = p * b2 - 1.0 / 720.0;                // -1/6!
-    p = p * b2 + 1.0 / 24.0;                 // 1/4!
-    p = p * b2 - 1.0 / 2.0;                  // -1/2!
+    double p = kQuarterSineFit[0];
+    for (int i = 1; i < 7; ++i) p = p * b2 + kQuarterSineFit[i];
     return 1.0 + b2 * p;
 }
 
@@ -85,16 +82,8 @@ inline __m128d MulAdd(__m128d a, __m128d x, double b) { return _mm_add_pd(_mm_mu
 inline __m128d QuarterSinePair(__m128d a) {
     const __m128d b = _mm_add_pd(_mm_sub_pd(_mm_set1_pd(1.5707963267948966), a), _mm_set1_pd(6.123233995736766e-17));
     const __m128d b2 = _mm_mul_pd(b, b);
-    __m128d p = _mm_set1_pd(1.0 / 2432902008176640000.0);
-    p = MulAdd(p, b2, -1.0 / 6402373705728000.0);
-    p = MulAdd(p, b2, 1.0 / 20922789888000.0);
-    p = MulAdd(p, b2, -1.0 / 87178291200.0);
-    p = MulAdd(p, b2, 1.0 / 479001600.0);
-    p = MulAdd(p, b2, -1.0 / 3628800.0);
-    p = MulAdd(p, b2, 1.0 / 40320.0);
-    p = MulAdd(p, b2, -1.0 / 720.0);
-    p = MulAdd(p, b2, 1.0 / 24.0);
-    p = MulAdd(p, b2, -1.0 / 2.0);
+    __m128d p = _mm_set1_pd(kQuarterSineFit[0]);
+    for (int i = 1; i < 7; ++i) p = MulAdd(p, b2, kQuarterSineFit[i]);
     return _mm_add_pd(_mm_set1_pd(1.0), _mm_mul_pd(b2, p));
 }
 

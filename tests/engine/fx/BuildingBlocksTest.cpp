@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "engine/CpuProbe.h"
 #include "engine/FilterSection.h"
@@ -98,6 +99,43 @@ TEST(Lfo, TickMatchesItsLibrarySineReference)
                 }
             }
         }
+    }
+}
+
+// A run of ticks taken at once (two sines at a time, in quadrants alike or
+// not) against one tick at a time: every shape, start phases negative,
+// inside and beyond the polynomial's range, steps above a turn, odd run
+// lengths. Exactly equal values and the same record after.
+TEST(Lfo, BlockOfTicksEqualsSingleTicks)
+{
+    struct Case {
+        int shape;
+        float frequency, rate, start;
+        int count;
+    };
+    const Case cases[] = {
+        {LfoSine, 0.5f, 44100.0f, 0.25f, 50001},  // the flange's oscillator
+        {LfoRectified, 997.0f, 44100.0f, 7.9f, 4097},
+        {LfoSine, 3.0f, 44100.0f, 40.0f, 301},     // a start beyond the polynomial's range
+        {LfoSine, 50000.0f, 44100.0f, 0.0f, 999},  // more than a turn a tick
+        {LfoRandomRamp, 4410.0f, 44100.0f, 0.0f, 333},
+        {3, 1.0f, 44100.0f, 0.0f, 5},              // unknown: zeros
+        {LfoSine, 1.0f, 44100.0f, 1.0f, 1},
+        {LfoRectified, 2.0f, 44100.0f, -3.0f, 777},  // a negative start phase
+    };
+    for (const Case& c : cases) {
+        Lfo single, block;
+        LfoInitShape(&single, c.shape, c.frequency, c.rate, c.start);
+        LfoInitShape(&block, c.shape, c.frequency, c.rate, c.start);
+        std::vector<float> expected, values(static_cast<size_t>(c.count));
+        LfoSeedRandom(11);
+        for (int i = 0; i < c.count; ++i)
+            expected.push_back(LfoTick(&single));
+        LfoSeedRandom(11);
+        LfoTickBlock(&block, values.data(), c.count);
+        EXPECT_EQ(expected, values) << c.shape << " " << c.frequency << " " << c.start;
+        EXPECT_EQ(single.value, block.value);
+        EXPECT_EQ(single.target, block.target);
     }
 }
 

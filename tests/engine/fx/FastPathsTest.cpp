@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/AllPassChain.h"
 #include "engine/AudioObject.h"
 #include "engine/FilterSection.h"
 #include "engine/Lfo.h"
+#include "engine/OfflineBlock.h"
 #include "engine/OfflineEcho.h"
 #include "engine/OfflineFilters.h"
 #include "engine/OfflineModDelay.h"
@@ -126,6 +128,196 @@ TEST(FilterSectionRun, UnknownDesignOutputsZeros)
     EXPECT_EQ(samples, (std::vector<int32_t>{0, 0, 0}));
 }
 
+// The offline filter and its reference over the same input (working-range
+// samples already raised to 32 bits): the same up to one working unit (256
+// at 32 bits), limiter and all.
+void ExpectFilterMatchesReference(const std::vector<int32_t>& input, int channels, int design, float gain,
+                                  const std::string& where)
+{
+    std::vector<int32_t> fast, reference;
+    ASSERT_EQ(0, fxtest::RunOnce(input, channels, [&](AudioObject* src, AudioObject* dst) {
+        return TwoPoleFilterProcess(src, dst, design, 1000.0f, 1.0f, gain);
+    }, &fast));
+    ASSERT_EQ(0, fxtest::RunOnce(input, channels, [&](AudioObject* src, AudioObject* dst) {
+        return TwoPoleFilterProcessReference(src, dst, design, 1000.0f, 1.0f, gain);
+    }, &reference));
+    ASSERT_EQ(fast.size(), input.size());
+    ASSERT_EQ(fast.size(), reference.size());
+    for (size_t i = 0; i < fast.size(); ++i)
+        ASSERT_LE(std::abs(static_cast<double>(fast[i]) - reference[i]), 256.0) << where << ", sample " << i;
+}
+
+// The estimate of a section's outputs (the recursion without rounding y to
+// a float) stays within its stated bound of the x87 form's output at every
+// sample: each design at low and high frequencies and resonances, over full
+// working-range square waves near the resonance (the loudest the recursion
+// gets) and noise. Sections that barely decay have no bound.
+TEST(FilterEstimate, StaysWithinItsBoundOfTheX87Form)
+{
+    struct Case {
+        float frequency, resonance, gain;
+    };
+    const Case cases[] = {{1000.0f / 44100, 1.0f, 1.0f}, {40.0f / 44100, 1.0f, 1.0f}, {0.02f, 8.0f, 1.0f},
+                          {0.3f, 4.0f, 2.0f},           {0.49f, 1.0f, 1.0f},         {0.001f, 3.0f, 0.5f}};
+    for (int design : {FilterLowPass, FilterBandPass, FilterHighPass}) {
+        for (const Case& c : cases) {
+            FilterSection designed = {design, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+            FilterSectionDesign(c.frequency, c.resonance, c.gain, &designed);
+            const double bound = FilterEstimateErrorBound(designed);
+            ASSERT_GE(bound, 0.0) << design << " " << c.frequency << " " << c.resonance;
+            // A square wave at the resonance (a half period of 1 / (2f) samples) and noise.
+            const int half = std::max(1, static_cast<int>(0.5 / (2.0 * c.frequency)));
+            std::vector<int32_t> input(40000);
+            unsigned seed = 3;
+            for (size_t i = 0; i < input.size(); ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                input[i] = i < 20000 ? ((i / half) % 2 ? -8388608 : 8388607)
+                                     : static_cast<int32_t>(seed >> 8) - (1 << 23);
+            }
+            std::vector<int32_t> exact = input;
+            FilterSection section = designed;
+            FilterSectionRunX87Channels(&section, 1, exact.data(), static_cast<int32_t>(exact.size()));
+            FilterEstimate estimate = FilterEstimateFrom(designed);
+            double worst = 0.0;
+            for (size_t i = 0; i < input.size(); ++i)
+                worst = std::max(worst, std::fabs(FilterEstimateTick(input[i], &estimate) - exact[i]));
+            EXPECT_LE(worst, bound) << design << " " << c.frequency << " " << c.resonance;
+            // The block form (channels in pairs, two frames a step, an odd
+            // frame last) within the same bound: it reaches a level under
+            // the exact peak by more than the bound, never one above it by
+            // the bound.
+            const int32_t frames = 39999;
+            double peak = 0.0;
+            for (int32_t i = 0; i < frames; ++i) peak = std::max(peak, std::fabs(static_cast<double>(exact[i])));
+            for (int channels : {1, 2, 3}) {
+                std::vector<int32_t> interleaved;
+                for (int32_t i = 0; i < frames; ++i) interleaved.insert(interleaved.end(), channels, input[i]);
+                for (double level : {peak + bound, peak - bound - 1.0}) {
+                    std::vector<FilterEstimate> estimates(static_cast<size_t>(channels), FilterEstimateFrom(designed));
+                    EXPECT_EQ(level < peak, FilterEstimateReaches(estimates.data(), channels, interleaved.data(), frames, level))
+                        << design << " " << c.frequency << " " << c.resonance << ", " << channels << " channels";
+                }
+            }
+        }
+    }
+    FilterSection slow = {FilterLowPass, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    FilterSectionDesign(1e-6f, 50.0f, 1.0f, &slow);
+    EXPECT_LT(FilterEstimateErrorBound(slow), 0.0);
+    FilterSection unknown = {3, 0.0f, 0.0f, 0.5f, 0.25f, 1.0f};
+    EXPECT_LT(FilterEstimateErrorBound(unknown), 0.0);
+}
+
+// The streamed filter's trial pass looks at the estimate: a source whose
+// filtered peak passes the ceiling by a few units only must still take the
+// limiter's bends, and one that stays a few units below must not. The
+// input's level is found by halving, for each design and channel count.
+TEST(OfflineFilters, OutputsAtTheCeilingMatchTheReference)
+{
+    const int32_t ceiling = 0x7FFFFF;
+    for (int design : {FilterLowPass, FilterBandPass, FilterHighPass}) {
+        for (int channels : {1, 2}) {
+            const std::vector<int32_t> base = Signal(40001 * channels, 13);
+            auto scaled = [&](double level) {
+                std::vector<int32_t> working;
+                for (int32_t x : base) working.push_back(static_cast<int32_t>(std::fmax(-8388608.0, std::fmin(8388607.0, x * level))));
+                return working;
+            };
+            auto peak = [&](double level) {
+                std::vector<int32_t> working = scaled(level);
+                std::vector<FilterSection> sections(static_cast<size_t>(channels), FilterSection{design, 0, 0, 0, 0, 0});
+                for (FilterSection& s : sections) FilterSectionDesign(1000.0f / 44100.0f, 1.0f, 1.0f, &s);
+                FilterSectionRunX87Channels(sections.data(), channels, working.data(), 40001);
+                int64_t most = 0;
+                for (int32_t y : working) most = std::max<int64_t>(most, std::llabs(y));
+                return most;
+            };
+            for (int64_t target : {int64_t(ceiling) + 3, int64_t(ceiling) - 3}) {
+                double low = 0.0, high = 1.0;
+                for (int step = 0; step < 40; ++step) {
+                    const double middle = (low + high) / 2;
+                    (peak(middle) <= target ? low : high) = middle;
+                }
+                const int64_t reached = peak(low);
+                ASSERT_LE(std::llabs(reached - target), 64) << design << " " << channels;
+                std::vector<int32_t> input;
+                for (int32_t x : scaled(low)) input.push_back(fxtest::FromWorking(x));
+                ExpectFilterMatchesReference(input, channels, design, 1.0f,
+                                             "design " + std::to_string(design) + ", " + std::to_string(channels) +
+                                                 " channels, peak " + std::to_string(reached));
+            }
+        }
+    }
+}
+
+// A filtered peak just past the limiter's ceiling (by 1 to 8 units where
+// the output steps by units), or just at it, in a run that straddles the
+// streamed pass's block boundary (the peak on the second block's first
+// frame): only the whole-buffer pass bends
+// that run as one, so a trial pass that missed the peak would leave the
+// run's part in the first block unbent. The signal, scaled by halving to
+// its level, is delayed by leading silence to put its peak there; the band
+// and high passes take a gain to reach the ceiling.
+TEST(OfflineFilters, PeakJustPastTheCeilingAcrossABlockBoundaryMatchesTheReference)
+{
+    const int64_t ceiling = kOfflineCeiling;
+    for (int design : {FilterLowPass, FilterBandPass, FilterHighPass}) {
+        const float gain = design == FilterLowPass ? 1.0f : 3.0f;
+        for (int channels : {1, 2}) {
+            const int32_t boundary = kOfflineStreamBlock / channels;  // the second block's first frame
+            const std::vector<int32_t> base = Signal(boundary * channels, 17);
+            auto scaled = [&](double level) {
+                std::vector<int32_t> working;
+                for (int32_t x : base)
+                    working.push_back(static_cast<int32_t>(std::fmax(-8388608.0, std::fmin(8388607.0, x * level))));
+                return working;
+            };
+            // The signal at a level, filtered from rest: its peak's magnitude and frame.
+            auto filtered = [&](double level, int32_t* peakFrame) {
+                std::vector<int32_t> working = scaled(level);
+                std::vector<FilterSection> sections(static_cast<size_t>(channels), FilterSection{design, 0, 0, 0, 0, 0});
+                for (FilterSection& s : sections) FilterSectionDesign(1000.0f / 44100.0f, 1.0f, gain, &s);
+                FilterSectionRunX87Channels(sections.data(), channels, working.data(), boundary);
+                int64_t most = -1;
+                for (size_t i = 0; i < working.size(); ++i) {
+                    if (std::llabs(working[i]) > most) {
+                        most = std::llabs(working[i]);
+                        *peakFrame = static_cast<int32_t>(i) / channels;
+                    }
+                }
+                return std::make_pair(most, working);
+            };
+            for (int64_t target : {ceiling + 1, ceiling}) {
+                double low = 0.0, high = 1.0;
+                int32_t frame = 0;
+                for (int step = 0; step < 50; ++step) {
+                    const double middle = (low + high) / 2;
+                    (filtered(middle, &frame).first <= target ? low : high) = middle;
+                }
+                const double level = target > ceiling ? high : low;
+                const auto [reached, output] = filtered(level, &frame);
+                const std::string where = "design " + std::to_string(design) + ", " + std::to_string(channels) +
+                                          " channels, peak " + std::to_string(reached);
+                // The high pass's output steps by its recursion's float
+                // spacing (tens of units at its internal level).
+                ASSERT_LE(std::llabs(reached - target), design == FilterHighPass ? 64 : 8) << where;
+                ASSERT_EQ(reached > ceiling, target > ceiling) << where;
+                // The frame before the peak lies in the same run (the same sign).
+                ASSERT_GT(frame, 0) << where;
+                const int32_t* at = &output[static_cast<size_t>(frame) * channels];
+                const int32_t* before = at - channels;
+                bool sameRun = false;
+                for (int j = 0; j < channels; ++j)
+                    sameRun |= std::llabs(at[j]) == reached && (at[j] > 0) == (before[j] > 0) && before[j] != 0;
+                ASSERT_TRUE(sameRun) << where;
+                std::vector<int32_t> input(static_cast<size_t>(boundary - frame) * channels, 0);
+                for (int32_t x : scaled(level)) input.push_back(fxtest::FromWorking(x));
+                input.resize(input.size() + static_cast<size_t>(boundary) * channels, 0);
+                ExpectFilterMatchesReference(input, channels, design, gain, where);
+            }
+        }
+    }
+}
+
 // The whole offline filter: the same as its reference up to one working unit
 // (256 at 32 bits), limiter and all.
 TEST(OfflineFilters, TwoPoleFilterMatchesItsReference)
@@ -134,16 +326,7 @@ TEST(OfflineFilters, TwoPoleFilterMatchesItsReference)
         for (int channels : {1, 2}) {
             std::vector<int32_t> input = Signal(60000 * channels, 5);
             for (int32_t& x : input) x = fxtest::FromWorking(x / 2);
-            std::vector<int32_t> fast, reference;
-            ASSERT_EQ(0, fxtest::RunOnce(input, channels, [&](AudioObject* src, AudioObject* dst) {
-                return TwoPoleFilterProcess(src, dst, design, 1000.0f, 1.0f, 1.0f);
-            }, &fast));
-            ASSERT_EQ(0, fxtest::RunOnce(input, channels, [&](AudioObject* src, AudioObject* dst) {
-                return TwoPoleFilterProcessReference(src, dst, design, 1000.0f, 1.0f, 1.0f);
-            }, &reference));
-            ASSERT_EQ(fast.size(), reference.size());
-            for (size_t i = 0; i < fast.size(); ++i)
-                ASSERT_LE(std::abs(static_cast<double>(fast[i]) - reference[i]), 256.0) << design << " " << i;
+            ExpectFilterMatchesReference(input, channels, design, 1.0f, "design " + std::to_string(design));
         }
     }
 }
@@ -174,19 +357,8 @@ TEST(OfflineFilters, StreamedAndWholeBufferPassesMatchTheReference)
             for (int32_t y : working) passes |= std::abs(static_cast<double>(y)) > 0x7FFFFF;
             EXPECT_EQ(c.limited, passes) << c.channels << " channels, design " << design;
 
-            std::vector<int32_t> fast, reference;
-            auto run = [&](auto process, std::vector<int32_t>* out) {
-                ASSERT_EQ(0, fxtest::RunOnce(input, c.channels, [&](AudioObject* src, AudioObject* dst) {
-                    return process(src, dst, design, 1000.0f, 1.0f, c.gain);
-                }, out));
-            };
-            run(TwoPoleFilterProcess, &fast);
-            run(TwoPoleFilterProcessReference, &reference);
-            ASSERT_EQ(fast.size(), input.size());
-            ASSERT_EQ(fast.size(), reference.size());
-            for (size_t i = 0; i < fast.size(); ++i)
-                ASSERT_LE(std::abs(static_cast<double>(fast[i]) - reference[i]), 256.0)
-                    << c.channels << " channels, design " << design << ", sample " << i;
+            ExpectFilterMatchesReference(input, c.channels, design, c.gain,
+                                         std::to_string(c.channels) + " channels, design " + std::to_string(design));
         }
     }
 }
