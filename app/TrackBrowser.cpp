@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/ButtonIcons.h"
 #include "app/FileDialogs.h"
 #include "app/MainWindow.h"
 #include "app/MissingTracks.h"
@@ -13,6 +14,7 @@
 #include "app/TrackFiles.h"
 #include "app/TrackLoadingResources.h"
 #include "app/TrackPreview.h"
+#include "app/TrackSettingsDialog.h"
 #include "app/WaveFileDescription.h"
 #include "app/WebLinks.h"
 #include "common/TransparentBitmap.h"
@@ -58,12 +60,6 @@ RECT ChildRect(HWND panel, int id)
     ::GetWindowRect(child, &area);
     ::MapWindowPoints(nullptr, panel, reinterpret_cast<POINT*>(&area), 2);
     return area;
-}
-
-void SetButtonIcon(HWND panel, int id, int icon)
-{
-    HICON image = static_cast<HICON>(::LoadImageA(g_hInstance, MAKEINTRESOURCEA(icon), IMAGE_ICON, 0, 0, 0));
-    if (image) ::SendDlgItemMessageA(panel, id, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(image));
 }
 
 // Text drawn word-wrapped and centred from top to bottom in area.
@@ -501,9 +497,23 @@ void CTrackOpenDialog::StopPreview()
 
 int CTrackOpenDialog::OpenTrackSettings()
 {
-    // The Track Settings dialog is not part of the studio yet: the button
-    // loads the highlighted track and leaves the browser open.
     if (!m_originalTrack) LoadSelectedTrack();
+    if (!m_loadedTrack) return 0;
+    TrackSettingsOwner owner;
+    owner.window = m_panel;
+    owner.track = &m_loadedTrack;
+    owner.reference = m_originalTrack;
+    owner.tempo = m_songTempo;
+    CTrackSettingsDialog settings(owner, m_deck);
+    if (settings.DoModal() == 1) return 1;
+    DeleteLoadedTrack();
+    g_pCurrentTrack = nullptr;
+    if (m_originalTrack) {
+        m_loadedTrack = m_originalTrack->Clone();
+        g_pCurrentTrack = m_loadedTrack;
+    } else {
+        PrepareSelectedTrack();
+    }
     return 0;
 }
 

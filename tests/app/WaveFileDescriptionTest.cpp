@@ -8,40 +8,9 @@
 
 #include "app/WaveFileDescription.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WaveFiles.h"
 
 namespace {
-
-void Put32(std::ofstream& out, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) out.put(static_cast<char>(value >> (8 * i)));
-}
-
-void Put16(std::ofstream& out, uint16_t value)
-{
-    out.put(static_cast<char>(value));
-    out.put(static_cast<char>(value >> 8));
-}
-
-// A PCM wave file of dataBytes bytes of silence.
-void WriteWave(const std::string& path, int rate, int channels, int bits, uint32_t dataBytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    const uint16_t block = static_cast<uint16_t>(channels * bits / 8);
-    out.write("RIFF", 4);
-    Put32(out, 36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, static_cast<uint16_t>(channels));
-    Put32(out, static_cast<uint32_t>(rate));
-    Put32(out, static_cast<uint32_t>(rate) * block);
-    Put16(out, block);
-    Put16(out, static_cast<uint16_t>(bits));
-    out.write("data", 4);
-    Put32(out, dataBytes);
-    const std::string silence(dataBytes, bits == 8 ? '\x80' : '\0');
-    out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
-}
 
 TEST(WaveFileDescription, DescribesRateBitsChannelsLengthAndSize)
 {
@@ -61,7 +30,7 @@ TEST(WaveFileDescription, DescribesRateBitsChannelsLengthAndSize)
     };
     for (const auto& c : cases) {
         const std::string path = dir + "/" + c.name;
-        WriteWave(path, c.rate, c.channels, c.bits, c.bytes);
+        testsupport::WriteWave(path, c.rate, c.channels, c.bits, c.bytes);
         EXPECT_STREQ(DescribeWaveFile(path.c_str()).GetString(), c.expected) << c.name;
     }
 }
@@ -69,7 +38,7 @@ TEST(WaveFileDescription, DescribesRateBitsChannelsLengthAndSize)
 TEST(WaveFileDescription, IsEmptyForOtherFilesAndMissingOnes)
 {
     const std::string dir = testsupport::ScratchDir("wave_description_none");
-    WriteWave(dir + "/sound.raw", 8000, 1, 8, 100);
+    testsupport::WriteWave(dir + "/sound.raw", 8000, 1, 8, 100);
     EXPECT_TRUE(DescribeWaveFile((dir + "/sound.raw").c_str()).IsEmpty());
     EXPECT_TRUE(DescribeWaveFile((dir + "/missing.wav").c_str()).IsEmpty());
     std::ofstream(dir + "/junk.wav") << "not a sound file";
