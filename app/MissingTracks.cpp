@@ -105,7 +105,7 @@ protected:
             g_alwaysFullSearch = 1;
         }
         CheckDlgButton(IDC_MISSING_ALWAYS_FULL, g_alwaysFullSearch ? BST_CHECKED : BST_UNCHECKED);
-        SetDlgItemText(IDC_MISSING_PATH, m_path);
+        SetDlgItemText(IDC_MISSING_TRACK_PATH, m_path);
         FillDrives();
         CenterWindowOnScreen(m_hWnd);
         return TRUE;

@@ -166,3 +166,37 @@ TEST_F(TrackSettingsDialogTest, CancelEndsWithNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// The drawn art is in the studio's resources: the preview and copyright
+// icons, the usage pictures, and bitmap 2076 beside string 2076.
+TEST(TrackLoadingArt, IconsAndUsagePicturesAreInTheResources)
+{
+    HINSTANCE module = ::GetModuleHandleA(nullptr);
+    for (int icon : {IDI_PREVIEW_PLAY, IDI_PREVIEW_STOP, IDI_COPYRIGHT, IDI_PREVIEW_PLAYING}) {
+        HANDLE image = ::LoadImageA(module, MAKEINTRESOURCEA(icon), IMAGE_ICON, 0, 0, 0);
+        EXPECT_NE(image, nullptr) << icon;
+        if (image) ::DestroyIcon(static_cast<HICON>(image));
+    }
+    for (int picture : {IDB_USAGE_PERSONAL, IDB_USAGE_LIMITED, IDB_USAGE_PRODUCTION}) {
+        HBITMAP bitmap = ::LoadBitmapA(module, MAKEINTRESOURCEA(picture));
+        ASSERT_NE(bitmap, nullptr) << picture;
+        BITMAP info = {};
+        ::GetObjectA(bitmap, sizeof info, &info);
+        EXPECT_EQ(info.bmWidth, 32);
+        // The corner is the transparent colour key.
+        HDC dc = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ previous = ::SelectObject(dc, bitmap);
+        EXPECT_EQ(::GetPixel(dc, 0, 0), RGB(255, 0, 255)) << picture;
+        ::SelectObject(dc, previous);
+        ::DeleteDC(dc);
+        ::DeleteObject(bitmap);
+    }
+    char text[64] = {};
+    EXPECT_GT(::LoadStringA(module, IDS_USAGE_PRODUCTION, text, sizeof text), 0);
+    EXPECT_STREQ(text, "Production Use");
+    EXPECT_NE(::LoadCursorA(module, MAKEINTRESOURCEA(IDC_LINK_HAND)), nullptr);
+}
+
+}  // namespace
