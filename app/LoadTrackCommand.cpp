@@ -1,5 +1,6 @@
 // The Load Track command: the track browser for the selected deck, the
 // chosen track put on the deck through the song.
+#include "app/ClassicLoadDialog.h"
 #include "app/TrackBrowser.h"
 
 #include "model/Song.h"
@@ -11,8 +12,7 @@
 int LoadTrackCommand(int doNotPlace)
 {
     const bool place = doNotPlace == 0;
-    // The classic Load Track dialog is not part of the studio yet: the
-    // browser serves the Alt key and the classic-style preference too.
+    if ((g_pSong && g_pSong->m_prefs.m_classicStyle) || ::GetKeyState(VK_MENU) < 0) return RunClassicLoadDialog(place);
     const bool shift = ::GetKeyState(VK_SHIFT) < 0;
     CTrackOpenDialog browser;
     if (place) {

@@ -105,3 +105,17 @@
 #define IDC_TS_WAV_BEATS 1257
 #define IDC_TS_COMPUTE_TEMPO 1259
 #define IDC_TS_SYNC_START 1260
+
+// The classic Load Track dialog (its settings controls have Track Settings'
+// ids).
+#define IDC_CL_LIST 1041
+#define IDC_CL_FOLDER 1033
+#define IDC_CL_DRIVES 1076
+#define IDC_CL_SETTINGS 1054
+#define IDC_CL_DSP_SCREEN 1150
+#define IDC_CL_RECORD 1151
+#define IDC_CL_SAVE 1055
+#define IDC_CL_MDT 1214
+#define IDC_CL_SONG_KEY 1077
+#define IDC_CL_TRACK_KEY 1078
+#define IDC_CL_LOAD_ENTRY 1034

@@ -11,3 +11,5 @@ int StartTrackPreview(CTrk*, float)
     fakerooms::Calls().push_back("StartTrackPreview");
     return 0;
 }
+
+bool IsTrackPreviewRunning() { return false; }
