@@ -15,28 +15,13 @@
 #include "model/Trk.h"
 #include "rooms/ShellServices.h"
 #include "tests/app/FakeRooms.h"
+#include "tests/app/DialogDriver.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/app/WindowPicture.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaveFiles.h"
 
 namespace {
-
-std::function<void(HWND)> g_drive;
-
-void CALLBACK DriveWhenShown(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    HWND dialog = ::FindWindowA("#32770", "Load Track");
-    if (!dialog || !::IsWindowVisible(dialog)) return;
-    ::KillTimer(nullptr, timer);
-    ::UpdateWindow(dialog);
-    g_drive(dialog);
-}
-
-void Click(HWND dialog, int id)
-{
-    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
-}
 
 // Highlights the list entry with text, as the user does.
 bool Highlight(HWND dialog, const char* text)
@@ -76,14 +61,11 @@ protected:
     {
         g_pCurrentTrack = nullptr;
         fakerooms::SelectDeck(0);
-        g_drive = nullptr;
         ShellFixture::TearDown();
     }
     int Run(int place, std::function<void(HWND)> driver)
     {
-        g_drive = std::move(driver);
-        ::SetTimer(nullptr, 0, 50, DriveWhenShown);
-        return RunClassicLoadDialog(place);
+        return RunDrivingDialog("Load Track", std::move(driver), [place] { return RunClassicLoadDialog(place); });
     }
 
     std::string m_folder;
@@ -97,7 +79,7 @@ TEST_F(ClassicLoadDialogTest, CompactAndFullThenASoundFileGoesOnTheSelectedDeck)
         compactHeight = WindowHeight(dialog);
         KeepWindowPicture(dialog, "classic_load_compact.png");
         listedFolder = Highlight(dialog, "[Drums]");
-        Click(dialog, IDC_CL_SETTINGS);
+        ClickDialogButton(dialog, IDC_CL_SETTINGS);
         fullHeight = WindowHeight(dialog);
         EXPECT_TRUE(Highlight(dialog, "loop.wav"));
         // A double-click loads the entry (and would preview it).
@@ -106,7 +88,7 @@ TEST_F(ClassicLoadDialogTest, CompactAndFullThenASoundFileGoesOnTheSelectedDeck)
         wavOptionsEnabled = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_TS_COMPUTE_TEMPO)) != 0;
         ::UpdateWindow(dialog);
         KeepWindowPicture(dialog, "classic_load_full.png");
-        Click(dialog, IDOK);
+        ClickDialogButton(dialog, IDOK);
     });
     EXPECT_TRUE(listedFolder);
     EXPECT_GT(fullHeight, compactHeight + 100);
@@ -125,14 +107,14 @@ TEST_F(ClassicLoadDialogTest, AFolderEntryOpensTheFolderAndCancelKeepsTheDecksTr
     bool foundKick = false;
     const int result = Run(1, [&](HWND dialog) {
         ASSERT_TRUE(Highlight(dialog, "[Drums]"));
-        Click(dialog, IDOK);  // a folder highlighted: "Load Track" opens it
+        ClickDialogButton(dialog, IDOK);  // a folder highlighted: "Load Track" opens it
         char text[MAX_PATH] = {};
         ::GetDlgItemTextA(dialog, IDC_CL_FOLDER, text, sizeof text);
         shownFolder = text;
         foundKick = Highlight(dialog, "kick.wav");
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_CL_LIST, LBN_DBLCLK),
                        reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_CL_LIST)));
-        Click(dialog, IDCANCEL);
+        ClickDialogButton(dialog, IDCANCEL);
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(foundKick) << shownFolder;

@@ -17,29 +17,13 @@
 #include "model/Song.h"
 #include "model/Trk.h"
 #include "rooms/ShellServices.h"
+#include "tests/app/DialogDriver.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/app/WindowPicture.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaveFiles.h"
 
 namespace {
-
-std::function<void(HWND)> g_drive;
-
-// Drives the dialog once it is on the screen.
-void CALLBACK DriveWhenShown(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    HWND dialog = ::FindWindowA("#32770", "Track Settings");
-    if (!dialog || !::IsWindowVisible(dialog)) return;
-    ::KillTimer(nullptr, timer);
-    ::UpdateWindow(dialog);
-    g_drive(dialog);
-}
-
-void Click(HWND dialog, int id)
-{
-    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
-}
 
 bool Checked(HWND dialog, int id) { return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
@@ -62,20 +46,17 @@ protected:
         g_pCurrentTrack = nullptr;
         delete m_track;
         delete m_reference;
-        g_drive = nullptr;
         ShellFixture::TearDown();
     }
     // Runs the dialog for deck with driver acting on its window.
     int Run(int deck, std::function<void(HWND)> driver)
     {
-        g_drive = std::move(driver);
-        ::SetTimer(nullptr, 0, 50, DriveWhenShown);
         TrackSettingsOwner owner;
         owner.window = m_window;
         owner.track = &m_track;
         owner.reference = m_reference;
         CTrackSettingsDialog dialog(owner, deck);
-        return dialog.DoModal();
+        return RunDrivingDialog("Track Settings", std::move(driver), [&dialog] { return dialog.DoModal(); });
     }
 
     std::string m_path;
@@ -89,16 +70,16 @@ TEST_F(TrackSettingsDialogTest, TempoFromBeatsOnASoundFileRebuildsItAndIsKeptFor
     const int result = Run(3, [&](HWND dialog) {
         KeepWindowPicture(dialog, "track_settings_wav.png");
         waveOptionsEnabled = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_TS_COMPUTE_TEMPO)) != 0;
-        Click(dialog, IDC_TS_WAV_TEMPO_GIVEN);
+        ClickDialogButton(dialog, IDC_TS_WAV_TEMPO_GIVEN);
         EXPECT_TRUE(Checked(dialog, IDC_TS_WAV_TEMPO_GIVEN));
-        Click(dialog, IDC_TS_COMPUTE_TEMPO);
+        ClickDialogButton(dialog, IDC_TS_COMPUTE_TEMPO);
         EXPECT_FALSE(Checked(dialog, IDC_TS_WAV_TEMPO_GIVEN));
         EXPECT_TRUE(Checked(dialog, IDC_TS_WAV_LOOP_GIVEN));
         EXPECT_TRUE(Checked(dialog, IDC_TS_AUTO_PITCH));
         EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog, IDC_TS_WAV_TEMPO)));
         EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, IDC_TS_WAV_BEATS)));
         ::SetDlgItemTextA(dialog, IDC_TS_WAV_BEATS, "2");
-        Click(dialog, IDOK);
+        ClickDialogButton(dialog, IDOK);
     });
     EXPECT_TRUE(waveOptionsEnabled);
     ASSERT_EQ(result, 1);
@@ -123,7 +104,7 @@ TEST_F(TrackSettingsDialogTest, OutOfRangeBoxesAreRebuiltAtTheirLimitsAndNoDeckS
     const int result = Run(-1, [&](HWND dialog) {
         ::SetDlgItemTextA(dialog, IDC_TS_HALF_STEPS, "-200");
         ::SetDlgItemTextA(dialog, IDC_TS_RATIO, "0.001");
-        Click(dialog, IDOK);
+        ClickDialogButton(dialog, IDOK);
     });
     ASSERT_EQ(result, 1);
     ASSERT_NE(m_track, nullptr);
@@ -145,8 +126,8 @@ TEST_F(TrackSettingsDialogTest, LongReleaseAndSynchronizedStartKeepTheTrackAndEn
         char text[32] = {};
         ::GetDlgItemTextA(dialog, IDC_TS_RATIO, text, sizeof text);
         shownRatio = text;
-        Click(dialog, IDC_TS_LONG_RELEASE);
-        Click(dialog, IDC_TS_SYNC_START);
+        ClickDialogButton(dialog, IDC_TS_LONG_RELEASE);
+        ClickDialogButton(dialog, IDC_TS_SYNC_START);
         HWND play = ::GetDlgItem(dialog, IDC_TS_PLAY);
         ::SetFocus(play);
         ::SendMessageA(play, WM_KEYDOWN, VK_RETURN, 0);
@@ -160,7 +141,7 @@ TEST_F(TrackSettingsDialogTest, LongReleaseAndSynchronizedStartKeepTheTrackAndEn
 
 TEST_F(TrackSettingsDialogTest, CancelEndsWithNothing)
 {
-    const int result = Run(2, [&](HWND dialog) { Click(dialog, IDCANCEL); });
+    const int result = Run(2, [&](HWND dialog) { ClickDialogButton(dialog, IDCANCEL); });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(m_song->m_perDeckDialogValues[4][2], 4);
 }
