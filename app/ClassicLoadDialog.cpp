@@ -6,13 +6,13 @@
 #include "app/MainWindow.h"
 #include "app/MissingTracks.h"
 #include "app/StudioGlobals.h"
+#include "app/TrackCustomising.h"
 #include "app/TrackFiles.h"
 #include "app/TrackLoadingResources.h"
 #include "app/TrackPreview.h"
 #include "app/TrackSettingsRules.h"
 #include "app/WaitCursor.h"
 #include "mixer/Synth.h"
-#include "model/DirectionTrack.h"
 #include "model/Song.h"
 #include "model/Trk.h"
 #include "rooms/FileLists.h"
@@ -44,8 +44,6 @@ struct ClassicState {
 };
 
 ClassicState* g_classic = nullptr;
-
-float SongTempoIfSet() { return g_pSong && !g_pSong->m_tempoIsDefault ? g_pSong->GetTempo() : 0.0f; }
 
 CString Text(HWND dialog, int id)
 {
@@ -81,18 +79,13 @@ bool IsSoundFileName(const std::string& name)
     return extension == ".WAV";
 }
 
-CDirectionTrack* Trigger(CTrk* track) { return track ? track->GetTriggerPart() : nullptr; }
-
 float SyncTempo(CTrk& track) { return SongTempoIfSet() > 0.0f ? SongTempoIfSet() : track.GetTempo(); }
 
 void ApplyCustomising(ClassicState& s, CTrk& track)
 {
     track.SetTimeOffset(-s.timeShift);
     track.SetLoopBeats(static_cast<WORD>(s.loopLength));
-    if (CDirectionTrack* trigger = Trigger(&track)) {
-        trigger->SetReattackWindow(static_cast<DWORD>(s.minimumSpacing < 0 ? 0 : s.minimumSpacing));
-        trigger->SetStopLetsRing(s.flags.longRelease);
-    }
+    SetTrackTriggerOptions(track, s.minimumSpacing, s.flags.longRelease);
     track.SetBeatSync(s.flags.syncStart, SyncTempo(track));
 }
 
@@ -166,11 +159,11 @@ void ShowNewTrack(ClassicState& s)
         if (s.settingsChanged) {
             ApplyCustomising(s, *track);
         } else {
-            s.flags.longRelease = Trigger(track) ? Trigger(track)->GetStopLetsRing() : 0;
+            s.flags.longRelease = TrackLongRelease(*track);
             s.flags.syncStart = track->GetLoadFlag(0);
             s.timeShift = -static_cast<long>(track->GetTimeOffset());
             s.loopLength = track->GetLoopBeats();
-            s.minimumSpacing = Trigger(track) ? static_cast<long>(Trigger(track)->GetReattackWindow()) : 0;
+            s.minimumSpacing = TrackMinimumSpacing(*track);
             if (wave) {
                 s.wavTempo = track->GetTempo();
                 s.wavLoopBeats = static_cast<int>(s.loopLength);
@@ -407,7 +400,7 @@ void OnOption(ClassicState& s, TrackOption option)
         ::SetDlgItemTextA(s.dialog, IDC_TS_RATIO, FormatTimeRatio(1.0));
         break;
     case TrackOption::LongRelease:
-        if (CDirectionTrack* trigger = Trigger(g_pCurrentTrack)) trigger->SetStopLetsRing(s.flags.longRelease);
+        if (g_pCurrentTrack) SetTrackTriggerOptions(*g_pCurrentTrack, s.minimumSpacing, s.flags.longRelease);
         break;
     default:
         break;

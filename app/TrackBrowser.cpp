@@ -11,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "app/MissingTracks.h"
 #include "app/StudioGlobals.h"
+#include "app/TrackCustomising.h"
 #include "app/TrackFiles.h"
 #include "app/TrackLoadingResources.h"
 #include "app/TrackPreview.h"
@@ -45,11 +46,6 @@ int HasExtension(const CString& path, const char* extension)
 {
     const int dot = path.ReverseFind('.');
     return dot >= 0 && path.Mid(dot + 1).CompareNoCase(extension) == 0;
-}
-
-float SongTempoIfSet()
-{
-    return g_pSong && !g_pSong->m_tempoIsDefault ? g_pSong->GetTempo() : 0.0f;
 }
 
 RECT ChildRect(HWND panel, int id)

@@ -3,12 +3,12 @@
 #include "app/ButtonIcons.h"
 #include "app/MainWindow.h"
 #include "app/StudioGlobals.h"
+#include "app/TrackCustomising.h"
 #include "app/TrackFiles.h"
 #include "app/TrackLoadingResources.h"
 #include "app/TrackPreview.h"
 #include "app/WaitCursor.h"
 #include "mixer/Synth.h"
-#include "model/DirectionTrack.h"
 #include "model/Song.h"
 #include "model/Trk.h"
 #include "rooms/ShellServices.h"
@@ -18,33 +18,6 @@ namespace {
 
 // The dialog that is open, for the dialog and Play button procedures.
 CTrackSettingsDialog* g_openSettings = nullptr;
-
-// A track's minimum spacing between notes and its long release live in its
-// trigger part.
-long MinimumSpacing(const CTrk& track)
-{
-    const CDirectionTrack* trigger = track.GetTriggerPart();
-    return trigger ? static_cast<long>(trigger->GetReattackWindow()) : 0;
-}
-
-int LongRelease(const CTrk& track)
-{
-    const CDirectionTrack* trigger = track.GetTriggerPart();
-    return trigger ? trigger->GetStopLetsRing() : 0;
-}
-
-void SetTriggerOptions(CTrk& track, long minimumSpacing, int longRelease)
-{
-    CDirectionTrack* trigger = track.GetTriggerPart();
-    if (!trigger) return;
-    trigger->SetReattackWindow(static_cast<DWORD>(minimumSpacing < 0 ? 0 : minimumSpacing));
-    trigger->SetStopLetsRing(longRelease);
-}
-
-float SongTempoOf(const CSong* song)
-{
-    return song && !song->m_tempoIsDefault ? song->GetTempo() : 0.0f;
-}
 
 }  // namespace
 
@@ -102,7 +75,7 @@ CTrk* CTrackSettingsDialog::Track() const { return *m_owner.track; }
 
 bool CTrackSettingsDialog::IsSoundFileTrack() const { return Track() && Track()->IsMadeFromWave(); }
 
-float CTrackSettingsDialog::SongTempo() const { return SongTempoOf(g_pSong); }
+float CTrackSettingsDialog::SongTempo() const { return SongTempoIfSet(); }
 
 BOOL CTrackSettingsDialog::OnInit()
 {
@@ -124,11 +97,11 @@ BOOL CTrackSettingsDialog::OnInit()
     SetText(IDC_TS_NAME, m_path.Mid(m_path.ReverseFind('\\') + 1));
     m_reloadNeeded = 0;
 
-    m_flags.longRelease = LongRelease(*track);
+    m_flags.longRelease = TrackLongRelease(*track);
     m_flags.syncStart = track->GetLoadFlag(0);
     m_loopLength = track->GetLoopBeats();
     m_timeShift = -static_cast<long>(track->GetTimeOffset());
-    m_minimumSpacing = MinimumSpacing(*track);
+    m_minimumSpacing = TrackMinimumSpacing(*track);
     if (g_pSong) {
         const DeckSoundFileOptions options = ReadDeckSoundFileOptions(g_pSong->m_perDeckDialogValues, m_deck);
         m_flags.computeTempo = options.computeTempo;
@@ -234,7 +207,7 @@ void CTrackSettingsDialog::ApplyToTrack()
     if (!track) return;
     track->SetTimeOffset(-m_timeShift);
     track->SetLoopBeats(static_cast<WORD>(m_loopLength));
-    SetTriggerOptions(*track, m_minimumSpacing, m_flags.longRelease);
+    SetTrackTriggerOptions(*track, m_minimumSpacing, m_flags.longRelease);
     track->SetBeatSync(m_flags.syncStart, SongTempo() > 0.0f ? SongTempo() : track->GetTempo());
 }
 
@@ -290,7 +263,7 @@ int CTrackSettingsDialog::Reload(bool firstLoad)
     }
     m_previewTempo = songTempo > 0.0f ? m_owner.tempo : track->GetTempo();
     track->SetTempo(m_previewTempo);
-    SetTriggerOptions(*track, m_minimumSpacing, m_flags.longRelease);
+    SetTrackTriggerOptions(*track, m_minimumSpacing, m_flags.longRelease);
     track->SetLoopBeats(static_cast<WORD>(m_loopLength));
     track->SetTimeOffset(-m_timeShift);
     track->SetBeatSync(m_flags.syncStart, songTempo > 0.0f ? songTempo : track->GetTempo());
@@ -335,7 +308,7 @@ void CTrackSettingsDialog::OnOption(TrackOption option)
         SetText(IDC_TS_RATIO, FormatTimeRatio(1.0));
         Enable(IDC_TS_RATIO, !m_flags.autoTime);
     } else if (option == TrackOption::LongRelease && Track()) {
-        SetTriggerOptions(*Track(), m_minimumSpacing, m_flags.longRelease);
+        SetTrackTriggerOptions(*Track(), m_minimumSpacing, m_flags.longRelease);
     }
     if (option == TrackOption::WavLoop && !wasLoopGiven) {
         m_wavLoopBeats = static_cast<int>(ScanLong(Text(IDC_TS_WAV_BEATS), m_wavLoopBeats));
