@@ -62,7 +62,13 @@ INT_PTR CALLBACK CTrackSettingsDialog::DialogProc(HWND dialog, UINT message, WPA
 LRESULT CALLBACK CTrackSettingsDialog::PlayButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CTrackSettingsDialog* self = g_openSettings;
-    if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS | DLGC_BUTTON;
+    if (message == WM_GETDLGCODE) {
+        // Enter reaches the button instead of the dialog's default button;
+        // Tab and the other keys keep their dialog meaning.
+        const LRESULT code = ::CallWindowProcA(self->m_playProc, button, message, wParam, lParam);
+        const MSG* key = reinterpret_cast<const MSG*>(lParam);
+        return key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN ? code | DLGC_WANTALLKEYS : code;
+    }
     if (message == WM_KEYDOWN && wParam == VK_RETURN) {
         ::PostMessageA(::GetParent(button), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         return 0;
