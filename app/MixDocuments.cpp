@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/FileDialogs.h"
+#include "app/MissingTracks.h"
 #include "app/SaveTracksServices.h"
 #include "app/StoreBeside.h"
 #include "app/StudioGlobals.h"
@@ -79,6 +80,8 @@ UINT ReadSong(CFile& file)
 {
     CArchive ar(&file, CArchive::load, kMixLoadBuffer);
     g_pSong->m_documentRead = 0;
+    // "Cancel All" holds for the rest of this mix only.
+    g_bCancelAllMissingTracks = FALSE;
     CVGlobal* previous = g_pCurrentPool;
     g_pCurrentPool = &g_SongPool;
     UINT failure = 0;
@@ -93,6 +96,7 @@ UINT ReadSong(CFile& file)
         ar.Abort();
     }
     g_pCurrentPool = previous;
+    g_bCancelAllMissingTracks = FALSE;
     return failure;
 }
 

@@ -1,5 +1,7 @@
 #include "app/TrackFiles.h"
 
+#include "app/MissingTracks.h"
+
 #include <algorithm>
 
 #include "app/SaveTracksServices.h"
@@ -309,13 +311,8 @@ void InstallTrackFileServices()
     g_SongServices.saveTrackFileAs = [](CTrk& track, const CString& path, float tempo, BOOL neutral) {
         return static_cast<int>(SaveTrackFileAs(&track, path, tempo, neutral));
     };
-    // Without it a mix reader loads none of the track files a mix names. A
-    // file where the mix says is found; the search for a moved one belongs
-    // to the missing-track routine, which replaces this when installed.
-    if (!g_SongServices.findMissingTrack)
-        g_SongServices.findMissingTrack = [](const CString& path, CString& found) {
-            if (!FileExistsOnDrive(path)) return 0;
-            found = path;
-            return 1;
-        };
+    g_SongServices.findMissingTrack = [](const CString& path, CString& found) {
+        return FindMissingTrack(path, found);
+    };
+    g_SongServices.showMissingTrackPrompt = [](const CString& path) { return ShowMissingTrackPrompt(path); };
 }

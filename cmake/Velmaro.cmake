@@ -72,6 +72,12 @@ function(velmaro_test name)
     # The studio's shell imports the RealAudio engine at load time and binds
     # the Windows Media runtime at its first export: both lie beside every
     # Windows test program, as they lie beside the studio.
+    # A program with the studio's resources waits for their drawn art.
+    if(VELMARO_WINDOWS AND "${srcs}" MATCHES "app/VelmaroLimited\\.rc")
+        add_dependencies(${name} studio_art)
+        set_source_files_properties(${PROJECT_SOURCE_DIR}/app/VelmaroLimited.rc TARGET_DIRECTORY ${name}
+                                    PROPERTIES OBJECT_DEPENDS "${VELMARO_STUDIO_RC_DEPENDS}")
+    endif()
     if(VELMARO_WINDOWS)
         add_dependencies(${name} rmbe3260 WMVCore)
         add_custom_command(TARGET ${name} POST_BUILD

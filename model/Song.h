@@ -286,6 +286,8 @@ public:
     int m_trackLoadFlag = 0;
     // Per-deck values of the track-effect dialogs: int, int, int, float, int.
     LONG m_perDeckDialogValues[5][17];
+    // The last sound-file options were accepted without a deck.
+    int m_soundFileOptionsWithoutDeck = 0;
     int m_saveTrackEffects = 1;
 
     // Input stack and transport.

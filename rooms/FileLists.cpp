@@ -130,18 +130,6 @@ int GetFileListSelection(HWND dialog, char* out, int capacity, int listBoxId)
     return isFolder ? 1 : 0;
 }
 
-short ListDriveLetters(char* out)
-{
-    short count = 0;
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        const char root[] = {letter, ':', '\\', '\0'};
-        const UINT type = ::GetDriveTypeA(root);
-        if (type != DRIVE_UNKNOWN && type != DRIVE_NO_ROOT_DIR) out[count++] = letter;
-    }
-    out[count] = '\0';
-    return count;
-}
-
 std::vector<BrowseItem> OrderBrowseItems(const std::vector<std::pair<std::string, bool>>& found)
 {
     std::vector<BrowseItem> items;

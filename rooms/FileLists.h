@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "util/Files.h"  // ListDriveLetters
+
 enum FileTypeCode : char {
     kTypeTrack = 1,     // extension part contains ".TRK"
     kTypeWave = 2,      // ".WAV"
@@ -46,8 +48,6 @@ int FillFileListBox(HWND dialog, int listBox, const char* folder, const char* ty
 // 1 and "name\" for a folder entry (empty when longer than capacity); 0 and
 // the text for a file; 0 with out untouched when nothing is selected.
 int GetFileListSelection(HWND dialog, char* out, int capacity, int listBoxId);
-// The letters of every drive that exists, zero-terminated; their count.
-short ListDriveLetters(char* out);
 
 // One entry of a quick-browse popup: its text and its command id.
 struct BrowseItem {

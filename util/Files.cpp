@@ -109,3 +109,15 @@ int MakeDirectoryPath(const char* path) {
 }
 
 int EnsureDirectory(const char* path) { return DirectoryExists(path) ? 1 : MakeDirectoryPath(path); }
+
+short ListDriveLetters(char* out)
+{
+    short count = 0;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const char root[] = {letter, ':', '\\', '\0'};
+        const UINT type = ::GetDriveTypeA(root);
+        if (type != DRIVE_UNKNOWN && type != DRIVE_NO_ROOT_DIR) out[count++] = letter;
+    }
+    out[count] = '\0';
+    return count;
+}

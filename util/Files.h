@@ -24,3 +24,6 @@ int IsExistingFolder(const char* path);
 int MakeDirectoryPath(const char* path);
 // 1 at once when the folder exists, else MakeDirectoryPath.
 int EnsureDirectory(const char* path);
+
+// The letters of every drive that exists, zero-terminated; their count.
+short ListDriveLetters(char* out);

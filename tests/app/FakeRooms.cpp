@@ -108,3 +108,12 @@ void CXYPadDrive::OnJoystickMove(CXYPad&, int, int) { Note("OnJoystickMove"); }
 void CXYPadDrive::EndDrag(CXYPad&) { Note("EndDrag"); }
 
 void ShowOptions() { Note("ShowOptions"); }
+
+// The Remixing Studio's deck selection: one deck, set by the test.
+namespace {
+int g_selectedDeck = 0;
+}
+void fakerooms::SelectDeck(int deck) { g_selectedDeck = deck; }
+int CountSelectedTracks() { return g_selectedDeck >= 0 ? 1 : 0; }
+int FirstSelectedTrack() { return g_selectedDeck; }
+int GetSingleSelectedTrack() { return g_selectedDeck; }

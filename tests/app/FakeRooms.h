@@ -26,5 +26,7 @@ int NewMixCalls();
 constexpr int kRoomResult = 7;
 
 void Reset();
+// The single selected deck, -1 for none (deck 0 at start).
+void SelectDeck(int deck);
 
 }  // namespace fakerooms

@@ -6,8 +6,11 @@
 
 #include "app/FileDialogs.h"
 #include "app/MixDocuments.h"
+#include "app/MissingTracks.h"
 #include "app/TrackFiles.h"
 #include "app/StudioGlobals.h"
+#include "app/TrackLoadingResources.h"
+#include "mfc/BoxSeam.h"
 #include "model/Preferences.h"
 #include "model/Song.h"
 #include "model/Trk.h"
@@ -84,6 +87,26 @@ TEST_F(MixDocuments, ASavedMixLoadsBackAsTheCurrentSong)
     EXPECT_EQ(LoadMixFile(MixPath("Party.mix").c_str()), 1);
     EXPECT_EQ(std::string(g_pSong->m_mixPath.GetString()), MixPath("Party.mix"));
     EXPECT_TRUE(m_boxes.empty());
+}
+
+// "Cancel All" in one mix's missing-track questions does not silence the
+// next mix: its missing track is asked about, and the answer is its own.
+TEST_F(MixDocuments, EachMixReadAsksAboutItsOwnMissingTracks)
+{
+    PutTrack();  // its file C:\Tracks\loop.trk does not exist
+    g_pSong->m_mixPath = MixPath("Missing.mix").c_str();
+    ASSERT_EQ(SaveMix(), 1);
+    InstallTrackFileServices();
+    int asked = 0;
+    SetDialogHook([&](UINT id, CDialog&) -> INT_PTR {
+        if (id != IDD_MISSING_TRACK_FILE) return kShowDialog;
+        ++asked;
+        return 0;  // Skip
+    });
+    g_bCancelAllMissingTracks = TRUE;  // left by the mix read before
+    LoadMixFile(MixPath("Missing.mix").c_str());
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(g_bCancelAllMissingTracks);
 }
 
 TEST_F(MixDocuments, AMixOpensSavesAndOpensAgainThroughOpenDocument)
@@ -230,6 +253,13 @@ TEST_F(MixDocuments, AMixWhoseTracksCannotBeSavedIsNotWrittenAndSaysSo)
 {
     InstallTrackFileServices();
     PutTrack();  // its file C:\Tracks\loop.trk does not exist
+    // Asked to supply the missing file, the user cancels.
+    int missingPrompts = 0;
+    SetDialogHook([&](UINT id, CDialog&) -> INT_PTR {
+        if (id != IDD_MISSING_TRACK_PROMPT) return kShowDialog;
+        ++missingPrompts;
+        return IDCANCEL;
+    });
     g_pSong->m_mixPath = MixPath("Kept.mix").c_str();
     enum Fault { TrackWriteFails, SourceMissing, TitleNotAFolder };
     const struct {
@@ -255,6 +285,7 @@ TEST_F(MixDocuments, AMixWhoseTracksCannotBeSavedIsNotWrittenAndSaysSo)
         EXPECT_EQ(g_pSong->m_modified, 1) << c.name;
         EXPECT_EQ(FileText(MixPath("Kept.mix")), "previous") << c.name;
     }
+    EXPECT_EQ(missingPrompts, 1);  // only the copy needs the source file
 }
 
 TEST_F(MixDocuments, CopySoundsPutsTheTrackFilesBesideTheMix)
