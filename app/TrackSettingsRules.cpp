@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -54,10 +55,8 @@ LimitedValue LimitLoopBeats(double beats)
 
 double ScanDouble(const char* text, double previous)
 {
-    if (!text) return previous;
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    return end == text ? previous : value;
+    double value;
+    return text && std::sscanf(text, "%lf", &value) == 1 ? value : previous;
 }
 
 long ScanLong(const char* text, long previous)
