@@ -59,6 +59,14 @@ void SetNumber(HWND dialog, int id, const char* format, double value)
     ::SetDlgItemTextA(dialog, id, text);
 }
 
+// A beat count box, limited to a loop length (shown again when limited).
+long ReadBeats(HWND dialog, int id, long previous)
+{
+    const LimitedValue beats = LimitLoopBeats(ScanLong(Text(dialog, id), previous));
+    if (beats.limited) SetNumber(dialog, id, "%.0f", beats.value);
+    return static_cast<long>(beats.value);
+}
+
 void Enable(HWND dialog, int id, bool on) { ::EnableWindow(::GetDlgItem(dialog, id), on); }
 
 void Check(HWND dialog, int id, int on) { ::CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
@@ -130,7 +138,7 @@ void SetDsp(ClassicState& s)
 void GetUser(ClassicState& s)
 {
     s.timeShift = ScanLong(Text(s.dialog, IDC_TS_TIME_SHIFT), s.timeShift);
-    s.loopLength = ScanLong(Text(s.dialog, IDC_TS_LOOP_LENGTH), s.loopLength);
+    s.loopLength = ReadBeats(s.dialog, IDC_TS_LOOP_LENGTH, s.loopLength);
     s.minimumSpacing = ScanLong(Text(s.dialog, IDC_TS_MIN_SPACING), s.minimumSpacing);
     s.flags.longRelease = ::IsDlgButtonChecked(s.dialog, IDC_TS_LONG_RELEASE) == BST_CHECKED;
 }
@@ -278,7 +286,7 @@ void LoadHighlighted(ClassicState& s, bool accepting = false)
             s.wavTempo = static_cast<float>(ScanDouble(Text(s.dialog, IDC_TS_WAV_TEMPO), s.wavTempo));
         else
             s.wavTempo = tempo;
-        const long beats = ScanLong(Text(s.dialog, IDC_TS_WAV_BEATS), s.wavLoopBeats);
+        const long beats = ReadBeats(s.dialog, IDC_TS_WAV_BEATS, s.wavLoopBeats);
         if (s.flags.loopGiven) s.loopLength = beats;
         const float soundFileTempo = SoundFileTempoArgument(s.flags, s.wavTempo, static_cast<int>(beats));
         track = LoadTrackEx(path.c_str(), 0, s.pitchRatio, s.timeRatio, s.flags.autoPitch, s.flags.autoTime, 1, 1,
@@ -318,7 +326,7 @@ void CompareBoxes(ClassicState& s)
         LimitHalfSteps(ScanDouble(Text(s.dialog, IDC_TS_HALF_STEPS), CTrk::RatioToSemitones(s.pitchRatio))).value);
     shown.timeRatio = LimitTimeRatio(ScanDouble(Text(s.dialog, IDC_TS_RATIO), s.timeRatio)).value;
     shown.wavTempo = static_cast<float>(ScanDouble(Text(s.dialog, IDC_TS_WAV_TEMPO), s.wavTempo));
-    shown.wavLoopBeats = static_cast<int>(ScanLong(Text(s.dialog, IDC_TS_WAV_BEATS), s.wavLoopBeats));
+    shown.wavLoopBeats = static_cast<int>(ReadBeats(s.dialog, IDC_TS_WAV_BEATS, s.wavLoopBeats));
     if (BoxesNeedReload(kept, shown, true)) s.settingsChanged = 1;
 }
 
@@ -360,7 +368,7 @@ void OnAccept(ClassicState& s)
     s.quiet = 1;
     CTrk* track = g_pCurrentTrack;
     if (!s.loaded || track != s.loaded) return End(s, 0);
-    const long loop = ScanLong(Text(s.dialog, IDC_TS_LOOP_LENGTH), s.loopLength);
+    const long loop = ReadBeats(s.dialog, IDC_TS_LOOP_LENGTH, s.loopLength);
     CompareBoxes(s);
     if (loop != s.loopLength) s.loopLength = loop;
     track->SetBeatSync(s.flags.syncStart, SyncTempo(*track));

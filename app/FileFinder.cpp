@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/MainWindow.h"
+#include "app/StoreBeside.h"
 #include "app/TrackLoadingResources.h"
 #include "mfc/Archive.h"
 #include "util/FolderPicker.h"
@@ -217,11 +218,15 @@ void CFileFinder::CloseProgress()
 
 int CFileFinder::SavePaths(const char* file) const
 {
-    FILE* out = std::fopen(file, "wt");
-    if (!out) return 0;
-    for (int i = 0; i < m_folders.GetSize(); ++i) std::fprintf(out, "%s\n", m_folders[i].GetString());
-    const int written = std::fclose(out) == 0;
-    return written;
+    // Written beside the list and put in its place only when whole, so a
+    // failed write keeps the previous list.
+    const StoreResult stored = StoreBeside(file, [this](CArchive& ar) {
+        for (int i = 0; i < m_folders.GetSize(); ++i) {
+            ar.WriteString(m_folders[i]);
+            ar.WriteString("\r\n");
+        }
+    });
+    return stored.Stored() ? 1 : 0;
 }
 
 int CFileFinder::LoadPaths(const char* file)

@@ -197,7 +197,7 @@ void CTrackSettingsDialog::ReadUserBoxes()
     m_pitchRatio = PitchRatioFromHalfSteps(steps.value);
     m_timeRatio = time.value;
     m_timeShift = ScanLong(Text(IDC_TS_TIME_SHIFT), m_timeShift);
-    m_loopLength = ScanLong(Text(IDC_TS_LOOP_LENGTH), m_loopLength);
+    m_loopLength = ReadBeats(IDC_TS_LOOP_LENGTH, m_loopLength);
     m_minimumSpacing = ScanLong(Text(IDC_TS_MIN_SPACING), m_minimumSpacing);
     m_flags.longRelease = ::IsDlgButtonChecked(m_dialog, IDC_TS_LONG_RELEASE) == BST_CHECKED;
 }
@@ -206,7 +206,7 @@ void CTrackSettingsDialog::ReadUserBoxes()
 void CTrackSettingsDialog::ApplyToTrack()
 {
     m_timeShift = ScanLong(Text(IDC_TS_TIME_SHIFT), m_timeShift);
-    m_loopLength = ScanLong(Text(IDC_TS_LOOP_LENGTH), m_loopLength);
+    m_loopLength = ReadBeats(IDC_TS_LOOP_LENGTH, m_loopLength);
     m_minimumSpacing = ScanLong(Text(IDC_TS_MIN_SPACING), m_minimumSpacing);
     m_flags.longRelease = ::IsDlgButtonChecked(m_dialog, IDC_TS_LONG_RELEASE) == BST_CHECKED;
     CTrk* track = Track();
@@ -233,7 +233,7 @@ int CTrackSettingsDialog::Reload(bool firstLoad)
         if (!firstLoad && m_flags.tempoGiven) m_wavTempo = static_cast<float>(ScanDouble(Text(IDC_TS_WAV_TEMPO), m_wavTempo));
         if (!m_flags.tempoGiven) m_wavTempo = songTempo;
         if (!firstLoad && (m_flags.loopGiven || m_flags.computeTempo))
-            m_wavLoopBeats = static_cast<int>(ScanLong(Text(IDC_TS_WAV_BEATS), m_wavLoopBeats));
+            m_wavLoopBeats = static_cast<int>(ReadBeats(IDC_TS_WAV_BEATS, m_wavLoopBeats));
         if (m_flags.loopGiven) m_loopLength = m_wavLoopBeats;
         soundFileTempo = SoundFileTempoArgument(m_flags, m_wavTempo, m_wavLoopBeats);
     }
@@ -274,6 +274,14 @@ int CTrackSettingsDialog::Reload(bool firstLoad)
     track->SetTimeOffset(-m_timeShift);
     track->SetBeatSync(m_flags.syncStart, songTempo > 0.0f ? songTempo : track->GetTempo());
     return 1;
+}
+
+// A beat count box, limited to a loop length (shown again when limited).
+long CTrackSettingsDialog::ReadBeats(int id, long previous)
+{
+    const LimitedValue beats = LimitLoopBeats(ScanLong(Text(id), previous));
+    if (beats.limited) SetNumber(id, "%.0f", beats.value);
+    return static_cast<long>(beats.value);
 }
 
 void CTrackSettingsDialog::ShowLoopLength(int beats)
@@ -317,7 +325,7 @@ void CTrackSettingsDialog::OnOption(TrackOption option)
         SetTrackTriggerOptions(*Track(), m_minimumSpacing, m_flags.longRelease);
     }
     if (option == TrackOption::WavLoop && !wasLoopGiven) {
-        m_wavLoopBeats = static_cast<int>(ScanLong(Text(IDC_TS_WAV_BEATS), m_wavLoopBeats));
+        m_wavLoopBeats = static_cast<int>(ReadBeats(IDC_TS_WAV_BEATS, m_wavLoopBeats));
         m_loopLength = m_wavLoopBeats;
         if (Track()) Track()->SetLoopBeats(static_cast<WORD>(m_wavLoopBeats));
         SetNumber(IDC_TS_LOOP_LENGTH, "%.0f", m_loopLength);
@@ -350,7 +358,7 @@ void CTrackSettingsDialog::ReadEditedBoxes()
     shown.timeRatio = time.value;
     if (wave) {
         shown.wavTempo = static_cast<float>(ScanDouble(Text(IDC_TS_WAV_TEMPO), m_wavTempo));
-        shown.wavLoopBeats = static_cast<int>(ScanLong(Text(IDC_TS_WAV_BEATS), m_wavLoopBeats));
+        shown.wavLoopBeats = static_cast<int>(ReadBeats(IDC_TS_WAV_BEATS, m_wavLoopBeats));
     }
     if (BoxesNeedReload(kept, shown, wave)) m_reloadNeeded = 1;
     m_wavTempo = shown.wavTempo;
@@ -360,7 +368,7 @@ void CTrackSettingsDialog::ReadEditedBoxes()
         if (Track()) Track()->SetLoopBeats(static_cast<WORD>(m_loopLength));
         SetNumber(IDC_TS_LOOP_LENGTH, "%.0f", m_loopLength);
     }
-    const long loop = ScanLong(Text(IDC_TS_LOOP_LENGTH), m_loopLength);
+    const long loop = ReadBeats(IDC_TS_LOOP_LENGTH, m_loopLength);
     if (loop != m_loopLength) {
         m_loopLength = loop;
         if (Track()) Track()->SetLoopBeats(static_cast<WORD>(loop));
@@ -410,7 +418,7 @@ void CTrackSettingsDialog::OnAccept()
     }
     if (reloaded && track->IsMadeFromWave()) {
         track->SetBeatSync(m_flags.syncStart, SongTempo() > 0.0f ? SongTempo() : track->GetTempo());
-        m_loopLength = ScanLong(Text(IDC_TS_LOOP_LENGTH), m_loopLength);
+        m_loopLength = ReadBeats(IDC_TS_LOOP_LENGTH, m_loopLength);
         track->SetLoopBeats(static_cast<WORD>(m_loopLength));
         m_wavLoopBeats = static_cast<int>(m_loopLength);
     }

@@ -49,6 +49,7 @@ private:
     void ShowPlayIcon(int icon);
     void ShowWaveControls();
     void ShowLoopLength(int beats);
+    long ReadBeats(int id, long previous);
     void SetText(int id, const char* text);
     void SetNumber(int id, const char* format, double value);
     CString Text(int id) const;

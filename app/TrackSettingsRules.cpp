@@ -1,8 +1,10 @@
 // The window-free rules of the Track Settings and classic Load Track dialogs.
 #include "app/TrackSettingsRules.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 double PitchRatioFromHalfSteps(double halfSteps)
@@ -46,6 +48,11 @@ LimitedValue LimitTimeRatio(double ratio)
     return Limit(ratio, 1.0 / 256.0, 8.0);
 }
 
+LimitedValue LimitLoopBeats(double beats)
+{
+    return Limit(beats, 1.0, 16384.0);
+}
+
 double ScanDouble(const char* text, double previous)
 {
     double value;
@@ -54,8 +61,12 @@ double ScanDouble(const char* text, double previous)
 
 long ScanLong(const char* text, long previous)
 {
-    long value;
-    return text && std::sscanf(text, "%ld", &value) == 1 ? value : previous;
+    if (!text) return previous;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text) return previous;
+    // Out of range saturates, and never to a value whose negation overflows.
+    return value == LONG_MIN ? -LONG_MAX : value;
 }
 
 CString FormatHalfSteps(double halfSteps)
@@ -136,7 +147,8 @@ DeckSoundFileOptions ReadDeckSoundFileOptions(const LONG (&values)[5][17], int d
     options.loopGiven = values[1][deck];
     options.computeTempo = values[2][deck];
     options.tempo = LoadFloat(values[3][deck]);
-    options.loopBeats = values[4][deck];
+    // A mix file may hold any count: it is read within the loop length's limits.
+    options.loopBeats = static_cast<int>(LimitLoopBeats(values[4][deck]).value);
     return options;
 }
 

@@ -18,6 +18,9 @@ struct LimitedValue {
 };
 LimitedValue LimitHalfSteps(double halfSteps);  // -96..96
 LimitedValue LimitTimeRatio(double ratio);      // 1/256..8
+// A loop length in beats: 1..16384 (no beats would cut every note from the
+// track; the loop is rounded up to whole bars and must stay a 16-bit count).
+LimitedValue LimitLoopBeats(double beats);
 
 // C-style scanning of a box's text: text that does not parse leaves the
 // previous value.

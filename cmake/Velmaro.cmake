@@ -69,15 +69,15 @@ function(velmaro_test name)
     if(T_FIXTURES)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${T_FIXTURES}")
     endif()
-    # The studio's shell imports the RealAudio engine at load time and binds
-    # the Windows Media runtime at its first export: both lie beside every
-    # Windows test program, as they lie beside the studio.
     # A program with the studio's resources waits for their drawn art.
     if(VELMARO_WINDOWS AND "${srcs}" MATCHES "app/VelmaroLimited\\.rc")
         add_dependencies(${name} studio_art)
         set_source_files_properties(${PROJECT_SOURCE_DIR}/app/VelmaroLimited.rc TARGET_DIRECTORY ${name}
                                     PROPERTIES OBJECT_DEPENDS "${VELMARO_STUDIO_RC_DEPENDS}")
     endif()
+    # The studio's shell imports the RealAudio engine at load time and binds
+    # the Windows Media runtime at its first export: both lie beside every
+    # Windows test program, as they lie beside the studio.
     if(VELMARO_WINDOWS)
         add_dependencies(${name} rmbe3260 WMVCore)
         add_custom_command(TARGET ${name} POST_BUILD

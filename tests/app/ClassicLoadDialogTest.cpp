@@ -123,4 +123,44 @@ TEST_F(ClassicLoadDialogTest, AFolderEntryOpensTheFolderAndCancelKeepsTheDecksTr
     EXPECT_EQ(g_pCurrentTrack, deckTrack);
 }
 
+// Two runs in a row: the first loads a sound file with odd characters in its
+// folder and name, whose file then vanishes before "Load Track", ending with
+// nothing and the deck's track kept; the second loads it again with a
+// hostile loop length and puts it on the deck with a loop it can play.
+TEST_F(ClassicLoadDialogTest, AVanishedFileThenAHostileLoopLengthOnTheNextRun)
+{
+    const std::string odd = m_folder + "a&b %s [x]";
+    std::filesystem::create_directories(odd);
+    const std::string wave = odd + "\\odd %n name.wav";
+    CTrk* const deckTrack = m_song->GetDeckTrack(2);
+    m_song->m_prefs.m_folders[2] = (odd + "\\").c_str();
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        testsupport::WriteWave(wave, 22050, 1, 16, 22050);
+        g_pCurrentTrack = nullptr;
+        const int result = Run(1, [&](HWND dialog) {
+            ClickDialogButton(dialog, IDC_CL_SETTINGS);
+            ASSERT_TRUE(Highlight(dialog, "odd %n name.wav"));
+            ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_CL_LIST, LBN_DBLCLK),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_CL_LIST)));
+            ClickDialogButton(dialog, IDC_TS_WAV_LOOP_GIVEN);
+            ::SetDlgItemTextA(dialog, IDC_TS_WAV_BEATS, run == 0 ? "8" : "-5");
+            ::SetDlgItemTextA(dialog, IDC_TS_LOOP_LENGTH, run == 0 ? "8" : "0");
+            if (run == 0) std::filesystem::remove(wave);
+            ClickDialogButton(dialog, IDOK);
+        });
+        if (run == 0) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(m_song->GetDeckTrack(2), deckTrack);
+            EXPECT_EQ(g_pCurrentTrack, deckTrack);
+            continue;
+        }
+        ASSERT_EQ(result, 1);
+        CTrk* placed = m_song->GetDeckTrack(2);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_NE(placed->GetPathName().Find("odd %n name.wav"), -1);
+        EXPECT_GT(placed->GetLoopBeats(), 0);
+    }
+}
+
 }  // namespace

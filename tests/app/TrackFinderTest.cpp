@@ -19,6 +19,7 @@
 #include "mfc/BoxSeam.h"
 #include "model/PreferencesDefaults.h"
 #include "model/Song.h"
+#include "tests/app/FailingFile.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/support/TestPaths.h"
 
@@ -64,6 +65,23 @@ TEST(FileFinder, ReadsAndWritesItsFolderListOneFolderALine)
     EXPECT_EQ(ReadAll(dir + "out.txt"), "C:\\Front\\\r\nC:\\One\\\r\nC:\\Two\\\r\nC:\\Three\\\r\n");
     EXPECT_EQ(finder.LoadPaths((dir + "none.txt").c_str()), 0);
     EXPECT_EQ(finder.SavePaths((dir + "no\\such\\folder\\out.txt").c_str()), 0);
+}
+
+TEST(FileFinder, AFailedWriteOfItsFolderListKeepsThePreviousList)
+{
+    const std::string dir = Folder("finder_map_failed");
+    const std::string map = dir + "TrackFinderMap.txt";
+    WriteText(map, "C:\\Kept\\\r\n");
+    CFileFinder finder;
+    finder.AddDirectory("C:\\New\\", 1);
+    {
+        FailingStores full(CFileException::diskFull);
+        EXPECT_EQ(finder.SavePaths(map.c_str()), 0);
+    }
+    EXPECT_EQ(FileText(map), "C:\\Kept\\\r\n");
+    EXPECT_EQ(FileText(map + ".new"), "<missing>");
+    ASSERT_EQ(finder.SavePaths(map.c_str()), 1);
+    EXPECT_EQ(FileText(map), "C:\\New\\\r\n");
 }
 
 TEST(FileFinder, AnOverLongLineInItsFolderListIsDroppedWhole)

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -137,6 +140,80 @@ TEST_F(TrackSettingsDialogTest, LongReleaseAndSynchronizedStartKeepTheTrackAndEn
     EXPECT_EQ(m_track, before);
     EXPECT_NE(m_track->GetTriggerPart()->GetStopLetsRing(), longRelease);
     EXPECT_NE(m_track->GetLoadFlag(0), syncStart);
+}
+
+// Whatever is typed into a box, Play and then OK leave a track that plays at
+// a real tempo over at least one beat (the previous value where the text is
+// no number), or none; the options kept for the deck are numbers.
+TEST_F(TrackSettingsDialogTest, HostileTextInEveryBoxLeavesAPlayableTrackOrNone)
+{
+    struct Box {
+        int id;
+        int enabledBy;  // the check box that opens it (0: always open)
+    };
+    const Box boxes[] = {{IDC_TS_HALF_STEPS, 0},   {IDC_TS_RATIO, 0},
+                         {IDC_TS_TIME_SHIFT, 0},   {IDC_TS_LOOP_LENGTH, 0},
+                         {IDC_TS_MIN_SPACING, 0},  {IDC_TS_WAV_TEMPO, IDC_TS_WAV_TEMPO_GIVEN},
+                         {IDC_TS_WAV_BEATS, IDC_TS_WAV_LOOP_GIVEN}};
+    const std::string texts[] = {"1e309", "-1e309", "1e39", "nan", "", "-2147483648", "99999999999", "-5", "0",
+                                 std::string(63, '9')};
+    const auto expectPlayable = [this] {
+        if (!m_track) return;
+        EXPECT_EQ(g_pCurrentTrack, m_track);
+        EXPECT_TRUE(std::isfinite(m_track->GetTempo()) && m_track->GetTempo() > 0.0f) << m_track->GetTempo();
+        EXPECT_GT(m_track->GetLoopBeats(), 0);
+    };
+    for (const Box& box : boxes) {
+        SCOPED_TRACE("box " + std::to_string(box.id));
+        delete m_track;
+        m_track = LoadTrackFile(m_path.c_str());
+        ASSERT_NE(m_track, nullptr);
+        const int result = Run(4, [&](HWND dialog) {
+            if (box.enabledBy) ClickDialogButton(dialog, box.enabledBy);
+            for (const std::string& text : texts) {
+                SCOPED_TRACE("text \"" + text + "\"");
+                ::SetDlgItemTextA(dialog, box.id, text.c_str());
+                ClickDialogButton(dialog, IDC_TS_PLAY);
+                ClickDialogButton(dialog, IDC_TS_STOP);
+                expectPlayable();
+            }
+            ClickDialogButton(dialog, IDOK);
+        });
+        if (result != 1) continue;
+        ASSERT_NE(m_track, nullptr);
+        expectPlayable();
+        const DeckSoundFileOptions stored = ReadDeckSoundFileOptions(m_song->m_perDeckDialogValues, 4);
+        EXPECT_TRUE(std::isfinite(stored.tempo)) << stored.tempo;
+    }
+}
+
+// A track file that vanished or was damaged after the dialog opened: the
+// rebuild fails with a message and the dialog ends with no track, which
+// nothing then uses.
+TEST_F(TrackSettingsDialogTest, ARebuildFromAVanishedOrDamagedFileEndsWithNoTrack)
+{
+    const std::function<void()> spoil[] = {
+        [this] { std::remove(m_path.c_str()); },
+        [this] { std::ofstream(m_path, std::ios::binary) << "RIFF????WAVEjunk"; },
+    };
+    for (const auto& spoilFile : spoil) {
+        if (!m_track) m_track = LoadTrackFile(m_path.c_str());
+        ASSERT_NE(m_track, nullptr);
+        m_boxes.clear();
+        const int result = Run(1, [&](HWND dialog) {
+            spoilFile();
+            ::SetDlgItemTextA(dialog, IDC_TS_RATIO, "2");
+            ClickDialogButton(dialog, IDC_TS_PLAY);
+            ClickDialogButton(dialog, IDC_TS_STOP);
+            ClickDialogButton(dialog, IDC_TS_LONG_RELEASE);
+            ClickDialogButton(dialog, IDOK);
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(m_track, nullptr);
+        EXPECT_EQ(g_pCurrentTrack, nullptr);
+        EXPECT_FALSE(m_boxes.empty());
+        testsupport::WriteWave(m_path, 22050, 1, 16, 22050);
+    }
 }
 
 TEST_F(TrackSettingsDialogTest, CancelEndsWithNothing)

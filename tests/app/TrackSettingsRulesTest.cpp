@@ -4,6 +4,7 @@
 // dialog's folder steps and its load choice.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -42,6 +43,41 @@ TEST(TrackSettingsRules, TextThatDoesNotParseKeepsThePreviousValue)
     EXPECT_EQ(-3.0, ScanDouble(" -3", 2.5));
     EXPECT_EQ(7, ScanLong("x7", 7));
     EXPECT_EQ(-480, ScanLong("-480", 7));
+}
+
+// Loop lengths typed or read from a mix stay a count of beats the track can
+// hold: no beats, a negative count or one that rounded up to whole bars
+// would pass 16 bits is limited, and a number too long for the box
+// saturates rather than wrapping.
+TEST(TrackSettingsRules, LoopBeatsAreLimitedToACountTheTrackCanHold)
+{
+    struct Case {
+        const char* typed;
+        long beats;
+        bool limited;
+    };
+    const Case cases[] = {
+        {"0", 1, true},           {"-5", 1, true},          {"4", 4, false},
+        {"16384", 16384, false},  {"32767", 16384, true},   {"99999999999", 16384, true},
+        {"-2147483648", 1, true}, {"-99999999999", 1, true}, {"nope", 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const LimitedValue beats = LimitLoopBeats(ScanLong(c.typed, 4));
+        EXPECT_EQ(c.beats, static_cast<long>(beats.value));
+        EXPECT_EQ(c.limited, beats.limited);
+    }
+    // The time shift is negated into the track: its scan never gives a value
+    // whose negation overflows.
+    EXPECT_EQ(-LONG_MAX, ScanLong("-99999999999999999999", 0));
+    EXPECT_EQ(LONG_MAX, -ScanLong("-99999999999999999999", 0));
+
+    LONG values[5][17] = {};
+    for (LONG stored : {0L, -1L, 65535L, 2147483647L}) {
+        values[4][2] = stored;
+        const int read = ReadDeckSoundFileOptions(values, 2).loopBeats;
+        EXPECT_TRUE(read >= 1 && read <= 16384) << stored << " read as " << read;
+    }
 }
 
 TEST(TrackSettingsRules, HalfStepsBecomeARatio)
