@@ -15,6 +15,8 @@
 //   update=PATH      where a new wizard handed over is copied
 //   export=pattern:N | nothing | deleted   what KorvelDoExport writes
 //                    (N pattern bytes; no file; a file written and deleted)
+//                    for the formats the studio exports (0 and 2); any
+//                    other format is answered with 0 at once, nothing written
 // The program ends when the wizard has ended (its exit code is logged).
 #include <windows.h>
 
@@ -63,7 +65,9 @@ const char* NameOf(UINT msg) {
 }
 
 // Writes what the export setting asks for at path; the result to post.
-int Export(const std::string& path) {
+int Export(WPARAM request, const std::string& path) {
+    const WORD format = LOWORD(request);
+    if (format != 0 && format != 2) return 0;
     const std::string kind = Setting("export", "pattern:1000");
     if (kind == "nothing") return 0;
     std::string bytes;
@@ -107,7 +111,7 @@ LRESULT AnswerLink(const char* name, WPARAM wParam, LPARAM lParam) {
     if (n == "KorvelDoExport") {
         std::string text = WindowText((HWND)lParam);
         const std::string path = text.substr(0, text.find('\t'));
-        PostMessageA(g_wizardHost, Msg("KorvelExportCompleted"), (WPARAM)Export(path), 0);
+        PostMessageA(g_wizardHost, Msg("KorvelExportCompleted"), (WPARAM)Export(wParam, path), 0);
         return 0;
     }
     return 0;
