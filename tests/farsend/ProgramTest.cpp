@@ -903,4 +903,102 @@ TEST_F(HarbrelRun, AnOccupiedSlotIsClearedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(ReadText(browserLog), "") << "No to the last question opens nothing";
 }
 
+// Picks the file in the open-file dialog the page shows.
+bool PickFile(const std::string& path) {
+    HWND dialog = ap::WaitForWindow(ap::DialogCaptioned("Open"));
+    if (!dialog) return false;
+    for (int id : {1148, 1152})
+        if (HWND field = GetDlgItem(dialog, id)) SetWindowTextA(field, path.c_str());
+    ap::Click(dialog, IDOK);
+    return ap::WaitUntilGone(ap::DialogCaptioned("Open"), 10000);
+}
+
+TEST_F(HarbrelRun, ANewProfileWithAPictureTabsAndAScheme) {
+    const std::string artist = "MIXuser::DJ New::MIXurl::::MIXcity::Leeds::MIXstate::::MIXcountry::UK::"
+                               "MIXpicture_name::::MIXmyharbrel::Forest::";
+    service.SetFaults("{\"/upload/isuser.html\": {\"reply\": \"MIXresult::notuser::\"}, "
+                      "\"/upload/newuser.html\": {\"reply\": \"MIXresult::ok::userSendAuthEmail\"}, "
+                      "\"/upload/getartistinfo.html\": {\"reply\": \"MIXresult::ok::" + artist + "\"}, "
+                      "\"/upload/gettabinfo.html\": {\"reply\": \"MIXtab::<PRE>list\\nLinks\\n2\\na\\tb\\nc\\td\\n::\"}}");
+    const std::string picture = dir + "\\Me.JPEG";
+    WriteText(picture, std::string(3000, 'p'));
+    StartHarbrel("1", "pattern:3000");
+    ASSERT_TRUE(LogInHarbrel("new@example.org", "fresh1"));
+    EXPECT_EQ(Answer("is not in our system", IDYES),
+              "Currently the email 'new@example.org' is not in our system.\n\nWould you like to create a new profile "
+              "for 'new@example.org'");
+    HWND terms = ap::WaitForWindow(ap::DialogCaptioned("My Harbrel Terms of Use"));
+    ASSERT_TRUE(terms);
+    KeepScreenshot(terms, "harbrel-run-terms");
+    ap::Click(terms, IDYES);
+    HWND wizard = WaitForPage("Personal Info");
+    ASSERT_TRUE(wizard);
+    HWND profile = PageWith(wizard, 1032);
+    ASSERT_TRUE(profile);
+    ap::SetControlText(profile, 1006, "fresh1");
+    ap::SetControlText(profile, 1032, "DJ New");
+    ap::SetControlText(profile, 1033, "Leeds");
+    SendMessageA(GetDlgItem(profile, 1035), CB_SELECTSTRING, (WPARAM)-1, (LPARAM)"Canada");
+    PostMessageA(GetDlgItem(profile, 1001), BM_CLICK, 0, 0);
+    ASSERT_TRUE(PickFile(picture));
+    KeepScreenshot(wizard, "harbrel-run-personal-info");
+    ap::Click(wizard, 1006);
+    EXPECT_EQ(Answer("An email has been sent", IDOK).rfind("An email has been sent to 'new@example.org'.", 0), 0u);
+    for (const char* title : {"Custom TAB 1", "Custom TAB 2", "Custom TAB 3"}) {
+        wizard = WaitForPage(title);
+        ASSERT_TRUE(wizard) << title;
+        if (title[11] == '1') KeepScreenshot(wizard, "harbrel-run-custom-tab");
+        ap::Click(wizard, 1006);
+    }
+    wizard = WaitForPage("Choose a Color Scheme");
+    ASSERT_TRUE(wizard);
+    HWND scheme = PageWith(wizard, 1052);
+    ASSERT_TRUE(scheme);
+    EXPECT_EQ(ap::ControlText(scheme, 1036), "Forest") << "the scheme the service holds";
+    KeepScreenshot(wizard, "harbrel-run-scheme");
+    ap::Click(wizard, 1006);
+    wizard = WaitForPage("Profile Updated");
+    ASSERT_TRUE(wizard);
+    KeepScreenshot(wizard, "harbrel-run-profile-updated");
+    HWND choice = PageWith(wizard, 1087);
+    ASSERT_TRUE(choice);
+    SendMessageA(GetDlgItem(choice, 1087), BM_CLICK, 0, 0);
+    const int beforeReturn = service.RequestCount();
+    ap::Click(wizard, 1006);
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(service.RequestCount(), beforeReturn) << "returning to the studio sends nothing";
+
+    std::vector<std::string> steps;
+    const std::vector<std::string> pages = Requests();
+    for (const std::string& page : pages)
+        if (page == "newuser" || page == "upPic" || page == "gen_mykelt_data" || page == "gettabinfo" ||
+            page == "getartistinfo" || page == "submittab" || page == "getuserstatus")
+            steps.push_back(page);
+    EXPECT_EQ(steps, (std::vector<std::string>{"newuser", "upPic", "gen_mykelt_data", "getartistinfo", "gettabinfo",
+                                               "gettabinfo", "gettabinfo", "getartistinfo", "submittab", "submittab",
+                                               "submittab", "newuser", "gen_mykelt_data"}))
+        << "an unknown user is not asked about the zone";
+    const int profilePost = RequestNumber("newuser");
+    const std::vector<std::string> fields = service.Fields(profilePost);
+    ASSERT_EQ(fields.size(), 7u);
+    EXPECT_EQ(fields[0], "form password=fresh1");
+    EXPECT_EQ(fields[2], "form artist_name=DJ New");
+    EXPECT_EQ(fields[5], "form id_page=myharbrel");
+    EXPECT_EQ(fields[4], "form country=Canada");
+    EXPECT_EQ(fields[6], "form state=--") << "outside the USA";
+    EXPECT_EQ(service.Fields(RequestNumber("upPic")),
+              (std::vector<std::string>{"form email=new@example.org", "form password=fresh1", "form image_type=peg",
+                                        "form image_name=Me.JPEG",
+                                        "file userfile korvel.mp3 3000 " + Sha256Hex(std::string(3000, 'p'))}));
+    const int firstTab = RequestNumber("submittab");
+    EXPECT_EQ(service.Fields(firstTab),
+              (std::vector<std::string>{"form email=new@example.org", "form password=fresh1", "form tab=0",
+                                        "form data=list\\nLinks\\n2\\na\tb\\nc\td\\n"}));
+    EXPECT_EQ(service.Fields(firstTab + 3), (std::vector<std::string>{"form email=new@example.org",
+                                                                      "form mykeltstyle=forest"}));
+    EXPECT_EQ(service.Fields(firstTab + 4), (std::vector<std::string>{"form email=new@example.org",
+                                                                      "form mykeltstyle=forest",
+                                                                      "form email=new@example.org"}));
+}
+
 }  // namespace
