@@ -9,8 +9,6 @@
 #include "farsend/HttpTransfer.h"
 #include "farsend/RadioRules.h"
 #include "farsend/ServiceHosts.h"
-#include "farsend/Settings.h"
-#include "farsend/TermsDlg.h"
 #include "farsend/WebBrowsers.h"
 #include "farsend/WebQuery.h"
 #include "farsend/WizardMessages.h"
@@ -38,10 +36,7 @@ public:
         page.SetPassword(m_password);
     }
     bool AcceptTerms() override {
-        CTermsDlg terms(&m_wizard);
-        terms.SetService(LoadWizardText(IDS_HARBREL_SERVICE));
-        terms.SetTextResource(IDR_TERMS_HARBREL);
-        return terms.DoModal() == IDYES;
+        return AcceptServiceTerms(&m_wizard, IDS_HARBREL_SERVICE, IDR_TERMS_HARBREL);
     }
     void OfferPasswordMail() override { ::OfferPasswordMail(m_wizard.m_hWnd, m_email); }
     void GiveSlotsTheLogin() override {
@@ -82,17 +77,12 @@ CHarbrelWizard::CHarbrelWizard(CWnd* host)
     AddPage(LoadWizardText(IDS_TITLE_MIX_INFO), &m_mixPage, IDD_MIX_INFO);
     AddPage(LoadWizardText(IDS_TITLE_CHOOSE_SLOT), &m_slotPage, IDD_SLOTS);
     m_mixPage.SetRemixable(1);
-    m_loginPage.SetLogin(ReadSetting("Korvel Online", "User", "Email", ""), ReadStoredPassword());
+    m_loginPage.LoadSavedLogin();
 }
 
 CHarbrelWizard::~CHarbrelWizard() = default;
 
-BOOL CHarbrelWizard::OnInitDialog() {
-    ::ShowWindow(GetDlgItem(kFramePassthruId), SW_HIDE);
-    CWizardFrame::OnInitDialog();
-    if (CDialog* page = GetPage(GetCurrentPage())) page->InitDialogAgain();
-    return TRUE;
-}
+BOOL CHarbrelWizard::OnInitDialog() { return InitWizard(); }
 
 BOOL CHarbrelWizard::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) == kFramePassthruId) {
@@ -104,12 +94,6 @@ BOOL CHarbrelWizard::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CHarbrelWizard::OnPassthru() {
     for (CCustomTabPage& page : m_tabPages) page.DoDefaultAction();
-}
-
-void CHarbrelWizard::GoToPage(int index) {
-    if (!ShowPage(index)) return;
-    GetPage(index)->InitDialogAgain();
-    EnableBack(true);
 }
 
 void CHarbrelWizard::OnNext() {
@@ -133,16 +117,8 @@ void CHarbrelWizard::OnNext() {
 }
 
 void CHarbrelWizard::OnLoginNext() {
-    const CString email = m_loginPage.GetEmail();
-    const CString password = m_loginPage.GetPassword();
-    // Both fields are needed, also to create a profile: without them the
-    // service could only answer that the password is wrong.
-    if (email.IsEmpty() || password.IsEmpty()) {
-        ShowPageMessage(m_hWnd, IDS_FILL_EMAIL_AND_PASSWORD);
-        return;
-    }
-    WriteSetting("Korvel Online", "User", "Email", email);
-    WriteStoredPassword(password);
+    CString email, password;
+    if (!m_loginPage.TakeLogin(email, password)) return;
     m_userStatus = m_loginPage.CheckUser();
     m_loginPage.Validate("auth_harbrel");
     LoginRun run(*this, email, password);

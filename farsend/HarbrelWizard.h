@@ -46,7 +46,6 @@ protected:
 private:
     class LoginRun;
 
-    void GoToPage(int index);
     void OnLoginNext();
     void OnPersonalInfoNext();
     void OnChoiceNext();

@@ -8,9 +8,7 @@
 #include "farsend/HttpTransfer.h"
 #include "farsend/RadioRules.h"
 #include "farsend/ServiceHosts.h"
-#include "farsend/Settings.h"
 #include "farsend/StartupRules.h"
-#include "farsend/TermsDlg.h"
 #include "farsend/WebQuery.h"
 #include "farsend/WizardHostDlg.h"
 #include "farsend/WizardMessages.h"
@@ -32,23 +30,12 @@ CRadioWizard::CRadioWizard(CWnd* host)
     AddPage(LoadWizardText(IDS_TITLE_USER_PROFILE), &m_profilePage, IDD_RADIO_PROFILE_PAGE);
     AddPage(LoadWizardText(IDS_TITLE_PROFILE_UPDATED), &m_choicePage, IDD_NEXT_CHOICE_RADIO);
     AddPage(LoadWizardText(IDS_TITLE_DESCRIBE_MIX), &m_describePage, IDD_DESCRIBE_MIX_PAGE);
-    m_loginPage.SetLogin(ReadSetting("Korvel Online", "User", "Email", ""), ReadStoredPassword());
+    m_loginPage.LoadSavedLogin();
 }
 
 CRadioWizard::~CRadioWizard() = default;
 
-BOOL CRadioWizard::OnInitDialog() {
-    ::ShowWindow(GetDlgItem(kFramePassthruId), SW_HIDE);
-    CWizardFrame::OnInitDialog();
-    if (CDialog* page = GetPage(GetCurrentPage())) page->InitDialogAgain();
-    return TRUE;
-}
-
-void CRadioWizard::GoToPage(int index) {
-    if (!ShowPage(index)) return;
-    GetPage(index)->InitDialogAgain();
-    EnableBack(true);
-}
+BOOL CRadioWizard::OnInitDialog() { return InitWizard(); }
 
 void CRadioWizard::OnNext() {
     switch (GetCurrentPage()) {
@@ -69,24 +56,13 @@ void CRadioWizard::CheckLogin() {
 }
 
 bool CRadioWizard::AcceptTerms() {
-    CTermsDlg terms(this);
-    terms.SetService(LoadWizardText(IDS_RADIO_SERVICE));
-    terms.SetTextResource(IDR_TERMS_RADIO);
-    return terms.DoModal() == IDYES;
+    return AcceptServiceTerms(this, IDS_RADIO_SERVICE, IDR_TERMS_RADIO);
 }
 
 void CRadioWizard::OnLoginNext() {
-    const CString email = m_loginPage.GetEmail();
-    const CString password = m_loginPage.GetPassword();
+    CString email, password;
+    if (!m_loginPage.TakeLogin(email, password)) return;
     const int createProfile = m_loginPage.GetCreateProfile();
-    // Both fields are needed, also to create an account: without them the
-    // service could only answer that the password is wrong.
-    if (email.IsEmpty() || password.IsEmpty()) {
-        ShowPageMessage(m_hWnd, IDS_FILL_EMAIL_AND_PASSWORD);
-        return;
-    }
-    WriteSetting("Korvel Online", "User", "Email", email);
-    WriteStoredPassword(password);
     CheckLogin();
     if (m_userStatus == kUserUnknown) {
         if (!createProfile) {

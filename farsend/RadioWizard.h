@@ -45,8 +45,6 @@ private:
     void OnLoginNext();
     void OnProfileNext();
     void OnChoiceNext();
-    // Shows the page, runs its initialisation again and enables Back.
-    void GoToPage(int index);
     // Yes when the user accepts the radio service's terms.
     bool AcceptTerms();
     // Stops at page 0 when the status post says the account needs the radio's terms

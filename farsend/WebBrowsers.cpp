@@ -52,11 +52,9 @@ BOOL EnumerateSnapshot(ProcessVisitor visitor, LPARAM context) {
 class NtProcessList {
 public:
     NtProcessList() : m_psapi(::LoadLibraryA("PSAPI.DLL")), m_vdm(::LoadLibraryA("VDMDBG.DLL")) {
-        {
-            m_enumProcesses = Lookup<EnumProcessesFn>(m_psapi, "EnumProcesses");
-            m_enumModules = Lookup<EnumModulesFn>(m_psapi, "EnumProcessModules");
-            m_moduleName = Lookup<ModuleNameFn>(m_psapi, "GetModuleFileNameExA");
-        }
+        m_enumProcesses = Lookup<EnumProcessesFn>(m_psapi, "EnumProcesses");
+        m_enumModules = Lookup<EnumModulesFn>(m_psapi, "EnumProcessModules");
+        m_moduleName = Lookup<ModuleNameFn>(m_psapi, "GetModuleFileNameExA");
         m_enumTasks = Lookup<EnumTasksFn>(m_vdm, "VDMEnumTaskWOWEx");
     }
     ~NtProcessList() {

@@ -9,6 +9,7 @@
 #include "farsend/RadioRules.h"
 #include "farsend/ServiceHosts.h"
 #include "farsend/StudioLink.h"
+#include "farsend/TermsDlg.h"
 #include "farsend/WebQuery.h"
 #include "farsend/WizardFrame.h"
 #include "farsend/WizardMessages.h"
@@ -20,6 +21,13 @@ void OfferPasswordMail(HWND owner, const CString& email) {
     query.AddParam("email", email);
     query.AddReplyKey("MIXresult::");
     if (query.Run()) ShowPageMessage(owner, FormatString(IDS_PASSWORD_SENT, email));
+}
+
+bool AcceptServiceTerms(CWnd* parent, UINT serviceNameId, int textResource) {
+    CTermsDlg terms(parent);
+    terms.SetService(LoadWizardText(serviceNameId));
+    terms.SetTextResource(textResource);
+    return terms.DoModal() == IDYES;
 }
 
 CString PostUserStatus(const CString& email, const CString& password, const char* authTag) {

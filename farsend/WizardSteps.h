@@ -10,11 +10,15 @@
 #include <vector>
 
 class CConnectingDlg;
+class CWnd;
 class CWizardFrame;
 
 // Asks whether to mail the password; on Yes has the service send it and
 // says so.
 void OfferPasswordMail(HWND owner, const CString& email);
+
+// Yes in the terms dialog of the service (its name and text resource).
+bool AcceptServiceTerms(CWnd* parent, UINT serviceNameId, int textResource);
 
 // The account's status in the service named by the tag ("auth_radio",
 // "auth_harbrel"): the reply, empty when the post failed.
