@@ -182,6 +182,8 @@ void CHarbrelWizard::StartUpload() {
 }
 
 bool CHarbrelWizard::RequestExports() {
+    // A studio that went away answers no more requests.
+    if (!::IsWindow(FarsendApp()->MainWindow())) return false;
     const HarbrelExport kind = m_exports.Next(m_mixPage.IsPreviewChecked() != 0, m_mixPage.IsRemixableChecked() != 0);
     if (kind == HarbrelExport::kNone) return false;
     RequestExport(kind);
