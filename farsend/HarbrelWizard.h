@@ -47,6 +47,8 @@ private:
     class LoginRun;
 
     void OnLoginNext();
+    // The user status from the login page's check; the validation shown.
+    void CheckUserStatus();
     void OnPersonalInfoNext();
     void OnChoiceNext();
     void OnSlotNext();

@@ -899,7 +899,11 @@ TEST_F(HarbrelRun, AnOccupiedSlotIsClearedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(std::vector<std::string>(pages.begin() + (clear - firstRequest), pages.end()),
               (std::vector<std::string>{"clearmyharbelslot", "gen_mykelt_data", "getuploaddir", "getuploaddir",
                                         "upFlat", "gen_mykelt_data"}));
-    EXPECT_EQ(service.Fields(RequestNumber("upFlat")).at(5), "form slot=1");
+    const std::vector<std::string> upload = service.Fields(RequestNumber("upFlat"));
+    ASSERT_EQ(upload.size(), 8u);
+    EXPECT_EQ(upload[5], "form slot=1");
+    EXPECT_EQ(upload[7], "file userfile korvel.mp3 3000 " + Sha256Hex(StudioExport(3000)))
+        << "a preview shorter than the cut goes up whole";
     EXPECT_EQ(ReadText(browserLog), "") << "No to the last question opens nothing";
 }
 
@@ -962,6 +966,15 @@ TEST_F(HarbrelRun, ANewProfileWithAPictureTabsAndAScheme) {
     KeepScreenshot(wizard, "harbrel-run-profile-updated");
     HWND choice = PageWith(wizard, 1087);
     ASSERT_TRUE(choice);
+    // The account not confirmed yet: the page is not opened, the wizard stays.
+    service.SetFaults("{\"/upload/getuserstatus.html\": {\"reply\": \"KORVEL_WAITING\"}}");
+    SendMessageA(GetDlgItem(choice, 1086), BM_CLICK, 0, 0);
+    ap::Click(wizard, 1006);
+    EXPECT_EQ(Answer("Before you can view", IDOK),
+              "Before you can view your My Harbrel page, you must click through\nthe authorization email sent to "
+              "'new@example.org'.");
+    EXPECT_EQ(WaitForPage("Profile Updated"), wizard);
+    EXPECT_EQ(ReadText(browserLog), "");
     SendMessageA(GetDlgItem(choice, 1087), BM_CLICK, 0, 0);
     const int beforeReturn = service.RequestCount();
     ap::Click(wizard, 1006);
@@ -976,8 +989,8 @@ TEST_F(HarbrelRun, ANewProfileWithAPictureTabsAndAScheme) {
             steps.push_back(page);
     EXPECT_EQ(steps, (std::vector<std::string>{"newuser", "upPic", "gen_mykelt_data", "getartistinfo", "gettabinfo",
                                                "gettabinfo", "gettabinfo", "getartistinfo", "submittab", "submittab",
-                                               "submittab", "newuser", "gen_mykelt_data"}))
-        << "an unknown user is not asked about the zone";
+                                               "submittab", "newuser", "gen_mykelt_data", "getuserstatus"}))
+        << "an unknown user is not asked about the zone; the status is asked before the page would open";
     const int profilePost = RequestNumber("newuser");
     const std::vector<std::string> fields = service.Fields(profilePost);
     ASSERT_EQ(fields.size(), 7u);
