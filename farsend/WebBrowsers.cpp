@@ -27,6 +27,13 @@ Fn Lookup(HMODULE module, const char* name) {
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
+// The program's own file name: a path that merely contains a browser's name
+// (another program, a folder so named) is no browser.
+bool ProgramNamed(const std::string& path, const char* fileName) {
+    const size_t slash = path.find_last_of("\\/");
+    return path.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos, fileName) == 0;
+}
+
 // Windows 95/98: the process snapshot, looked up by name.
 BOOL EnumerateSnapshot(ProcessVisitor visitor, LPARAM context) {
     using Snapshot = HANDLE(WINAPI*)(DWORD, DWORD);
@@ -145,8 +152,8 @@ void Record(Closing& closing, const std::string& path) { closing.browserPath = p
 BOOL EndBrowserProcess(DWORD processId, WORD task, const char* modulePath, LPARAM context) {
     auto& closing = *(Closing*)context;
     const std::string path = Lower(modulePath);
-    const bool netscape = Contains(path, "netscape.exe");
-    const bool explorer = Contains(path, "iexplore.exe");
+    const bool netscape = ProgramNamed(path, "netscape.exe");
+    const bool explorer = ProgramNamed(path, "iexplore.exe");
     // A 16-bit task shares its host process with every other 16-bit
     // program: ending the host would end them all.
     if ((!netscape && !explorer) || task != 0) return TRUE;

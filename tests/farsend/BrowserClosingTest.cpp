@@ -156,6 +156,19 @@ TEST_F(BrowserClosing, BrowserProcessesAreEndedAndTheLastOneEnumeratedIsNamed) {
     EXPECT_TRUE(FindWindowA("IEFrame", nullptr)) << "with an Internet Explorer process ended, windows are not sought";
 }
 
+// Only the browsers' own programs are ended: a program whose path merely
+// contains a browser's file name keeps running and is not named.
+TEST_F(BrowserClosing, AProgramOnlyNamedLikeABrowserKeepsRunning) {
+    const std::string lookalikes[] = {Windows(BROWSER_DIR) + "\\Tools\\mynetscape.exe",
+                                      Windows(BROWSER_DIR) + "\\iexplore.exe.d\\helper.exe"};
+    Started first(lookalikes[0]), second(lookalikes[1]);
+    ASSERT_EQ(WaitUntilListed({Lower(lookalikes[0]), Lower(lookalikes[1])}).size(), 2u) << "both running";
+    ASSERT_TRUE(CloseBrowsers());
+    EXPECT_TRUE(first.Running()) << lookalikes[0];
+    EXPECT_TRUE(second.Running()) << lookalikes[1];
+    EXPECT_EQ(BeatnikNote(), "");
+}
+
 TEST_F(BrowserClosing, ExplorerWindowsAreAskedToCloseOnce) {
     const struct {
         const char* mode;
