@@ -258,7 +258,7 @@ void WriteBeatnikValue(const char* name, const char* text) {
     DWORD disposition = 0;
     if (::RegCreateKeyExA(software, "Headspace\\Beatnik", 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
                           &key, &disposition) == ERROR_SUCCESS) {
-        ::RegSetValueExA(key, name, 0, REG_SZ, (const BYTE*)text, (DWORD)std::strlen(text));
+        ::RegSetValueExA(key, name, 0, REG_SZ, (const BYTE*)text, (DWORD)std::strlen(text) + 1);
         ::RegCloseKey(key);
     }
     ::RegCloseKey(software);

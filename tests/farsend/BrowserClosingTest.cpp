@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,20 @@ TEST_F(BrowserClosing, AProgramOnlyNamedLikeABrowserKeepsRunning) {
     EXPECT_TRUE(first.Running()) << lookalikes[0];
     EXPECT_TRUE(second.Running()) << lookalikes[1];
     EXPECT_EQ(BeatnikNote(), "");
+}
+
+// The player plug-in reads the note as a string: it is stored with its end.
+TEST_F(BrowserClosing, TheNoteIsStoredWithItsTerminator) {
+    for (const char* text : {"", "AOLBrowser"}) {
+        WriteBeatnikValue("RestartBrowser", text);
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Headspace\\Beatnik", 0, KEY_QUERY_VALUE, &key),
+                  ERROR_SUCCESS);
+        DWORD size = 0;
+        EXPECT_EQ(RegQueryValueExA(key, "RestartBrowser", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
+        RegCloseKey(key);
+        EXPECT_EQ(size, strlen(text) + 1) << '"' << text << '"';
+    }
 }
 
 TEST_F(BrowserClosing, ExplorerWindowsAreAskedToCloseOnce) {
