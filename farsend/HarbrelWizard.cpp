@@ -3,6 +3,7 @@
 #include "farsend/FarsendApp.h"
 #include "farsend/FarsendResources.h"
 #include "farsend/FarsendStrings.h"
+#include "farsend/FileUtilities.h"
 #include "farsend/HarbrelPages.h"
 #include "farsend/ServiceHosts.h"
 #include "farsend/WebBrowsers.h"
@@ -75,7 +76,11 @@ CHarbrelWizard::CHarbrelWizard(CWnd* host)
     m_loginPage.LoadSavedLogin();
 }
 
-CHarbrelWizard::~CHarbrelWizard() = default;
+CHarbrelWizard::~CHarbrelWizard() {
+    // The studio's exports are copies made for this run only.
+    for (const CString* path : {&m_previewPath, &m_remixPath})
+        if (!path->IsEmpty()) DeleteFileForce(*path);
+}
 
 BOOL CHarbrelWizard::OnInitDialog() { return InitWizard(); }
 

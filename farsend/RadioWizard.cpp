@@ -33,7 +33,10 @@ CRadioWizard::CRadioWizard(CWnd* host)
     m_loginPage.LoadSavedLogin();
 }
 
-CRadioWizard::~CRadioWizard() = default;
+CRadioWizard::~CRadioWizard() {
+    // The studio's export is a copy made for this run only.
+    if (!m_exportFile.IsEmpty()) DeleteFileForce(m_exportFile);
+}
 
 BOOL CRadioWizard::OnInitDialog() { return InitWizard(); }
 

@@ -538,6 +538,24 @@ protected:
         return Answer("ok", IDOK) == "ok";
     }
 
+    // The files the studio was asked to export into, as it logged them.
+    std::vector<std::string> ExportFiles() const {
+        std::vector<std::string> files;
+        for (const std::string& line : Log()) {
+            const size_t quote = line.find('"');
+            if (line.rfind("KorvelDoExport ", 0) == 0 && quote != std::string::npos)
+                files.push_back(line.substr(quote + 1, line.find('\t', quote) - quote - 1));
+        }
+        return files;
+    }
+    // The exports the wizard left behind in the temporary folder.
+    std::vector<std::string> ExportFilesLeft() const {
+        std::vector<std::string> left;
+        for (const std::string& file : ExportFiles())
+            if (GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES) left.push_back(file);
+        return left;
+    }
+
     int firstRequest = 0;
     std::string browserLog;
 };
@@ -583,6 +601,8 @@ TEST_F(RadioRun, AReturningUserUploadsTheStudiosExport) {
     EXPECT_EQ(doExport.rfind("KorvelDoExport 0 \"", 0), 0u) << "format 0: " << doExport;
     EXPECT_NE(doExport.find("\tTest Artist\tLate Set\t\t\t\""), std::string::npos) << doExport;
     EXPECT_EQ(ReadText(browserLog), "http://" + service.WebSiteHost() + "/cgi-bin/jump.cgi?id=radiowizard\n");
+    ASSERT_EQ(ExportFiles().size(), 1u);
+    EXPECT_EQ(ExportFilesLeft(), std::vector<std::string>{}) << "the export is removed once it went up";
 }
 
 TEST_F(RadioRun, ANewUserInAnUnregisteredZoneAcceptsTheTermsTwice) {
@@ -836,6 +856,8 @@ TEST_F(HarbrelRun, AReturningUserUploadsThePreviewsFirstBytes) {
     const std::string site = "http://" + service.WebSiteHost() + "/myharbrel/index.html?email=dj@example.org&rnd=";
     EXPECT_EQ(ReadText(browserLog).rfind(site, 0), 0u) << ReadText(browserLog);
     EXPECT_EQ(BeatnikNote(), "") << "no browser was running: the note is written, empty";
+    ASSERT_EQ(ExportFiles().size(), 2u);
+    EXPECT_EQ(ExportFilesLeft(), std::vector<std::string>{}) << "the exports are removed once the run is over";
 }
 
 TEST_F(HarbrelRun, WhenTheStudioExportsNothingNothingIsUploadedAndTheUserIsTold) {
