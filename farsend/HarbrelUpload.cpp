@@ -48,7 +48,8 @@ void CHarbrelWizard::RequestExport(HarbrelExport kind) {
 void CHarbrelWizard::OnExportCompleted(int result) {
     const HarbrelExport kind = m_exports.Complete(result);
     if (kind == HarbrelExport::kNone) return;
-    if (kind == HarbrelExport::kPreview) CropFile(m_previewPath, kPreviewBytes);
+    // A preview that could not be cut is no preview: the whole export is not sent as one.
+    if (kind == HarbrelExport::kPreview) m_previewCut = CropFile(m_previewPath, kPreviewBytes) != FALSE;
     if (RequestExports()) return;
     FinishUploads();
 }
@@ -64,10 +65,15 @@ bool CHarbrelWizard::OfferUpdateForPreview() {
     return true;
 }
 
+long long CHarbrelWizard::ExportBytes(HarbrelExport kind) const {
+    if (kind == HarbrelExport::kPreview) return m_previewCut ? FileBytes(m_previewPath) : 0;
+    return FileBytes(m_remixPath);
+}
+
 int CHarbrelWizard::UploadExport(HarbrelExport kind) {
     const bool preview = kind == HarbrelExport::kPreview;
     const CString& path = preview ? m_previewPath : m_remixPath;
-    if (path.IsEmpty() || !ExportCanBeUploaded(m_exports.Result(kind), FileBytes(path))) return 0;
+    if (path.IsEmpty() || !ExportCanBeUploaded(m_exports.Result(kind), ExportBytes(kind))) return 0;
     CString slot;
     slot.Format("%d", m_slotPage.GetSelectedSlot());
     const std::vector<FormField> fields = {
@@ -88,7 +94,7 @@ void CHarbrelWizard::FinishUploads() {
     m_exportPopup.Hide();
     bool failureTold = false;
     if (m_mixPage.IsPreviewChecked() &&
-        !ExportCanBeUploaded(m_exports.Result(HarbrelExport::kPreview), FileBytes(m_previewPath))) {
+        !ExportCanBeUploaded(m_exports.Result(HarbrelExport::kPreview), ExportBytes(HarbrelExport::kPreview))) {
         if (OfferUpdateForPreview()) return;
         failureTold = true;
     }

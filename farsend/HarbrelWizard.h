@@ -66,6 +66,8 @@ private:
     // Uploads one export when the studio wrote it: 1 sent, 0 nothing to
     // send, -1 failed (the user has been told).
     int UploadExport(HarbrelExport kind);
+    // The bytes of the export to send: none for a preview that was not cut.
+    long long ExportBytes(HarbrelExport kind) const;
 
     CHarbrelLoginPage m_loginPage;
     CPersonalInfoPage m_personalPage;
@@ -77,6 +79,7 @@ private:
 
     HarbrelExportQueue m_exports;
     CString m_previewPath, m_remixPath;
+    bool m_previewCut = false;
     CStudioPopup m_exportPopup;
     int m_userStatus = 2;
 };

@@ -870,6 +870,9 @@ TEST_F(HarbrelRun, WhenTheStudioExportsNothingNothingIsUploadedAndTheUserIsTold)
         // The studio fails the preview: the update is offered (No), nothing goes up.
         {"1", "nothing", "Export to the RealAudio G2 preview file failed", "harbrel-run-preview-failed",
          {"65536", "196611"}},
+        // The studio keeps the preview open: it cannot be cut, and the whole export is no preview.
+        {"1", "held:100000", "Export to the RealAudio G2 preview file failed", "harbrel-run-preview-not-cut",
+         {"65536", "196611"}},
     };
     for (const auto& c : cases) {
         service.SetFaults(Slots("none\\t0\\t0\\n"));

@@ -13,8 +13,9 @@
 //   decoy=1          first a window with the studio's title that answers the
 //                    heartbeat with 0
 //   update=PATH      where a new wizard handed over is copied
-//   export=pattern:N | nothing | deleted   what KorvelDoExport writes
-//                    (N pattern bytes; no file; a file written and deleted)
+//   export=pattern:N | nothing | deleted | held:N   what KorvelDoExport writes
+//                    (N pattern bytes; no file; a file written and deleted;
+//                    N pattern bytes in a file the studio keeps open)
 //                    for the formats the studio exports (0 and 2); any
 //                    other format is answered with 0 at once, nothing written
 // The program ends when the wizard has ended (its exit code is logged).
@@ -74,6 +75,15 @@ int Export(WPARAM request, const std::string& path) {
     if (kind.rfind("pattern:", 0) == 0) {
         const long n = strtol(kind.c_str() + 8, nullptr, 10);
         for (long i = 0; i < n; ++i) bytes += (char)(i * 31 + 7);
+    }
+    if (kind.rfind("held:", 0) == 0) {
+        // Written and kept open, others may only read it.
+        const long n = strtol(kind.c_str() + 5, nullptr, 10);
+        for (long i = 0; i < n; ++i) bytes += (char)(i * 31 + 7);
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        if (file != INVALID_HANDLE_VALUE) WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
+        return 1;
     }
     std::ofstream(path, std::ios::binary) << bytes;
     if (kind == "deleted") DeleteFileA(path.c_str());
