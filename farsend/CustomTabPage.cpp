@@ -5,6 +5,7 @@
 #include "farsend/FarsendApp.h"
 #include "farsend/FarsendResources.h"
 #include "farsend/FarsendStrings.h"
+#include "farsend/WizardMessages.h"
 #include "farsend/FileUtilities.h"
 #include "farsend/HarbrelPages.h"
 #include "farsend/ServiceHosts.h"
@@ -20,12 +21,6 @@ namespace {
 const char kSampleAddress[] = "http://www.example.com/me";
 static_assert(sizeof kSampleAddress - 1 == 25);
 constexpr int kRowTextChars = 4095;
-
-CString LoadText(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 SYSTEMTIME TodayAtSevenPm() {
     SYSTEMTIME time;
@@ -113,7 +108,7 @@ void CCustomTabPage::LoadTabKinds() {
     m_names.ResetContent();
     m_tabNames.clear();
     m_tabTypes.clear();
-    CWebQuery query(GetUploadHost(), LoadText(IDS_TABS_PATH));
+    CWebQuery query(GetUploadHost(), LoadWizardText(IDS_TABS_PATH));
     query.AddReplyKey("MIXtabs::");
     if (query.Run()) {
         for (const TypedName& kind : SplitTypedNames(query.GetReplyValue("MIXtabs::"))) {
@@ -226,12 +221,12 @@ void CCustomTabPage::FocusFirstField() {
 
 void CCustomTabPage::SetLabelsAndColumns() {
     if (IsLinks()) {
-        SetDlgItemText(kTabFirstLabelId, LoadText(IDS_LINKS_URL_LABEL));
-        SetDlgItemText(kTabSecondLabelId, LoadText(IDS_LINKS_DESCRIPTION_LABEL));
+        SetDlgItemText(kTabFirstLabelId, LoadWizardText(IDS_LINKS_URL_LABEL));
+        SetDlgItemText(kTabSecondLabelId, LoadWizardText(IDS_LINKS_DESCRIPTION_LABEL));
         SetColumns(IDS_LINKS_URL_COLUMN, IDS_LINKS_DESCRIPTION_COLUMN);
     } else if (m_currentName.CompareNoCase("gigs") == 0) {
-        SetDlgItemText(kTabFirstLabelId, LoadText(IDS_GIGS_DATE_LABEL));
-        SetDlgItemText(kTabSecondLabelId, LoadText(IDS_GIGS_LOCATION_LABEL));
+        SetDlgItemText(kTabFirstLabelId, LoadWizardText(IDS_GIGS_DATE_LABEL));
+        SetDlgItemText(kTabSecondLabelId, LoadWizardText(IDS_GIGS_LOCATION_LABEL));
         SetColumns(IDS_GIGS_DATE_COLUMN, IDS_GIGS_LOCATION_COLUMN);
     }
 }
@@ -249,7 +244,7 @@ void CCustomTabPage::SetColumns(UINT firstId, UINT secondId) {
     RECT client{};
     ::GetClientRect(list, &client);
     const int firstWidth = sample.right - sample.left;
-    const CString titles[2] = {LoadText(firstId), LoadText(secondId)};
+    const CString titles[2] = {LoadWizardText(firstId), LoadWizardText(secondId)};
     const int widths[2] = {firstWidth, std::max(0, (int)(client.right - client.left) - firstWidth)};
     for (int i = 0; i < 2; ++i) {
         LVCOLUMNA column{};

@@ -82,3 +82,27 @@
 #define IDS_RADIO_LOGIN_PROMPT 57700
 #define IDS_RADIO_EXPORT_FAILED 57701
 #define IDS_RADIO_UPLOAD_FAILED 57702   // format: the transfer's error text
+
+// The My-Harbrel wizard, its export and upload and its profile steps.
+#define IDS_HARBREL_TITLE_LOGIN 57389      // "Login"
+#define IDS_TITLE_PERSONAL_INFO 57386      // "Personal Info"
+#define IDS_TITLE_CUSTOM_TAB_1 57417       // "Custom TAB 1"
+#define IDS_TITLE_CUSTOM_TAB_2 57418
+#define IDS_TITLE_CUSTOM_TAB_3 57419
+#define IDS_TITLE_COLOR_SCHEME 57397       // "Choose a Color Scheme"
+#define IDS_TITLE_MIX_INFO 57388           // "Mix Info"
+#define IDS_TITLE_CHOOSE_SLOT 57444        // "Choose a Slot for your Mix"
+#define IDS_HARBREL_SERVICE 57429          // "My Harbrel"
+#define IDS_VERIFY_BEFORE_VIEWING 57469
+#define IDS_OVERWRITE_SLOT 57448           // format: the slot's title, its number from 1
+#define IDS_PREVIEW_EXPORT_FAILED 57466    // format: the studio's product name
+#define IDS_UPLOAD_INCOMPLETE 57398
+#define IDS_CONNECTION_BROKEN 57399
+#define IDS_UPLOADING_REMIXABLE 57423
+#define IDS_GENERATING_PAGE 57470          // "Generating page..."
+#define IDS_VIEW_HARBREL_PAGE 57455
+#define IDS_PROFILE_INCOMPLETE 57387
+#define IDS_UPLOADING_PICTURE 57391        // "Uploading Picture"
+#define IDS_CONFIRMATION_MAIL_SENT 57410
+#define IDS_GETTABINFO_PATH 57412          // "/upload/gettabinfo.html?"
+#define IDS_HARBREL_NOTHING_SENT 57703

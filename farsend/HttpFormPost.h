@@ -14,6 +14,7 @@ public:
 
     void AddField(const CString& name, const CString& value) { m_fields.push_back({name, value}); }
     void ClearFields() { m_fields.clear(); }
+    void SetPath(const CString& path) { m_path = path; }
     // Performs the request; always 1.
     int Send();
     CString GetReply() const { return m_reply; }

@@ -5,6 +5,7 @@
 #include "farsend/FileUtilities.h"
 #include "farsend/RadioRules.h"
 #include "farsend/ServiceHosts.h"
+#include "farsend/Settings.h"
 #include "farsend/WebQuery.h"
 #include "farsend/WizardFrame.h"
 #include "farsend/WizardMessages.h"
@@ -22,6 +23,20 @@ void CLoginPage::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, kLoginPasswordId, m_password);
     DDX_Check(pDX, kLoginCreateProfileId, m_createProfile);
     DDX_Text(pDX, kLoginPromptId, m_prompt);
+}
+
+void CLoginPage::LoadSavedLogin() { SetLogin(ReadSetting("Korvel Online", "User", "Email", ""), ReadStoredPassword()); }
+
+bool CLoginPage::TakeLogin(CString& email, CString& password) {
+    email = GetEmail();
+    password = GetPassword();
+    if (email.IsEmpty() || password.IsEmpty()) {
+        ShowPageMessage(m_frame ? m_frame->m_hWnd : m_hWnd, IDS_FILL_EMAIL_AND_PASSWORD);
+        return false;
+    }
+    WriteSetting("Korvel Online", "User", "Email", email);
+    WriteStoredPassword(password);
+    return true;
 }
 
 CString CLoginPage::GetEmail() {

@@ -25,6 +25,13 @@ public:
 
     // The saved login, put in the fields before the page is created.
     void SetLogin(const CString& email, const CString& password);
+    // The login saved by the last run.
+    void LoadSavedLogin();
+    // Next on the page: both fields are needed, also to create an account
+    // (without them the service could only answer that the password is
+    // wrong); they are saved before any check. False when one is empty
+    // (the user has been told).
+    bool TakeLogin(CString& email, CString& password);
 
     CString GetEmail();
     CString GetPassword();

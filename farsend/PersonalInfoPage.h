@@ -33,6 +33,10 @@ public:
     // Fills the profile from the service; only an answer with all six keys
     // changes the fields.
     void LoadArtistInfo(const CString& email);
+    // The wizard's Next on this page: the profile (and a newly chosen
+    // picture) to the service. 1 to go on, with regenerate set when the
+    // page must be generated again; 0 when a message said what to mend.
+    int SubmitProfile(bool& regenerate);
     // Removes the picture on the service and has the page generated again.
     bool ClearPicture();
 
@@ -64,6 +68,10 @@ private:
     void OnBrowse();
     void OnClear();
     void SetLower(CString& field, const CString& text);
+    // Focuses the edit and selects its text; 0.
+    int Refuse(int editId);
+    // The picture to the service; true when it went up.
+    bool UploadPicture();
 
     CComboBox m_stateBox;
     CComboBox m_countryBox;

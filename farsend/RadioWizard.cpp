@@ -1,38 +1,23 @@
 #include "farsend/RadioWizard.h"
 
-#include "farsend/ConnectingDlg.h"
 #include "farsend/FarsendApp.h"
 #include "farsend/FarsendResources.h"
 #include "farsend/FarsendStrings.h"
 #include "farsend/FileUtilities.h"
 #include "farsend/HttpFormPost.h"
-#include "farsend/HttpStreamPost.h"
+#include "farsend/HttpTransfer.h"
 #include "farsend/RadioRules.h"
 #include "farsend/ServiceHosts.h"
-#include "farsend/Settings.h"
 #include "farsend/StartupRules.h"
-#include "farsend/StudioLink.h"
-#include "farsend/TermsDlg.h"
 #include "farsend/WebQuery.h"
 #include "farsend/WizardHostDlg.h"
 #include "farsend/WizardMessages.h"
+#include "farsend/WizardSteps.h"
 #include "farsend/Wizards.h"
 
 namespace {
 
-CString LoadText(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 CString WebSiteUrl(const char* path) { return "http://" + GetWebSiteHost() + path; }
-
-long long FileBytes(const CString& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return 0;
-    return ((long long)data.nFileSizeHigh << 32) | data.nFileSizeLow;
-}
 
 }  // namespace
 
@@ -41,27 +26,19 @@ void RunRadioWizard(CWnd* host) { CRadioWizard(host).DoModal(); }
 CRadioWizard::CRadioWizard(CWnd* host)
     : CWizardFrame(IDD_WIZARD_FRAME, host), m_loginPage(this), m_profilePage(this), m_choicePage(this),
       m_describePage(this) {
-    AddPage(LoadText(IDS_TITLE_LOGIN), &m_loginPage, IDD_LOGIN_PAGE);
-    AddPage(LoadText(IDS_TITLE_USER_PROFILE), &m_profilePage, IDD_RADIO_PROFILE_PAGE);
-    AddPage(LoadText(IDS_TITLE_PROFILE_UPDATED), &m_choicePage, IDD_NEXT_CHOICE_RADIO);
-    AddPage(LoadText(IDS_TITLE_DESCRIBE_MIX), &m_describePage, IDD_DESCRIBE_MIX_PAGE);
-    m_loginPage.SetLogin(ReadSetting("Korvel Online", "User", "Email", ""), ReadStoredPassword());
+    AddPage(LoadWizardText(IDS_TITLE_LOGIN), &m_loginPage, IDD_LOGIN_PAGE);
+    AddPage(LoadWizardText(IDS_TITLE_USER_PROFILE), &m_profilePage, IDD_RADIO_PROFILE_PAGE);
+    AddPage(LoadWizardText(IDS_TITLE_PROFILE_UPDATED), &m_choicePage, IDD_NEXT_CHOICE_RADIO);
+    AddPage(LoadWizardText(IDS_TITLE_DESCRIBE_MIX), &m_describePage, IDD_DESCRIBE_MIX_PAGE);
+    m_loginPage.LoadSavedLogin();
 }
 
-CRadioWizard::~CRadioWizard() { DestroyExportPopup(); }
-
-BOOL CRadioWizard::OnInitDialog() {
-    ::ShowWindow(GetDlgItem(kFramePassthruId), SW_HIDE);
-    CWizardFrame::OnInitDialog();
-    if (CDialog* page = GetPage(GetCurrentPage())) page->InitDialogAgain();
-    return TRUE;
+CRadioWizard::~CRadioWizard() {
+    // The studio's export is a copy made for this run only.
+    if (!m_exportFile.IsEmpty()) DeleteFileForce(m_exportFile);
 }
 
-void CRadioWizard::GoToPage(int index) {
-    if (!ShowPage(index)) return;
-    GetPage(index)->InitDialogAgain();
-    EnableBack(true);
-}
+BOOL CRadioWizard::OnInitDialog() { return InitWizard(); }
 
 void CRadioWizard::OnNext() {
     switch (GetCurrentPage()) {
@@ -82,24 +59,13 @@ void CRadioWizard::CheckLogin() {
 }
 
 bool CRadioWizard::AcceptTerms() {
-    CTermsDlg terms(this);
-    terms.SetService(LoadText(IDS_RADIO_SERVICE));
-    terms.SetTextResource(IDR_TERMS_RADIO);
-    return terms.DoModal() == IDYES;
+    return AcceptServiceTerms(this, IDS_RADIO_SERVICE, IDR_TERMS_RADIO);
 }
 
 void CRadioWizard::OnLoginNext() {
-    const CString email = m_loginPage.GetEmail();
-    const CString password = m_loginPage.GetPassword();
+    CString email, password;
+    if (!m_loginPage.TakeLogin(email, password)) return;
     const int createProfile = m_loginPage.GetCreateProfile();
-    // Both fields are needed, also to create an account: without them the
-    // service could only answer that the password is wrong.
-    if (email.IsEmpty() || password.IsEmpty()) {
-        ShowPageMessage(m_hWnd, IDS_FILL_EMAIL_AND_PASSWORD);
-        return;
-    }
-    WriteSetting("Korvel Online", "User", "Email", email);
-    WriteStoredPassword(password);
     CheckLogin();
     if (m_userStatus == kUserUnknown) {
         if (!createProfile) {
@@ -116,7 +82,7 @@ void CRadioWizard::OnLoginNext() {
     }
     if (!RegisterForRadio(email, password)) return;
     if (m_userStatus == kUserRefused) {
-        OfferPassword(email);
+        OfferPasswordMail(m_hWnd, email);
         return;
     }
     if (m_userStatus != kUserKnown) return;
@@ -134,12 +100,7 @@ void CRadioWizard::OnLoginNext() {
 }
 
 bool CRadioWizard::RegisterForRadio(const CString& email, const CString& password) {
-    CHttpFormPost status(GetUploadHost(), "upload/getuserstatus.html");
-    status.AddField("email", email);
-    status.AddField("password", password);
-    status.AddField("auth_tag", "auth_radio");
-    status.Send();
-    if (status.GetReply().Find("KORVEL_UNREGISTERED_THIS_ZONE") < 0) return true;
+    if (PostUserStatus(email, password, "auth_radio").Find("KORVEL_UNREGISTERED_THIS_ZONE") < 0) return true;
     if (!AcceptTerms()) {
         ShowPage(kRadioLogin);
         return false;
@@ -150,16 +111,6 @@ bool CRadioWizard::RegisterForRadio(const CString& email, const CString& passwor
     newUser.AddField("id_page", "radio");
     newUser.Send();
     return true;
-}
-
-void CRadioWizard::OfferPassword(const CString& email) {
-    if (ShowPageMessage(m_hWnd, FormatString(IDS_WRONG_PASSWORD_OFFER, email), MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    CWebQuery query(GetUploadHost(), LoadText(IDS_GETPASSWORD_PATH));
-    query.AddParam("email", email);
-    query.AddReplyKey("MIXresult::");
-    query.Run();
-    ShowPageMessage(m_hWnd, FormatString(IDS_PASSWORD_SENT, email));
 }
 
 void CRadioWizard::OnProfileNext() {
@@ -192,27 +143,25 @@ void CRadioWizard::RequestExport() {
     const CString artist = m_describePage.GetArtist();
     if (!m_describePage.Validate()) return;
 
-    CWebQuery query(GetUploadHost(), LoadText(IDS_GETTRACKNUM_PATH));
+    CWebQuery query(GetUploadHost(), LoadWizardText(IDS_GETTRACKNUM_PATH));
     query.AddReplyKey("MIXresult::");
     query.Run();
     m_trackNumber = ReadWizardNumberText(query.GetReplyValue("MIXresult::"));
     query.ClearParams();
     query.ClearReplies();
-    query.SetPath(LoadText(IDS_GETUPLOADDIR_PATH));
+    query.SetPath(LoadWizardText(IDS_GETUPLOADDIR_PATH));
     query.AddReplyKey("MIXresult::");
     query.Run();
     const CString uploadFolder = query.GetReplyValue("MIXresult::");
 
     CFarsendApp* app = FarsendApp();
     m_exportFile = MakeTempFileName();
-    HWND request = CreateTextWindow(ExportRequestText(m_exportFile, artist, title));
     ShowWindow(SW_HIDE);
-    ShowExportPopup();
+    m_exportPopup.Show(IDS_EXPORTING_MIX);
     // The studio's completion may arrive while the login is checked again
     // (a message box pumps messages); it is handled once this step is over.
     m_requestingExport = true;
-    BeginExportWait();
-    ::SendMessageA(app->MainWindow(), LinkMessage(kMsgDoExport), 0, (LPARAM)request);
+    RequestStudioExport(*this, 0, m_exportFile, artist, title);
     CheckLogin();
     UploadDescription& upload = app->Upload();
     upload.title = title;
@@ -226,26 +175,6 @@ void CRadioWizard::RequestExport() {
     if (m_pendingExportResult >= 0) FinishExport(m_pendingExportResult);
 }
 
-void CRadioWizard::ShowExportPopup() {
-    if (m_exportPopup) return;
-    m_exportPopup = new CConnectingDlg(FarsendApp()->MainWindow());
-    if (!m_exportPopup->Create(IDD_CONNECTING)) {
-        delete m_exportPopup;
-        m_exportPopup = nullptr;
-        return;
-    }
-    m_exportPopup->SetText(LoadText(IDS_EXPORTING_MIX));
-    m_exportPopup->ShowWindow(SW_SHOW);
-    m_exportPopup->UpdateWindow();
-}
-
-void CRadioWizard::DestroyExportPopup() {
-    if (!m_exportPopup) return;
-    m_exportPopup->DestroyWindow();
-    delete m_exportPopup;
-    m_exportPopup = nullptr;
-}
-
 void CRadioWizard::OnExportCompleted(int result) {
     if (m_requestingExport) {
         m_pendingExportResult = result != 0 ? 1 : 0;
@@ -256,9 +185,9 @@ void CRadioWizard::OnExportCompleted(int result) {
 
 void CRadioWizard::FinishExport(int result) {
     m_pendingExportResult = -1;
-    DestroyExportPopup();
+    m_exportPopup.Destroy();
     if (!FileCanBeOpened(m_exportFile)) {
-        ShowPageMessage(m_hWnd, LoadText(IDS_G2_NOT_CREATED) + GetSupportEmail(), MB_OK | MB_ICONEXCLAMATION);
+        ShowPageMessage(m_hWnd, LoadWizardText(IDS_G2_NOT_CREATED) + GetSupportEmail(), MB_OK | MB_ICONEXCLAMATION);
     } else if (!ExportCanBeUploaded(result, FileBytes(m_exportFile))) {
         ShowPageMessage(m_hWnd, IDS_RADIO_EXPORT_FAILED, MB_OK | MB_ICONEXCLAMATION);
     } else {
@@ -270,27 +199,18 @@ void CRadioWizard::FinishExport(int result) {
 }
 
 int CRadioWizard::Upload(CString& errorText) {
-    CHttpStreamPost post(GetUploadHost(), "upload/upRadio.html");
-    post.AddField("artist", m_describePage.GetArtist());
-    post.AddField("url", m_describePage.GetUrl());
-    post.AddField("title", m_describePage.GetTitle());
-    post.AddField("email", m_loginPage.GetEmail());
-    post.AddField("description", m_describePage.GetDescription());
-    post.AddField("category", m_describePage.GetCategory());
-    post.SetTitle(LoadText(IDS_UPLOADING_G2));
-    post.SetFile(m_exportFile, "userfile");
-    post.Execute();
-    errorText = post.GetErrorText();
-    return post.GetResult();
+    const std::vector<FormField> fields = {
+        {"artist", m_describePage.GetArtist()}, {"url", m_describePage.GetUrl()},
+        {"title", m_describePage.GetTitle()},   {"email", m_loginPage.GetEmail()},
+        {"description", m_describePage.GetDescription()}, {"category", m_describePage.GetCategory()},
+    };
+    return UploadFile("upload/upRadio.html", IDS_UPLOADING_G2, fields, m_exportFile, &errorText);
 }
 
 void CRadioWizard::AskToSeeTheMix() {
-    RECT studio{};
-    ::GetWindowRect(FarsendApp()->MainWindow(), &studio);
-    ::SetWindowPos(m_hWnd, HWND_TOPMOST, (studio.right - studio.left) / 2, (studio.bottom - studio.top) / 2, 0, 0,
-                   SWP_SHOWWINDOW);
+    ShowOverStudio(m_hWnd);
     if (ShowPageMessage(m_hWnd, IDS_SEE_MIX_ON_RADIO, MB_YESNO | MB_ICONQUESTION) == IDYES)
-        FarsendApp()->OpenUrl(WebSiteUrl(LoadText(IDS_RADIO_JUMP_PATH)));
+        FarsendApp()->OpenUrl(WebSiteUrl(LoadWizardText(IDS_RADIO_JUMP_PATH)));
 }
 
 void CRadioWizard::EndRun() {

@@ -13,8 +13,7 @@
 #include "farsend/NextChoicePage.h"
 #include "farsend/RadioProfilePage.h"
 #include "farsend/WizardFrame.h"
-
-class CConnectingDlg;
+#include "farsend/WizardSteps.h"
 
 enum RadioPage { kRadioLogin = 0, kRadioProfile = 1, kRadioChoice = 2, kRadioDescribe = 3 };
 
@@ -46,18 +45,13 @@ private:
     void OnLoginNext();
     void OnProfileNext();
     void OnChoiceNext();
-    // Shows the page, runs its initialisation again and enables Back.
-    void GoToPage(int index);
     // Yes when the user accepts the radio service's terms.
     bool AcceptTerms();
     // Stops at page 0 when the status post says the account needs the radio's terms
     // and the user declines them; true to go on.
     bool RegisterForRadio(const CString& email, const CString& password);
-    void OfferPassword(const CString& email);
     // The studio's export result: the file uploaded, the failure shown.
     void FinishExport(int result);
-    void ShowExportPopup();
-    void DestroyExportPopup();
     // Uploads the exported file; the transfer's result.
     int Upload(CString& errorText);
     void AskToSeeTheMix();
@@ -69,7 +63,7 @@ private:
     CNextChoicePage m_choicePage;
     CDescribeMixPage m_describePage;
     CString m_exportFile;
-    CConnectingDlg* m_exportPopup = nullptr;
+    CStudioPopup m_exportPopup;
     CString m_artistName, m_artistUrl, m_email, m_password;
     int m_trackNumber = -1;
     int m_validated = 0;

@@ -115,6 +115,18 @@ bool CSlotPage::ClearSlot(int index) {
     return true;
 }
 
+int CSlotPage::PrepareChosenSlot() {
+    const int slot = GetSelectedSlot();
+    if (slot < 0 || slot >= m_slotCount) return 0;
+    const SlotRecord& record = m_slots[(size_t)slot];
+    if (record.empty) return 1;
+    CString question;
+    question.Format(IDS_OVERWRITE_SLOT, record.title.GetString(), slot + 1);
+    if (ShowWizardText(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
+    ClearSlot(slot);
+    return 1;
+}
+
 void CSlotPage::OnClearSlot() {
     if (SelectedSlotOccupied()) {
         const int slot = GetSelectedSlot();

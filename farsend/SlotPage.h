@@ -28,6 +28,9 @@ public:
     const SlotRecord& GetSlot(int index) const { return m_slots[(size_t)index]; }
     int GetSlotCount() const { return m_slotCount; }
     double GetLimit() const { return m_limit; }
+    // The wizard's Next on this page: 1 when the upload may start into the
+    // chosen slot (a filled one is cleared once the user agreed).
+    int PrepareChosenSlot();
     // Clears the slot on the service and has the page generated again; the
     // record becomes empty only when both succeeded.
     bool ClearSlot(int index);

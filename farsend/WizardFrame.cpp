@@ -79,6 +79,19 @@ int CWizardFrame::ShowPage(int index) {
     return 1;
 }
 
+BOOL CWizardFrame::InitWizard() {
+    ::ShowWindow(GetDlgItem(kFramePassthruId), SW_HIDE);
+    CWizardFrame::OnInitDialog();
+    if (CDialog* page = GetPage(GetCurrentPage())) page->InitDialogAgain();
+    return TRUE;
+}
+
+void CWizardFrame::GoToPage(int index) {
+    if (!ShowPage(index)) return;
+    GetPage(index)->InitDialogAgain();
+    EnableBack(true);
+}
+
 void CWizardFrame::OnNext() {
     const int last = GetPageCount() - 1;
     if (m_current < last) {

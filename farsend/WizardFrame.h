@@ -65,6 +65,11 @@ protected:
     void OnOK() override {}
 
     void EnableBack(bool enable) { ::EnableWindow(GetDlgItem(kFrameBackId), enable); }
+    // A wizard's initialisation: the pass-through button hidden, the pages
+    // made, the first one initialised once more.
+    BOOL InitWizard();
+    // Shows the page, runs its initialisation again and enables Back.
+    void GoToPage(int index);
 
     CBannerButton m_banner;
     CStatic m_pageArea;

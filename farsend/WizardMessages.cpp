@@ -3,6 +3,12 @@
 #include "farsend/FarsendStrings.h"
 #include "mfc/BoxSeam.h"
 
+CString LoadWizardText(UINT stringId) {
+    CString text;
+    text.LoadString(stringId);
+    return text;
+}
+
 CString FormatString(UINT stringId, const char* first, const char* second) {
     CString format, text;
     format.LoadString(stringId);

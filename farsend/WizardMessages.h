@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+// A text of the string table.
+CString LoadWizardText(UINT stringId);
 // The string as a format with one or two texts (the second defaults to the first).
 CString FormatString(UINT stringId, const char* first, const char* second = nullptr);
 int ShowPageMessage(HWND owner, const char* text, UINT type = MB_OK | MB_ICONINFORMATION);

@@ -250,8 +250,8 @@ TEST_F(ProgramRun, BothSwitchesWithoutAPerformanceRunTheSecondWizard) {
     Start({{"args", "/RADIO/MyHarbrel"}, {"performance", "0"}});
     EXPECT_EQ(Answer("record a performance", IDOK),
               "Sorry - you must first record a performance before you upload to Korvel Radio.");
-    HWND wizard = ap::WaitForWindow(WizardNamed("My-Harbrel"));
-    ASSERT_TRUE(wizard);
+    HWND wizard = ap::WaitForWindow(WizardNamed("Login"));
+    ASSERT_TRUE(wizard) << "the My-Harbrel wizard's login";
     ap::Click(wizard, IDCANCEL);
     ASSERT_TRUE(Ended());
     EXPECT_TRUE(Logged("KorvelUpdateWizardShuttingDown"));
@@ -538,6 +538,24 @@ protected:
         return Answer("ok", IDOK) == "ok";
     }
 
+    // The files the studio was asked to export into, as it logged them.
+    std::vector<std::string> ExportFiles() const {
+        std::vector<std::string> files;
+        for (const std::string& line : Log()) {
+            const size_t quote = line.find('"');
+            if (line.rfind("KorvelDoExport ", 0) == 0 && quote != std::string::npos)
+                files.push_back(line.substr(quote + 1, line.find('\t', quote) - quote - 1));
+        }
+        return files;
+    }
+    // The exports the wizard left behind in the temporary folder.
+    std::vector<std::string> ExportFilesLeft() const {
+        std::vector<std::string> left;
+        for (const std::string& file : ExportFiles())
+            if (GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES) left.push_back(file);
+        return left;
+    }
+
     int firstRequest = 0;
     std::string browserLog;
 };
@@ -583,6 +601,8 @@ TEST_F(RadioRun, AReturningUserUploadsTheStudiosExport) {
     EXPECT_EQ(doExport.rfind("KorvelDoExport 0 \"", 0), 0u) << "format 0: " << doExport;
     EXPECT_NE(doExport.find("\tTest Artist\tLate Set\t\t\t\""), std::string::npos) << doExport;
     EXPECT_EQ(ReadText(browserLog), "http://" + service.WebSiteHost() + "/cgi-bin/jump.cgi?id=radiowizard\n");
+    ASSERT_EQ(ExportFiles().size(), 1u);
+    EXPECT_EQ(ExportFilesLeft(), std::vector<std::string>{}) << "the export is removed once it went up";
 }
 
 TEST_F(RadioRun, ANewUserInAnUnregisteredZoneAcceptsTheTermsTwice) {
@@ -730,6 +750,293 @@ TEST_F(RadioRun, AResetDuringTheUploadShowsTheErrorAndAsksNothing) {
     ap::Click(box, IDOK);
     ASSERT_TRUE(Ended());
     EXPECT_EQ(ReadText(browserLog), "");
+}
+
+// The My-Harbrel wizard run by the stand-in studio against the stand-in
+// service: the pages in turn, the two exports asked for one at a time, the
+// preview's first bytes arriving at the service, the personal page opened
+// through the browser stand-in.
+class HarbrelRun : public RadioRun {
+protected:
+    void StartHarbrel(const char* performance, const std::string& exportKind) {
+        Start({{"args", "/myharbrel"}, {"performance", performance}, {"mixname", "Late Set"}, {"export", exportKind}});
+    }
+    // Logs in on the login page (the validation's answer taken); the box
+    // ticked when asked for.
+    bool LogInHarbrel(const char* email, const char* password, bool createProfile = false,
+                      const char* shot = nullptr) {
+        HWND wizard = WaitForPage("Login");
+        HWND page = wizard ? PageWith(wizard, 1017) : nullptr;
+        if (!page) return false;
+        ap::SetControlText(page, 1019, email);
+        ap::SetControlText(page, 1020, password);
+        if (createProfile) SendMessageA(GetDlgItem(page, 1017), BM_CLICK, 0, 0);
+        if (shot) KeepScreenshot(wizard, shot);
+        ap::Click(wizard, 1006);
+        return Answer("ok", IDOK) == "ok";
+    }
+    // Picks the slot (0-based) on the slot page and presses Next.
+    bool ChooseSlot(int slot, const char* shot = nullptr) {
+        HWND wizard = WaitForPage("Choose a Slot for your Mix");
+        HWND page = wizard ? PageWith(wizard, 1094) : nullptr;
+        if (!page) return false;
+        SendMessageA(GetDlgItem(page, 1094), LB_SETCURSEL, (WPARAM)slot, 0);
+        if (shot) KeepScreenshot(wizard, shot);
+        ap::Click(wizard, 1006);
+        return true;
+    }
+    // The export requests the stand-in studio logged: their wParam.
+    std::vector<std::string> ExportRequests() const {
+        std::vector<std::string> requests;
+        for (const std::string& line : Log())
+            if (line.rfind("KorvelDoExport ", 0) == 0) requests.push_back(line.substr(15, line.find(' ', 15) - 15));
+        return requests;
+    }
+    std::string BeatnikNote() const {
+        char text[512] = "(none)";
+        DWORD size = sizeof text - 1;
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Headspace\\Beatnik", 0, KEY_QUERY_VALUE, &key) == 0) {
+            if (RegQueryValueExA(key, "RestartBrowser", nullptr, nullptr, (BYTE*)text, &size) == 0) text[size] = 0;
+            RegCloseKey(key);
+        }
+        return text;
+    }
+    static std::string Slots(const std::string& songs) {
+        return "{\"/upload/isuser.html\": {\"reply\": \"MIXresult::yesgoodpassword::\"}, "
+               "\"/upload/getsonglist.html\": {\"reply\": \"MIXsongs::" + songs + "::\"}}";
+    }
+};
+
+TEST_F(HarbrelRun, AReturningUserUploadsThePreviewsFirstBytes) {
+    // Slot 1 holds a song; slots 2 and 3 are empty.
+    service.SetFaults(Slots("First Song\\t1.25\\t0.5\\nnone\\t0\\t0\\nnone\\t0\\t0\\n"));
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Headspace\\Beatnik");
+    StartHarbrel("1", "pattern:100000");
+    ASSERT_TRUE(LogInHarbrel("DJ@Example.ORG", "SeCret1", false, "harbrel-run-login"));
+    HWND wizard = WaitForPage("Mix Info");
+    ASSERT_TRUE(wizard) << "a returning user skips the profile pages";
+    ap::Click(wizard, 1011);
+    ASSERT_TRUE(WaitForPage("Login")) << "Back returns to the login";
+    ap::Click(wizard, 1006);
+    ASSERT_EQ(Answer("ok", IDOK), "ok");
+    wizard = WaitForPage("Mix Info");
+    ASSERT_TRUE(wizard);
+    HWND mix = PageWith(wizard, 1011);
+    ASSERT_TRUE(mix);
+    EXPECT_EQ(ap::ControlText(mix, 1007), "Test Artist") << "the artist the service holds";
+    EXPECT_EQ(ap::ControlText(mix, 1009), "Late Set");
+    ap::SetControlText(mix, 1011, "Two\r\nlines");
+    SendMessageA(GetDlgItem(mix, 1010), CB_SELECTSTRING, (WPARAM)-1, (LPARAM)"Techno");
+    KeepScreenshot(wizard, "harbrel-run-mix-info");
+    ap::Click(wizard, 1006);
+    ASSERT_TRUE(ChooseSlot(2, "harbrel-run-slots"));
+    HWND question = ap::WaitForWindow(ap::MessageBoxSaying("view your My Harbrel page"), 60000);
+    ASSERT_TRUE(question);
+    KeepScreenshot(question, "harbrel-run-question");
+    ap::Click(question, IDYES);
+    ASSERT_TRUE(Ended());
+
+    EXPECT_EQ(ExportRequests(), (std::vector<std::string>{"65536", "196611"}))
+        << "the preview, then the remixable version at the page's compression";
+    const std::vector<std::string> pages = Requests();
+    const int upload = RequestNumber("upFlat");
+    ASSERT_NE(upload, 0);
+    EXPECT_EQ(service.Fields(upload),
+              (std::vector<std::string>{"form email=dj@example.org", "form password=secret1",
+                                        "form artist=Test Artist", "form title=Late Set",
+                                        "form description=Two\\r\\nlines", "form slot=2", "form category=Techno",
+                                        "file userfile korvel.mp3 65000 " +
+                                            Sha256Hex(StudioExport(100000).substr(0, 65000))}));
+    EXPECT_EQ(RequestNumber("upRMF"), 0) << "the studio writes nothing for the remixable version";
+    ASSERT_GT(pages.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(pages.end() - 3, pages.end()),
+              (std::vector<std::string>{"upFlat", "gen_mykelt_data", "getuserstatus"}));
+    EXPECT_EQ(service.Fields(firstRequest + (int)pages.size() - 2), std::vector<std::string>{"form email=dj@example.org"});
+    const std::string site = "http://" + service.WebSiteHost() + "/myharbrel/index.html?email=dj@example.org&rnd=";
+    EXPECT_EQ(ReadText(browserLog).rfind(site, 0), 0u) << ReadText(browserLog);
+    EXPECT_EQ(BeatnikNote(), "") << "no browser was running: the note is written, empty";
+    ASSERT_EQ(ExportFiles().size(), 2u);
+    EXPECT_EQ(ExportFilesLeft(), std::vector<std::string>{}) << "the exports are removed once the run is over";
+}
+
+TEST_F(HarbrelRun, WhenTheStudioExportsNothingNothingIsUploadedAndTheUserIsTold) {
+    const struct {
+        const char *performance, *exportKind, *words, *shot;
+        std::vector<std::string> exports;
+    } cases[] = {
+        // No performance: the preview cannot be ticked, the remixable version is never written.
+        {"0", "pattern:5000", "nothing was uploaded", "harbrel-run-nothing-sent", {"196611"}},
+        // The studio fails the preview: the update is offered (No), nothing goes up.
+        {"1", "nothing", "Export to the RealAudio G2 preview file failed", "harbrel-run-preview-failed",
+         {"65536", "196611"}},
+        // The studio keeps the preview open: it cannot be cut, and the whole export is no preview.
+        {"1", "held:100000", "Export to the RealAudio G2 preview file failed", "harbrel-run-preview-not-cut",
+         {"65536", "196611"}},
+    };
+    for (const auto& c : cases) {
+        service.SetFaults(Slots("none\\t0\\t0\\n"));
+        DeleteFileA((dir + "\\messages.log").c_str());
+        firstRequest = service.RequestCount() + 1;
+        StartHarbrel(c.performance, c.exportKind);
+        ASSERT_TRUE(LogInHarbrel("dj@example.org", "secret1")) << c.shot;
+        HWND wizard = WaitForPage("Mix Info");
+        ASSERT_TRUE(wizard) << c.shot;
+        ap::Click(wizard, 1006);
+        ASSERT_TRUE(ChooseSlot(0)) << c.shot;
+        HWND box = ap::WaitForWindow(ap::MessageBoxSaying(c.words), 60000);
+        ASSERT_TRUE(box) << c.shot;
+        KeepScreenshot(box, c.shot);
+        ap::Click(box, c.performance[0] == '1' ? IDNO : IDOK);
+        ASSERT_TRUE(Ended()) << c.shot;
+        EXPECT_EQ(ExportRequests(), c.exports) << c.shot;
+        for (const char* page : {"upFlat", "upRMF", "gen_mykelt_data"}) EXPECT_EQ(RequestNumber(page), 0) << c.shot;
+        EXPECT_FALSE(ap::FindWindowWhere(ap::MessageBoxSaying("view your My Harbrel page"))) << c.shot;
+        EXPECT_EQ(ReadText(browserLog), "") << c.shot;
+        EndRun();
+    }
+}
+
+TEST_F(HarbrelRun, AnOccupiedSlotIsClearedOnlyWhenTheUserAgrees) {
+    service.SetFaults(Slots("First Song\\t1.25\\t0.5\\nSecond Song\\t0.5\\t0\\n"));
+    StartHarbrel("1", "pattern:3000");
+    ASSERT_TRUE(LogInHarbrel("dj@example.org", "secret1"));
+    HWND wizard = WaitForPage("Mix Info");
+    ASSERT_TRUE(wizard);
+    ap::Click(wizard, 1006);
+    ASSERT_TRUE(ChooseSlot(1));
+    EXPECT_EQ(Answer("Are you sure", IDNO), "Are you sure you want to overwrite 'Second Song' in Slot #2?");
+    ASSERT_TRUE(WaitForPage("Choose a Slot for your Mix")) << "No stays on the slot page";
+    EXPECT_TRUE(ExportRequests().empty());
+    ap::Click(wizard, 1006);
+    HWND box = ap::WaitForWindow(ap::MessageBoxSaying("Are you sure"));
+    ASSERT_TRUE(box);
+    KeepScreenshot(box, "harbrel-run-overwrite");
+    ap::Click(box, IDYES);
+    ap::Click(ap::WaitForWindow(ap::MessageBoxSaying("view your My Harbrel page"), 60000), IDNO);
+    ASSERT_TRUE(Ended());
+
+    const int clear = RequestNumber("clearmyharbelslot");
+    ASSERT_NE(clear, 0);
+    EXPECT_EQ(service.Fields(clear), (std::vector<std::string>{"query email=dj@example.org", "query password=secret1",
+                                                               "query slot=1"}));
+    const std::vector<std::string> pages = Requests();
+    EXPECT_EQ(std::vector<std::string>(pages.begin() + (clear - firstRequest), pages.end()),
+              (std::vector<std::string>{"clearmyharbelslot", "gen_mykelt_data", "getuploaddir", "getuploaddir",
+                                        "upFlat", "gen_mykelt_data"}));
+    const std::vector<std::string> upload = service.Fields(RequestNumber("upFlat"));
+    ASSERT_EQ(upload.size(), 8u);
+    EXPECT_EQ(upload[5], "form slot=1");
+    EXPECT_EQ(upload[7], "file userfile korvel.mp3 3000 " + Sha256Hex(StudioExport(3000)))
+        << "a preview shorter than the cut goes up whole";
+    EXPECT_EQ(ReadText(browserLog), "") << "No to the last question opens nothing";
+}
+
+// Picks the file in the open-file dialog the page shows.
+bool PickFile(const std::string& path) {
+    HWND dialog = ap::WaitForWindow(ap::DialogCaptioned("Open"));
+    if (!dialog) return false;
+    for (int id : {1148, 1152})
+        if (HWND field = GetDlgItem(dialog, id)) SetWindowTextA(field, path.c_str());
+    ap::Click(dialog, IDOK);
+    return ap::WaitUntilGone(ap::DialogCaptioned("Open"), 10000);
+}
+
+TEST_F(HarbrelRun, ANewProfileWithAPictureTabsAndAScheme) {
+    const std::string artist = "MIXuser::DJ New::MIXurl::::MIXcity::Leeds::MIXstate::::MIXcountry::UK::"
+                               "MIXpicture_name::::MIXmyharbrel::Forest::";
+    service.SetFaults("{\"/upload/isuser.html\": {\"reply\": \"MIXresult::notuser::\"}, "
+                      "\"/upload/newuser.html\": {\"reply\": \"MIXresult::ok::userSendAuthEmail\"}, "
+                      "\"/upload/getartistinfo.html\": {\"reply\": \"MIXresult::ok::" + artist + "\"}, "
+                      "\"/upload/gettabinfo.html\": {\"reply\": \"MIXtab::<PRE>list\\nLinks\\n2\\na\\tb\\nc\\td\\n::\"}}");
+    const std::string picture = dir + "\\Me.JPEG";
+    WriteText(picture, std::string(3000, 'p'));
+    StartHarbrel("1", "pattern:3000");
+    ASSERT_TRUE(LogInHarbrel("new@example.org", "fresh1"));
+    EXPECT_EQ(Answer("is not in our system", IDYES),
+              "Currently the email 'new@example.org' is not in our system.\n\nWould you like to create a new profile "
+              "for 'new@example.org'");
+    HWND terms = ap::WaitForWindow(ap::DialogCaptioned("My Harbrel Terms of Use"));
+    ASSERT_TRUE(terms);
+    KeepScreenshot(terms, "harbrel-run-terms");
+    ap::Click(terms, IDYES);
+    HWND wizard = WaitForPage("Personal Info");
+    ASSERT_TRUE(wizard);
+    HWND profile = PageWith(wizard, 1032);
+    ASSERT_TRUE(profile);
+    ap::SetControlText(profile, 1006, "fresh1");
+    ap::SetControlText(profile, 1032, "DJ New");
+    ap::SetControlText(profile, 1033, "Leeds");
+    SendMessageA(GetDlgItem(profile, 1035), CB_SELECTSTRING, (WPARAM)-1, (LPARAM)"Canada");
+    PostMessageA(GetDlgItem(profile, 1001), BM_CLICK, 0, 0);
+    ASSERT_TRUE(PickFile(picture));
+    KeepScreenshot(wizard, "harbrel-run-personal-info");
+    ap::Click(wizard, 1006);
+    EXPECT_EQ(Answer("An email has been sent", IDOK).rfind("An email has been sent to 'new@example.org'.", 0), 0u);
+    for (const char* title : {"Custom TAB 1", "Custom TAB 2", "Custom TAB 3"}) {
+        wizard = WaitForPage(title);
+        ASSERT_TRUE(wizard) << title;
+        if (title[11] == '1') KeepScreenshot(wizard, "harbrel-run-custom-tab");
+        ap::Click(wizard, 1006);
+    }
+    wizard = WaitForPage("Choose a Color Scheme");
+    ASSERT_TRUE(wizard);
+    HWND scheme = PageWith(wizard, 1052);
+    ASSERT_TRUE(scheme);
+    EXPECT_EQ(ap::ControlText(scheme, 1036), "Forest") << "the scheme the service holds";
+    KeepScreenshot(wizard, "harbrel-run-scheme");
+    ap::Click(wizard, 1006);
+    wizard = WaitForPage("Profile Updated");
+    ASSERT_TRUE(wizard);
+    KeepScreenshot(wizard, "harbrel-run-profile-updated");
+    HWND choice = PageWith(wizard, 1087);
+    ASSERT_TRUE(choice);
+    // The account not confirmed yet: the page is not opened, the wizard stays.
+    service.SetFaults("{\"/upload/getuserstatus.html\": {\"reply\": \"KORVEL_WAITING\"}}");
+    SendMessageA(GetDlgItem(choice, 1086), BM_CLICK, 0, 0);
+    ap::Click(wizard, 1006);
+    EXPECT_EQ(Answer("Before you can view", IDOK),
+              "Before you can view your My Harbrel page, you must click through\nthe authorization email sent to "
+              "'new@example.org'.");
+    EXPECT_EQ(WaitForPage("Profile Updated"), wizard);
+    EXPECT_EQ(ReadText(browserLog), "");
+    SendMessageA(GetDlgItem(choice, 1087), BM_CLICK, 0, 0);
+    const int beforeReturn = service.RequestCount();
+    ap::Click(wizard, 1006);
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(service.RequestCount(), beforeReturn) << "returning to the studio sends nothing";
+
+    std::vector<std::string> steps;
+    const std::vector<std::string> pages = Requests();
+    for (const std::string& page : pages)
+        if (page == "newuser" || page == "upPic" || page == "gen_mykelt_data" || page == "gettabinfo" ||
+            page == "getartistinfo" || page == "submittab" || page == "getuserstatus")
+            steps.push_back(page);
+    EXPECT_EQ(steps, (std::vector<std::string>{"newuser", "upPic", "gen_mykelt_data", "getartistinfo", "gettabinfo",
+                                               "gettabinfo", "gettabinfo", "getartistinfo", "submittab", "submittab",
+                                               "submittab", "newuser", "gen_mykelt_data", "getuserstatus"}))
+        << "an unknown user is not asked about the zone; the status is asked before the page would open";
+    const int profilePost = RequestNumber("newuser");
+    const std::vector<std::string> fields = service.Fields(profilePost);
+    ASSERT_EQ(fields.size(), 7u);
+    EXPECT_EQ(fields[0], "form password=fresh1");
+    EXPECT_EQ(fields[2], "form artist_name=DJ New");
+    EXPECT_EQ(fields[5], "form id_page=myharbrel");
+    EXPECT_EQ(fields[4], "form country=Canada");
+    EXPECT_EQ(fields[6], "form state=--") << "outside the USA";
+    EXPECT_EQ(service.Fields(RequestNumber("upPic")),
+              (std::vector<std::string>{"form email=new@example.org", "form password=fresh1", "form image_type=peg",
+                                        "form image_name=Me.JPEG",
+                                        "file userfile korvel.mp3 3000 " + Sha256Hex(std::string(3000, 'p'))}));
+    const int firstTab = RequestNumber("submittab");
+    EXPECT_EQ(service.Fields(firstTab),
+              (std::vector<std::string>{"form email=new@example.org", "form password=fresh1", "form tab=0",
+                                        "form data=list\\nLinks\\n2\\na\tb\\nc\td\\n"}));
+    EXPECT_EQ(service.Fields(firstTab + 3), (std::vector<std::string>{"form email=new@example.org",
+                                                                      "form mykeltstyle=forest"}));
+    EXPECT_EQ(service.Fields(firstTab + 4), (std::vector<std::string>{"form email=new@example.org",
+                                                                      "form mykeltstyle=forest",
+                                                                      "form email=new@example.org"}));
 }
 
 }  // namespace

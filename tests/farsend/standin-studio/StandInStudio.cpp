@@ -13,8 +13,11 @@
 //   decoy=1          first a window with the studio's title that answers the
 //                    heartbeat with 0
 //   update=PATH      where a new wizard handed over is copied
-//   export=pattern:N | nothing | deleted   what KorvelDoExport writes
-//                    (N pattern bytes; no file; a file written and deleted)
+//   export=pattern:N | nothing | deleted | held:N   what KorvelDoExport writes
+//                    (N pattern bytes; no file; a file written and deleted;
+//                    N pattern bytes in a file the studio keeps open)
+//                    for the formats the studio exports (0 and 2); any
+//                    other format is answered with 0 at once, nothing written
 // The program ends when the wizard has ended (its exit code is logged).
 #include <windows.h>
 
@@ -63,13 +66,24 @@ const char* NameOf(UINT msg) {
 }
 
 // Writes what the export setting asks for at path; the result to post.
-int Export(const std::string& path) {
+int Export(WPARAM request, const std::string& path) {
+    const WORD format = LOWORD(request);
+    if (format != 0 && format != 2) return 0;
     const std::string kind = Setting("export", "pattern:1000");
     if (kind == "nothing") return 0;
     std::string bytes;
     if (kind.rfind("pattern:", 0) == 0) {
         const long n = strtol(kind.c_str() + 8, nullptr, 10);
         for (long i = 0; i < n; ++i) bytes += (char)(i * 31 + 7);
+    }
+    if (kind.rfind("held:", 0) == 0) {
+        // Written and kept open, others may only read it.
+        const long n = strtol(kind.c_str() + 5, nullptr, 10);
+        for (long i = 0; i < n; ++i) bytes += (char)(i * 31 + 7);
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        if (file != INVALID_HANDLE_VALUE) WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
+        return 1;
     }
     std::ofstream(path, std::ios::binary) << bytes;
     if (kind == "deleted") DeleteFileA(path.c_str());
@@ -107,7 +121,7 @@ LRESULT AnswerLink(const char* name, WPARAM wParam, LPARAM lParam) {
     if (n == "KorvelDoExport") {
         std::string text = WindowText((HWND)lParam);
         const std::string path = text.substr(0, text.find('\t'));
-        PostMessageA(g_wizardHost, Msg("KorvelExportCompleted"), (WPARAM)Export(path), 0);
+        PostMessageA(g_wizardHost, Msg("KorvelExportCompleted"), (WPARAM)Export(wParam, path), 0);
         return 0;
     }
     return 0;
