@@ -9,7 +9,7 @@ DWORD g_dwWizardProcessId = 0;
 bool LaunchUploadWizard(int mode)
 {
     DWORD pid = 0;
-    HANDLE process = LaunchProcess(GetFarsendPath(), SW_SHOW, &pid, GetFarsendOption(mode));
+    HANDLE process = LaunchProcessAtOnce(GetFarsendPath(), SW_SHOW, &pid, GetFarsendOption(mode));
     if (!process) return false;
     if (g_hWizardProcess) ::CloseHandle(g_hWizardProcess);
     g_hWizardProcess = process;

@@ -10,6 +10,7 @@ constexpr UINT_PTR kWizardWatchTimer = 1130;
 constexpr UINT kWizardWatchMs = 500;
 
 // Starts the installed wizard in mode (1 radio, 2 personal page), shown
-// normally, keeps its process and starts the watch timer; false when it
+// normally and without waiting for it (it asks the studio while it starts),
+// keeps its process and starts the watch timer; false when it
 // did not start.
 bool LaunchUploadWizard(int mode);

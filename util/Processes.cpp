@@ -10,8 +10,11 @@
 
 namespace {
 
-// Creates the process and waits until it is ready for input.
-HANDLE StartProcess(const char* application, const std::string& commandLine, int show, DWORD* pid) {
+enum class IdleWait { Wait, None };
+
+// Creates the process and, when asked, waits until it is ready for input.
+HANDLE StartProcess(const char* application, const std::string& commandLine, int show, DWORD* pid,
+                    IdleWait wait = IdleWait::Wait) {
     if (pid) *pid = 0;
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
@@ -25,7 +28,7 @@ HANDLE StartProcess(const char* application, const std::string& commandLine, int
                           nullptr, &startup, &process))
         return nullptr;
     ::CloseHandle(process.hThread);
-    ::WaitForInputIdle(process.hProcess, kLaunchIdleTimeoutMs);
+    if (wait == IdleWait::Wait) ::WaitForInputIdle(process.hProcess, kLaunchIdleTimeoutMs);
     if (pid) *pid = process.dwProcessId;
     return process.hProcess;
 }
@@ -62,10 +65,22 @@ CString GetAppFolder() {
     return folder;
 }
 
-HANDLE LaunchProcess(const char* exePath, int show, DWORD* pid, const char* args) {
+namespace {
+
+std::string QuotedCommandLine(const char* exePath, const char* args) {
     char commandLine[4096];
     std::snprintf(commandLine, sizeof(commandLine), "\"%s\" %s", exePath ? exePath : "", args ? args : "");
-    return StartProcess(nullptr, commandLine, show, pid);
+    return commandLine;
+}
+
+}  // namespace
+
+HANDLE LaunchProcess(const char* exePath, int show, DWORD* pid, const char* args) {
+    return StartProcess(nullptr, QuotedCommandLine(exePath, args), show, pid);
+}
+
+HANDLE LaunchProcessAtOnce(const char* exePath, int show, DWORD* pid, const char* args) {
+    return StartProcess(nullptr, QuotedCommandLine(exePath, args), show, pid, IdleWait::None);
 }
 
 HANDLE LaunchProgram(const char* exePath, int show, DWORD* pid, const char* args) {

@@ -20,6 +20,11 @@ CString GetAppFolder();
 // ready for input; the process handle (the caller closes it), null when it
 // did not start. *pid receives the process id (0 on failure).
 HANDLE LaunchProcess(const char* exePath, int show, DWORD* pid, const char* args);
+// As LaunchProcess without the wait: for a program that asks the caller's
+// windows for answers while it starts (the upload wizard asks the studio
+// before it is ready for input; a studio waiting for it would answer only
+// once the wizard had given up on it).
+HANDLE LaunchProcessAtOnce(const char* exePath, int show, DWORD* pid, const char* args);
 // As LaunchProcess with exePath as the application name and args alone as the command line.
 HANDLE LaunchProgram(const char* exePath, int show, DWORD* pid, const char* args);
 // The first top-level window of process pid, or null.
