@@ -92,4 +92,28 @@ WindowTest MessageBoxSaying(const std::string& words) {
     return [words](HWND w) { return ClassName(w) == "#32770" && MessageBoxText(w).find(words) != std::string::npos; };
 }
 
+namespace {
+
+struct ChildSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK FindPage(HWND child, LPARAM param) {
+    auto* search = reinterpret_cast<ChildSearch*>(param);
+    if (ClassName(child) == "#32770" && IsWindowVisible(child) && GetDlgItem(child, search->id)) {
+        search->found = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+HWND PageWith(HWND frame, int id) {
+    ChildSearch search{id, nullptr};
+    EnumChildWindows(frame, &FindPage, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 }  // namespace autopilot

@@ -24,6 +24,8 @@ std::string ControlText(HWND dialog, int id);
 void SetControlText(HWND dialog, int id, const std::string& text);
 // Presses a dialog's button (or answers a message box: IDOK, IDYES, IDNO).
 void Click(HWND dialog, int id);
+// The shown child dialog (a wizard's page) that has the control, or null.
+HWND PageWith(HWND frame, int id);
 
 // Dialog windows ("#32770") by caption, or by the text of one control.
 WindowTest DialogCaptioned(const std::string& caption);

@@ -77,6 +77,25 @@ std::string StandIn::RequestLine(int n) const {
     return head.substr(0, head.find("\r\n"));
 }
 
+std::vector<std::string> StandIn::RequestPages(int first) const {
+    std::vector<std::string> pages;
+    for (int n = first; n <= RequestCount(); ++n) {
+        std::string target = RequestLine(n);
+        target = target.substr(target.find(' ') + 1);
+        target = target.substr(0, target.find_first_of("? "));
+        target = target.substr(target.rfind('/') + 1);
+        pages.push_back(target.substr(0, target.find('.')));
+    }
+    return pages;
+}
+
+int StandIn::RequestNumber(int first, const std::string& page) const {
+    const std::vector<std::string> pages = RequestPages(first);
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (pages[i] == page) return first + (int)i;
+    return 0;
+}
+
 std::string StandIn::Head(int n) const { return ReadText(Path(Numbered(n, "head"))); }
 std::string StandIn::Body(int n) const { return ReadText(Path(Numbered(n, "body"))); }
 

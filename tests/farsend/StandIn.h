@@ -24,6 +24,10 @@ public:
     // Requests logged so far; the newest one's number is the count.
     int RequestCount() const;
     std::string RequestLine(int n) const;  // "METHOD target HTTP/1.1"
+    // The pages of the requests from number first on ("isuser", "upRadio", ...).
+    std::vector<std::string> RequestPages(int first) const;
+    // The number of the first request for that page from number first on, or 0.
+    int RequestNumber(int first, const std::string& page) const;
     std::string Head(int n) const;         // raw request line and headers
     std::string Body(int n) const;
     std::vector<std::string> Fields(int n) const;

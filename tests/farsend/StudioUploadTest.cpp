@@ -20,6 +20,7 @@ namespace {
 
 using namespace farsendtest;
 namespace ap = autopilot;
+using autopilot::PageWith;
 
 std::string Windows(const char* unixPath) { return Slashes(std::string("Z:") + unixPath); }
 
@@ -74,26 +75,6 @@ ap::WindowTest WizardNamed(const std::string& name) {
 }
 const ap::WindowTest kAnyWizardWindow = [](HWND w) { return ap::DialogCaptioned("Upload Your Mix")(w); };
 
-struct ChildSearch {
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK FindPage(HWND child, LPARAM param) {
-    auto* search = (ChildSearch*)param;
-    if (ap::ClassName(child) == "#32770" && IsWindowVisible(child) && GetDlgItem(child, search->id)) {
-        search->found = child;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The shown page of the wizard that has the control.
-HWND PageWith(HWND wizard, int id) {
-    ChildSearch search{id, nullptr};
-    EnumChildWindows(wizard, &FindPage, (LPARAM)&search);
-    return search.found;
-}
 
 class StudioUpload : public ::testing::Test {
 protected:
@@ -206,23 +187,8 @@ protected:
         return box ? ap::MessageBoxText(box) : "none";
     }
     // The pages of the requests since the test began ("isuser", "upRadio", ...).
-    std::vector<std::string> Requests() const {
-        std::vector<std::string> pages;
-        for (int n = firstRequest; n <= service.RequestCount(); ++n) {
-            std::string target = service.RequestLine(n);
-            target = target.substr(target.find(' ') + 1);
-            target = target.substr(0, target.find_first_of("? "));
-            target = target.substr(target.rfind('/') + 1);
-            pages.push_back(target.substr(0, target.find('.')));
-        }
-        return pages;
-    }
-    int RequestNumber(const std::string& page) const {
-        const std::vector<std::string> pages = Requests();
-        for (size_t i = 0; i < pages.size(); ++i)
-            if (pages[i] == page) return firstRequest + (int)i;
-        return 0;
-    }
+    std::vector<std::string> Requests() const { return service.RequestPages(firstRequest); }
+    int RequestNumber(const std::string& page) const { return service.RequestNumber(firstRequest, page); }
 
     StandIn service;
     PROCESS_INFORMATION studio{};
