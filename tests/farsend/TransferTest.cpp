@@ -434,8 +434,10 @@ TEST_F(Transfers, TransferObjectsRunAgainReportTheirOwnOutcome) {
     CHttpGet get;
     get.SetHost(service.UploadHost().c_str());
     get.SetRequest("NULL", "upload/isuser.html?");
+    const int before = service.RequestCount();
     get.Execute();
-    EXPECT_STREQ(get.GetErrorText(), "ERROR");
+    EXPECT_STREQ(get.GetErrorText(), "ERROR") << "reply \"" << (const char*)get.GetReply() << "\", requests logged "
+                                              << service.RequestCount() - before;
     service.SetFaults("{}");
     get.Execute();
     EXPECT_STREQ(get.GetErrorText(), kTransferDoneText);
