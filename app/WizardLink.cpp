@@ -1,7 +1,10 @@
 // The upload wizard's requests. Only the wizard the studio started (the
 // process in g_hWizardProcess) may announce itself, hand over an update or
 // ask for an export: those requests from any other window are answered 0
-// and change nothing. The heartbeat and the questions stay open to all.
+// and change nothing. While no such wizard runs, the installed wizard
+// program started some other way (the My-Harbrel wizard is started by the
+// user) may announce itself and becomes the studio's wizard. The heartbeat
+// and the questions stay open to all.
 #include "app/WizardLink.h"
 
 #include "app/ExportInfo.h"
@@ -50,6 +53,21 @@ bool FromOurWizard(LPARAM window) {
     DWORD owner = 0;
     ::GetWindowThreadProcessId((HWND)window, &owner);
     return owner != 0 && owner == ::GetProcessId(g_hWizardProcess);
+}
+
+// The process of window when it runs the installed wizard program, opened
+// to be watched; null otherwise.
+HANDLE OpenInstalledWizard(LPARAM window) {
+    if (!::IsWindow((HWND)window)) return nullptr;
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId((HWND)window, &owner);
+    const DWORD access = SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_VM_READ;
+    HANDLE process = owner ? ::OpenProcess(access, FALSE, owner) : nullptr;
+    if (!process) return nullptr;
+    const CString program = GetProcessProgramPath(process);
+    if (!program.IsEmpty() && program.CompareNoCase(GetLongPath(GetFarsendPath())) == 0) return process;
+    ::CloseHandle(process);
+    return nullptr;
 }
 
 CString ReadText(LPARAM window) {
@@ -169,11 +187,26 @@ CWizardExportRequest SplitExportRequest(const char* text) {
 
 int IsWizardProcessRunning() { return g_hWizardProcess && !WizardEnded(); }
 
+namespace {
+
+// A wizard the user started: watched from now on as the studio's own.
+bool AdoptInstalledWizard(HWND window, LPARAM wizardWindow) {
+    if (IsWizardProcessRunning()) return false;
+    HANDLE process = OpenInstalledWizard(wizardWindow);
+    if (!process) return false;
+    ForgetWizardProcess();
+    g_hWizardProcess = process;
+    ::SetTimer(window, kWizardWatchTimer, kWizardWatchMs, nullptr);
+    return true;
+}
+
+}  // namespace
+
 bool HandleWizardMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const LinkMessages& m = Messages();
     *result = 0;
     if (message == m.beginFarsend) {
-        if (!FromOurWizard(lParam)) return true;
+        if (!FromOurWizard(lParam) && !AdoptInstalledWizard(window, lParam)) return true;
         g_hWizardHostWnd = (HWND)lParam;
         *result = kAgrees;
         return true;

@@ -104,6 +104,17 @@ CString GetFarsendPath() {
     return folder + "Drivers\\Farsend.exe";
 }
 
+// Through PSAPI, loaded when asked: the oldest systems the studio runs on
+// lack it, and QueryFullProcessImageName came later still.
+CString GetProcessProgramPath(HANDLE process) {
+    using ModuleNameFn = DWORD(WINAPI*)(HANDLE, HMODULE, LPSTR, DWORD);
+    static HMODULE psapi = ::LoadLibraryA("PSAPI.DLL");
+    static auto moduleName = psapi ? (ModuleNameFn)(void (*)())::GetProcAddress(psapi, "GetModuleFileNameExA") : nullptr;
+    char path[MAX_PATH * 2] = "";
+    if (!process || !moduleName || !moduleName(process, nullptr, path, sizeof path)) return CString();
+    return GetLongPath(path);
+}
+
 CString GetFarsendOption(int mode) {
     if (mode == 1) return CString("/radio");
     if (mode == 2) return CString("/myharbrel");

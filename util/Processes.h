@@ -34,6 +34,9 @@ void CloseProgramWindows(DWORD pid);
 
 // The installed upload wizard: <installed folder>\Drivers\Farsend.exe.
 CString GetFarsendPath();
+// The program file a running process was started from (the long form), or
+// empty when the process cannot be asked.
+CString GetProcessProgramPath(HANDLE process);
 // "/radio" for 1, "/myharbrel" for 2, empty for anything else.
 CString GetFarsendOption(int mode);
 

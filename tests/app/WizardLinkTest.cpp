@@ -84,13 +84,14 @@ protected:
 
     // Starts the stand-in with arguments (after the result file and the
     // studio's window); it is the studio's wizard when ours is true.
-    bool Start(const std::string& arguments, bool ours, PROCESS_INFORMATION* process) {
-        std::string line = "\"" + FakeWizard() + "\" \"" + m_result + "\" " +
+    bool Start(const std::string& arguments, bool ours, PROCESS_INFORMATION* process,
+               const std::string& program = FakeWizard()) {
+        std::string line = "\"" + program + "\" \"" + m_result + "\" " +
                            std::to_string((long long)(INT_PTR)m_studio) + " " + arguments;
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
         *process = {};
-        if (!::CreateProcessA(FakeWizard().c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+        if (!::CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                               &startup, process))
             return false;
         if (ours) {
@@ -143,6 +144,46 @@ TEST_F(WizardLink, BeginIsAgreedForTheStudiosOwnWizardOnly) {
     StartIdleWizard();  // now the studio's wizard
     EXPECT_EQ(Run("begin", false), std::vector<std::string>{"0"});
     EXPECT_EQ(g_hWizardHostWnd, host) << "a third program changes nothing";
+}
+
+// A wizard the user started from the installed program becomes the
+// studio's wizard when none of the studio's own runs; a copy of it anywhere
+// else, or any program while the studio's wizard runs, does not.
+TEST_F(WizardLink, TheInstalledWizardStartedByTheUserIsTakenOn) {
+    SetProductKeyName("Velmaro Link Test");
+    const std::string root = Path("UserStarted");
+    ::CreateDirectoryA(root.c_str(), nullptr);
+    ::CreateDirectoryA((root + "\\Drivers").c_str(), nullptr);
+    WriteProductRegistryString("5.0", "AppVersion", (root + "\\VelmaroLimited.exe").c_str());
+    const std::string installed = root + "\\Drivers\\Farsend.exe", elsewhere = root + "\\Farsend.exe";
+    ASSERT_TRUE(::CopyFileA(FakeWizard().c_str(), installed.c_str(), FALSE));
+    ASSERT_TRUE(::CopyFileA(FakeWizard().c_str(), elsewhere.c_str(), FALSE));
+    const auto begin = [&](const std::string& program) {
+        ::DeleteFileA(m_result.c_str());
+        PROCESS_INFORMATION process;
+        if (!Start("begin", false, &process, program)) return std::string("not started");
+        WaitForStudio(process, 20000);
+        EndStudio(&process);
+        std::ifstream in(m_result);
+        std::string answer;
+        std::getline(in, answer);
+        return answer;
+    };
+
+    EXPECT_EQ(begin(elsewhere), "0") << "a copy outside the installation";
+    EXPECT_EQ(g_hWizardHostWnd, nullptr);
+    EXPECT_EQ(g_hWizardProcess, nullptr);
+
+    EXPECT_EQ(begin(installed), "9061");
+    EXPECT_NE(g_hWizardHostWnd, nullptr);
+    ASSERT_NE(g_hWizardProcess, nullptr) << "the studio watches the wizard it took on";
+    EXPECT_EQ(::WaitForSingleObject(g_hWizardProcess, 0), WAIT_OBJECT_0);
+
+    StartIdleWizard();  // the studio's own wizard runs
+    const HWND host = g_hWizardHostWnd;
+    EXPECT_EQ(begin(installed), "0");
+    EXPECT_EQ(g_hWizardHostWnd, host);
+    ::SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Korvel Technologies, Inc.\\Velmaro Link Test");
 }
 
 // The request's fields split at runs of tabs; the export runs inside the

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,18 @@ protected:
         if (wizard) Sleep(200);  // the page's initialisation has run
         return wizard;
     }
+    // Logs in as the returning user on the login page; the service's word
+    // on it, or what went wrong.
+    std::string LogIn(const char* shot) {
+        HWND wizard = WaitForPage("Login");
+        HWND login = wizard ? PageWith(wizard, 1017) : nullptr;
+        if (!login) return "(no login page)";
+        ap::SetControlText(login, 1019, "dj@example.org");
+        ap::SetControlText(login, 1020, "secret1");
+        KeepScreenshot(wizard, shot);
+        ap::Click(wizard, 1006);
+        return Answer("ok", IDOK);
+    }
     // Answers the message box saying the words, and returns its text.
     std::string Answer(const std::string& words, int button, DWORD ms = 20000, const char* shot = nullptr) {
         HWND box = ap::WaitForWindow(ap::MessageBoxSaying(words), ms);
@@ -203,17 +216,9 @@ TEST_F(StudioUpload, TheRadioWizardUploadsTheStudiosExportOfTheDemoMix) {
     KeepScreenshot(main, "studio-upload-studio");
     ASSERT_TRUE(ChooseUpload(main));
 
-    HWND wizard = WaitForPage("Login");
-    ASSERT_TRUE(wizard) << "the wizard the studio started; a box shown: " << ShownBox();
-    HWND login = PageWith(wizard, 1017);
-    ASSERT_TRUE(login);
-    ap::SetControlText(login, 1019, "dj@example.org");
-    ap::SetControlText(login, 1020, "secret1");
-    KeepScreenshot(wizard, "studio-upload-login");
-    ap::Click(wizard, 1006);
-    ASSERT_EQ(Answer("ok", IDOK), "ok") << "the service's word on the login";
+    ASSERT_EQ(LogIn("studio-upload-login"), "ok") << "the wizard the studio started; a box shown: " << ShownBox();
 
-    wizard = WaitForPage("Describe Your Mix");
+    HWND wizard = WaitForPage("Describe Your Mix");
     ASSERT_TRUE(wizard);
     HWND describe = PageWith(wizard, 1011);
     ASSERT_TRUE(describe);
@@ -252,6 +257,69 @@ TEST_F(StudioUpload, TheRadioWizardUploadsTheStudiosExportOfTheDemoMix) {
     EXPECT_NE(body.find("Test Artist"), std::string::npos);
     EXPECT_NE(body.find("\nData\n"), std::string::npos);
     EXPECT_EQ(ReadText(browserLog), "http://" + service.WebSiteHost() + "/cgi-bin/jump.cgi?id=radiowizard\n");
+}
+
+
+// The My-Harbrel wizard the user starts from the drivers folder: the running
+// studio takes it on as its own, and its preview export goes up as the
+// first bytes of the studio's RealAudio file, then the page is rebuilt.
+TEST_F(StudioUpload, TheMyHarbrelWizardStartedByTheUserUploadsTheStudiosPreview) {
+    service.SetFaults("{\"/upload/isuser.html\": {\"reply\": \"MIXresult::yesgoodpassword::\"}, "
+                      "\"/upload/getsonglist.html\": {\"reply\": \"MIXsongs::none\\t0\\t0\\nnone\\t0\\t0\\n::\"}}");
+    HWND main = StartStudio();
+    ASSERT_TRUE(main) << "the studio's window with the demo mix";
+
+    const std::string drivers = kProgramDir + "\\drivers";
+    std::string line = "\"" + drivers + "\\Farsend.exe\" /myharbrel";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION wizardProcess{};
+    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, drivers.c_str(), &startup,
+                               &wizardProcess));
+    CloseHandle(wizardProcess.hThread);
+
+    ASSERT_EQ(LogIn("studio-harbrel-login"), "ok") << "the wizard the user started; a box shown: " << ShownBox();
+
+    HWND wizard = WaitForPage("Mix Info");
+    ASSERT_TRUE(wizard) << "a returning user goes to the mix's details; a box shown: " << ShownBox();
+    HWND mix = PageWith(wizard, 1011);
+    ASSERT_TRUE(mix);
+    EXPECT_EQ(ap::ControlText(mix, 1009), "Demo Mix") << "the studio's mix name";
+    KeepScreenshot(wizard, "studio-harbrel-mix-info");
+    ap::Click(wizard, 1006);
+
+    wizard = WaitForPage("Choose a Slot for your Mix");
+    ASSERT_TRUE(wizard) << "a box shown: " << ShownBox();
+    HWND slots = PageWith(wizard, 1094);
+    ASSERT_TRUE(slots);
+    SendMessageA(GetDlgItem(slots, 1094), LB_SETCURSEL, 1, 0);
+    KeepScreenshot(wizard, "studio-harbrel-slots");
+    ap::Click(wizard, 1006);
+
+    EXPECT_EQ(Answer("view your My Harbrel page", IDYES, kExportMs, "studio-harbrel-question").rfind("(no box", 0),
+              std::string::npos);
+    EXPECT_EQ(WaitForSingleObject(wizardProcess.hProcess, 30000), WAIT_OBJECT_0) << "the wizard ends";
+    CloseHandle(wizardProcess.hProcess);
+    Sleep(1500);
+    KeepScreenshot(main, "studio-harbrel-studio-back");
+
+    const std::vector<std::string> pages = Requests();
+    const int upload = RequestNumber("upFlat");
+    ASSERT_NE(upload, 0) << "the preview reached the service";
+    const std::vector<std::string> fields = service.Fields(upload);
+    ASSERT_FALSE(fields.empty());
+    EXPECT_EQ(fields[0], "form email=dj@example.org");
+    EXPECT_NE(std::find(fields.begin(), fields.end(), "form title=Demo Mix"), fields.end());
+    EXPECT_NE(std::find(fields.begin(), fields.end(), "form slot=1"), fields.end());
+    // The preview is the head of the studio's RealAudio export, cut at
+    // 65,000 bytes: the demo mix's export is longer than that.
+    const std::string& file = fields.back();
+    ASSERT_EQ(file.rfind("file userfile korvel.mp3 ", 0), 0u) << file;
+    EXPECT_EQ(atol(file.c_str() + 25), 65000L) << file;
+    EXPECT_NE(service.Body(upload).find("VelmaroLimited RealAudio stand-in\n"), std::string::npos);
+    const size_t flat = upload - firstRequest;
+    ASSERT_LT(flat + 1, pages.size());
+    EXPECT_EQ(pages[flat + 1], "gen_mykelt_data") << "the page rebuilt after the upload";
 }
 
 }  // namespace
