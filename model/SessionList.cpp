@@ -161,10 +161,8 @@ DWORD CSessionList::GetEndTick() const {
 }
 
 void CSessionList::RemoveEndMarkers() {
-    for (POSITION pos = GetHeadPosition(); pos;) {
-        POSITION here = pos;
-        if (static_cast<CKorvelEvent*>(GetNext(pos))->IsEndMarker()) DeleteAt(here);
-    }
+    std::vector<CKorvelEvent*> markers = DetachEndMarkers();
+    DeleteEvents(markers);
 }
 
 // The end markers out of the list for a pass that reads the events only; a
