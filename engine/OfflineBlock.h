@@ -129,9 +129,13 @@ const int32_t kOfflineStreamBlock = 16384;
 // (then the limiter would change nothing), once to write. So a long source
 // is never held whole, the same output as the whole-buffer pass. Otherwise
 // (a source that is also the sink among them), or when a sample does pass,
-// the whole-buffer pass.
+// the whole-buffer pass. A source of at most wholeUpTo samples (never less
+// than a block) takes the whole-buffer pass at once: for a processor whose
+// trial costs nearly as much as its pass, one reading and one pass beat two
+// readings and a trial while the source fits memory comfortably.
 template <typename NewPass>
-AudioError OfflineRunStreamed(AudioObject* src, AudioObject* dst, const EffectBlockShape& shape, NewPass newPass)
+AudioError OfflineRunStreamed(AudioObject* src, AudioObject* dst, const EffectBlockShape& shape, NewPass newPass,
+                              int32_t wholeUpTo = kOfflineStreamBlock)
 {
     auto whole = [&]() {
         return OfflineRunWorking(src, dst, shape, shape.length, [&](int32_t* buffer) {
@@ -141,7 +145,7 @@ AudioError OfflineRunStreamed(AudioObject* src, AudioObject* dst, const EffectBl
     };
     // A source that is its own sink has its reading moved on by each write.
     if (src == dst || !AudioObjectIsSeekable(src) || AudioObjectTellFrame(src) != 0 || src->position != 0 ||
-        shape.length <= kOfflineStreamBlock)
+        shape.length <= kOfflineStreamBlock || shape.length <= wholeUpTo)
         return whole();
     const int32_t blockLength = kOfflineStreamBlock / shape.channels * shape.channels;  // whole frames
     OfflineBuffer block(blockLength);

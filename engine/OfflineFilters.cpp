@@ -49,6 +49,12 @@ AudioError Sweep(AudioObject* src, AudioObject* dst, int design, float resonance
 AudioError TwoPoleFilterProcess(AudioObject* src, AudioObject* dst, int design, float frequency, float resonance,
                                 float gain)
 {
+    return TwoPoleFilterProcessHoldingUpTo(src, dst, design, frequency, resonance, gain, kOfflineFilterWholeSamples);
+}
+
+AudioError TwoPoleFilterProcessHoldingUpTo(AudioObject* src, AudioObject* dst, int design, float frequency,
+                                           float resonance, float gain, int32_t wholeUpTo)
+{
     EffectBlockShape shape;
     if (!dst || !EffectShapeOf(src, &shape))
         return AudioCallerError;
@@ -79,7 +85,7 @@ AudioError TwoPoleFilterProcess(AudioObject* src, AudioObject* dst, int design, 
             if (reaches && frames > 0)
                 samples[0] = kOfflineCeiling + 1;
         };
-    });
+    }, wholeUpTo);
 }
 
 AudioError TwoPoleFilterProcessReference(AudioObject* src, AudioObject* dst, int design, float frequency,

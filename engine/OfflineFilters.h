@@ -7,6 +7,14 @@
 
 AudioError TwoPoleFilterProcess(AudioObject* src, AudioObject* dst, int design, float frequency, float resonance,
                                 float gain);
+// Sources of up to this many samples (32 MB of working samples, over a
+// minute and a half of 44.1 kHz stereo) are filtered in one whole-buffer
+// pass; longer ones are read twice in blocks, the first time only to find
+// whether the limiter has anything to do.
+const int32_t kOfflineFilterWholeSamples = 1 << 23;
+// TwoPoleFilterProcess with the size up to which the source is held whole.
+AudioError TwoPoleFilterProcessHoldingUpTo(AudioObject* src, AudioObject* dst, int design, float frequency,
+                                           float resonance, float gain, int32_t wholeUpTo);
 // The same sample by sample through FilterSectionTickX87: the reference that
 // the double-precision run above is held to (see FilterSectionRunX87Channels).
 AudioError TwoPoleFilterProcessReference(AudioObject* src, AudioObject* dst, int design, float frequency,

@@ -130,21 +130,26 @@ TEST(FilterSectionRun, UnknownDesignOutputsZeros)
 
 // The offline filter and its reference over the same input (working-range
 // samples already raised to 32 bits): the same up to one working unit (256
-// at 32 bits), limiter and all.
+// at 32 bits), limiter and all, whether the filter streams the source
+// (with its trial pass) or holds it whole.
 void ExpectFilterMatchesReference(const std::vector<int32_t>& input, int channels, int design, float gain,
                                   const std::string& where)
 {
-    std::vector<int32_t> fast, reference;
-    ASSERT_EQ(0, fxtest::RunOnce(input, channels, [&](AudioObject* src, AudioObject* dst) {
-        return TwoPoleFilterProcess(src, dst, design, 1000.0f, 1.0f, gain);
-    }, &fast));
+    std::vector<int32_t> reference;
     ASSERT_EQ(0, fxtest::RunOnce(input, channels, [&](AudioObject* src, AudioObject* dst) {
         return TwoPoleFilterProcessReference(src, dst, design, 1000.0f, 1.0f, gain);
     }, &reference));
-    ASSERT_EQ(fast.size(), input.size());
-    ASSERT_EQ(fast.size(), reference.size());
-    for (size_t i = 0; i < fast.size(); ++i)
-        ASSERT_LE(std::abs(static_cast<double>(fast[i]) - reference[i]), 256.0) << where << ", sample " << i;
+    ASSERT_EQ(reference.size(), input.size());
+    for (int32_t wholeUpTo : {0, kOfflineFilterWholeSamples}) {
+        std::vector<int32_t> fast;
+        ASSERT_EQ(0, fxtest::RunOnce(input, channels, [&](AudioObject* src, AudioObject* dst) {
+            return TwoPoleFilterProcessHoldingUpTo(src, dst, design, 1000.0f, 1.0f, gain, wholeUpTo);
+        }, &fast));
+        ASSERT_EQ(fast.size(), reference.size());
+        for (size_t i = 0; i < fast.size(); ++i)
+            ASSERT_LE(std::abs(static_cast<double>(fast[i]) - reference[i]), 256.0)
+                << where << ", held whole up to " << wholeUpTo << ", sample " << i;
+    }
 }
 
 // The estimate of a section's outputs (the recursion without rounding y to

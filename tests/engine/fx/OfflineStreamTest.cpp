@@ -49,9 +49,10 @@ std::vector<int32_t> WholeLowPass(std::vector<int32_t> samples, int channels)
     return samples;
 }
 
+// Streamed above one block, however short the source.
 AudioError LowPass(AudioObject* src, AudioObject* dst)
 {
-    return TwoPoleFilterProcess(src, dst, FilterLowPass, 1000.0f, 1.0f, 1.0f);
+    return TwoPoleFilterProcessHoldingUpTo(src, dst, FilterLowPass, 1000.0f, 1.0f, 1.0f, 0);
 }
 
 AudioError LowPassReference(AudioObject* src, AudioObject* dst)
