@@ -1,5 +1,9 @@
 #include "engine/AllPassChain.h"
 
+#include <emmintrin.h>
+
+#include <algorithm>
+
 #include "engine/EffectMath.h"
 #include "engine/OnePoleLowpass.h"
 
@@ -22,6 +26,8 @@ namespace {
 // Samples of one block of the chain run: each line runs over the whole block
 // before the next, keeping its state in registers.
 const int32_t kChainBlock = 256;
+// Lines at least this long run in groups (see RunBlockByGroups).
+const int32_t kShortestGroupedLine = 32;
 
 // One line over x[0 .. m), in place: the operations of AllPassChainTick for
 // this line, sample after sample. A line's state depends only on its own
@@ -45,6 +51,116 @@ void AllPassLineRun(MultiTapLine& line, float gain, float* damping, float k, int
     *damping = memory;
 }
 
+// Saturating truncation of four floats toward zero, as TruncToInt does
+// each: past the top INT32_MAX, past the bottom INT32_MIN, NaN 0.
+inline __m128i TruncQuad(__m128 v)
+{
+    const __m128i r = _mm_cvttps_epi32(v);  // INT32_MIN where out of range or NaN
+    const __m128 top = _mm_cmpge_ps(v, _mm_set1_ps(2147483648.0f));
+    return _mm_andnot_si128(_mm_castps_si128(_mm_cmpunord_ps(v, v)), _mm_xor_si128(r, _mm_castps_si128(top)));
+}
+
+// Lines taken together in the damping pass below, at most.
+const int32_t kLineGroup = 4;
+
+// The damping low pass of G lines over the next m samples of each, which
+// neither wraps (m <= length - position): y[g][i] is the filtered sample
+// that line g reads at i. The filter's state depends only on the line's own
+// samples, never on what the chain feeds in, so the G recursions run side by
+// side, each with OnePoleLowpass's float operations in their order.
+template <int G>
+void DampRun(MultiTapLine* lines, float* damping, float k, int32_t m, int32_t at, float (*y)[kChainBlock])
+{
+    const int32_t* s[G];
+    float memory[G];
+    for (int g = 0; g < G; ++g) {
+        s[g] = lines[g].samples + lines[g].position;
+        memory[g] = damping[g];
+    }
+    const float keep = 1.0f - k;
+    for (int32_t i = 0; i < m; ++i) {
+        for (int g = 0; g < G; ++g) {
+            memory[g] = keep * static_cast<float>(s[g][i]) + k * memory[g];
+            y[g][at + i] = memory[g];
+        }
+    }
+    for (int g = 0; g < G; ++g)
+        damping[g] = memory[g];
+}
+
+// Lines' damping over m samples, split where any of the G lines wraps.
+template <int G>
+void DampLines(MultiTapLine* lines, float* damping, float k, int32_t m, float (*y)[kChainBlock])
+{
+    int32_t positions[G];
+    for (int g = 0; g < G; ++g)
+        positions[g] = lines[g].position;
+    for (int32_t at = 0; at < m;) {
+        int32_t run = m - at;
+        for (int g = 0; g < G; ++g)
+            run = std::min(run, lines[g].length - lines[g].position);
+        DampRun<G>(lines, damping, k, run, at, y);
+        at += run;
+        for (int g = 0; g < G; ++g)
+            if ((lines[g].position += run) >= lines[g].length)
+                lines[g].position = 0;
+    }
+    for (int g = 0; g < G; ++g)
+        lines[g].position = positions[g];  // the feeding pass moves them on
+}
+
+// One line's all-pass over x[0 .. m) from its damped samples y: the rest of
+// AllPassChainTick's operations for the line, four samples at a time (m <=
+// the line's length, so no sample written here is read again in the block).
+void FeedLine(MultiTapLine& line, float gain, const float* y, int32_t* x, int32_t m)
+{
+    const __m128 g = _mm_set1_ps(gain);
+    int32_t position = line.position;
+    for (int32_t at = 0; at < m;) {
+        const int32_t run = std::min(m - at, line.length - position);
+        int32_t* samples = line.samples + position;
+        int32_t i = 0;
+        for (; i + 4 <= run; i += 4) {
+            const __m128 d = _mm_cvtepi32_ps(TruncQuad(_mm_loadu_ps(y + at + i)));
+            const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + at + i));
+            const __m128i w = TruncQuad(_mm_add_ps(_mm_cvtepi32_ps(in), _mm_mul_ps(d, g)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + i), w);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(x + at + i),
+                             TruncQuad(_mm_sub_ps(d, _mm_mul_ps(_mm_cvtepi32_ps(w), g))));
+        }
+        for (; i < run; ++i) {
+            const int32_t d = TruncToInt(y[at + i]);
+            const int32_t w = TruncToInt(x[at + i] + d * gain);
+            samples[i] = w;
+            x[at + i] = TruncToInt(d - w * gain);
+        }
+        at += run;
+        position += run;
+        if (position >= line.length)
+            position = 0;
+    }
+    line.position = position;
+}
+
+// The chain over one block of m samples, no longer than any line: each
+// group of lines is damped together, then fed one line after another.
+void RunBlockByGroups(MultiTapLine* lines, const float* gains, float* damping, int32_t count, float k, int32_t* x,
+                      int32_t m)
+{
+    float y[kLineGroup][kChainBlock];
+    for (int32_t t = 0; t < count; t += kLineGroup) {
+        const int32_t group = std::min(kLineGroup, count - t);
+        switch (group) {
+        case 4: DampLines<4>(lines + t, damping + t, k, m, y); break;
+        case 3: DampLines<3>(lines + t, damping + t, k, m, y); break;
+        case 2: DampLines<2>(lines + t, damping + t, k, m, y); break;
+        default: DampLines<1>(lines + t, damping + t, k, m, y); break;
+        }
+        for (int32_t g = 0; g < group; ++g)
+            FeedLine(lines[t + g], gains[t + g], y[g], x, m);
+    }
+}
+
 }  // namespace
 
 void AllPassChainRun(MultiTapLine* lines, const float* gains, float* damping, int32_t count, float k, float wet,
@@ -52,12 +168,24 @@ void AllPassChainRun(MultiTapLine* lines, const float* gains, float* damping, in
 {
     const float dry = 1.0f - wet;
     int32_t chain[kChainBlock];
-    for (int32_t start = 0; start < total; start += kChainBlock) {
-        const int32_t m = total - start < kChainBlock ? total - start : kChainBlock;
+    // Blocks no longer than the shortest line let its damping run ahead of
+    // the feeding; lines much shorter than a block run line by line.
+    int32_t block = kChainBlock;
+    for (int32_t t = 0; t < count; ++t)
+        block = std::min(block, lines[t].length);
+    const bool grouped = block >= kShortestGroupedLine;
+    if (!grouped)
+        block = kChainBlock;
+    for (int32_t start = 0; start < total; start += block) {
+        const int32_t m = total - start < block ? total - start : block;
         for (int32_t i = 0; i < m; ++i)
             chain[i] = start + i < n ? buf[start + i] : 0;
-        for (int32_t t = 0; t < count; ++t)
-            AllPassLineRun(lines[t], gains[t], &damping[t], k, chain, m);
+        if (grouped) {
+            RunBlockByGroups(lines, gains, damping, count, k, chain, m);
+        } else {
+            for (int32_t t = 0; t < count; ++t)
+                AllPassLineRun(lines[t], gains[t], &damping[t], k, chain, m);
+        }
         for (int32_t i = 0; i < m; ++i) {
             const int32_t s = start + i;
             if (s < n) {

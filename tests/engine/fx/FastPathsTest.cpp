@@ -63,6 +63,9 @@ TEST(AllPassChainBlocks, MatchTheSampleBySampleChainExactly)
         {{3, 1, 700}, {0.7f, -0.5f, 0.99f}, 0.0f, 1.0f, 5000, 5000},  // lines shorter than a block
         {{257, 255}, {0.6f, 0.8f}, 0.95f, 0.3f, 999, 2600},           // a tail shorter than its fade
         {{}, {}, 0.5f, 0.25f, 1000, 1200},                            // no lines
+        {{64, 70, 90, 33, 120, 500, 47}, {0.5f, -0.7f, 0.3f, 0.9f, -0.2f, 0.6f, 0.4f}, 0.2f, 0.7f, 4000, 4500},
+        // Gains past 1: the lines saturate at both ends of the integers.
+        {{300, 41}, {1.7f, -1.9f}, 0.5f, 0.5f, 3000, 3000},
     };
     for (const Case& c : cases) {
         const std::vector<int32_t> input = Signal(c.total, 3);
