@@ -9,12 +9,16 @@
 
 namespace {
 
-DWORD CopyOver(const CString& from, const CString& to)
+TrackCopy& Copy()
 {
-    ClearFileAttributes(to);
-    if (!::CopyFileA(from, to, FALSE)) return ::GetLastError();
-    ClearFileAttributes(to);
-    return 0;
+    static TrackCopy copy;
+    return copy;
+}
+
+bool CopyWhole(const char* from, const char* to)
+{
+    if (Copy()) return Copy()(from, to);
+    return ::CopyFileA(from, to, FALSE) != FALSE;
 }
 
 // Whether two paths name one file, asked of the file system: a track named
@@ -46,10 +50,30 @@ bool SameFileOnDisk(const CString& a, const CString& b)
 
 }  // namespace
 
+void SetTrackCopy(TrackCopy copy) { Copy() = std::move(copy); }
+
+unsigned long CopyTrackOver(const char* from, const char* to)
+{
+    const CString written = CString(to) + ".new";
+    ClearFileAttributes(written);
+    if (CopyWhole(from, written)) {
+        // The copy keeps the source's attributes; a read-only previous copy
+        // is replaced all the same.
+        ClearFileAttributes(written);
+        ClearFileAttributes(to);
+        if (::MoveFileExA(written, to, MOVEFILE_REPLACE_EXISTING)) return 0;
+    }
+    // A failure that set no error still reads as one.
+    const DWORD error = ::GetLastError() != 0 ? ::GetLastError() : ERROR_GEN_FAILURE;
+    ClearFileAttributes(written);
+    ::DeleteFileA(written);
+    return error;
+}
+
 void InstallSaveTracksServices()
 {
     g_SongServices.makeFolder = [](const CString& path) { return EnsureDirectory(path) ? 0 : -1; };
-    g_SongServices.copyFile = CopyOver;
+    g_SongServices.copyFile = [](const CString& from, const CString& to) -> DWORD { return CopyTrackOver(from, to); };
     g_SongServices.sameFile = SameFileOnDisk;
     g_SongServices.messageBox = [](UINT, const CString& text) { MessageBoxText(text); };
 }

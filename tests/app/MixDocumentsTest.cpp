@@ -7,6 +7,7 @@
 #include "app/FileDialogs.h"
 #include "app/MixDocuments.h"
 #include "app/MissingTracks.h"
+#include "app/SaveTracksServices.h"
 #include "app/TrackFiles.h"
 #include "app/StudioGlobals.h"
 #include "app/TrackLoadingResources.h"
@@ -306,6 +307,44 @@ TEST_F(MixDocuments, CopySoundsPutsTheTrackFilesBesideTheMix)
     EXPECT_NE(FileText(MixPath("Copied.trk")), "<missing>");
     EXPECT_TRUE(FileText(MixPath("Copied.trk")) == FileText(source + "\\Copied.trk"));
     EXPECT_FALSE(testsupport::FindOwnWindow("Save Tracks with Mix File"));  // the progress window is gone
+}
+
+// A copy that fails part-way (the disk full after half the file) leaves the
+// previous copy beside the mix as it was and nothing of its own; the next
+// save, copying whole, replaces the previous copy even where it is read-only.
+TEST_F(MixDocuments, CopySoundsKeepsThePreviousCopyUntilTheNewOneIsWhole)
+{
+    InstallTrackFileServices();
+    PutTrack();
+    const std::string source = m_dir + "\\source";
+    ::CreateDirectoryA(source.c_str(), nullptr);
+    CTrk* track = g_pSong->GetDeckTrack(0);
+    ASSERT_EQ(SaveTrackFileAs(track, (source + "\\Kept Copy.trk").c_str(), 120.0f, 0), 0);
+    track->SetPathName((source + "\\Kept Copy.trk").c_str());
+    const std::string beside = MixPath("Kept Copy.trk");
+    ::SetFileAttributesA(beside.c_str(), FILE_ATTRIBUTE_NORMAL);
+    WriteText(beside, "previous copy");
+    g_pSong->m_prefs.m_saveTracksWithMix = 3;
+    g_pSong->m_mixPath = MixPath("Copies.mix").c_str();
+    g_pSong->m_folder = (m_dir + "\\").c_str();
+    SetTrackCopy([](const char* from, const char* to) {
+        const std::string whole = FileText(from);
+        WriteText(to, whole.substr(0, whole.size() / 2));
+        ::SetLastError(ERROR_DISK_FULL);
+        return false;
+    });
+    EXPECT_EQ(SaveMix(), 0);
+    SetTrackCopy({});
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{Text(28), Text(159)}));
+    EXPECT_TRUE(FileText(beside) == "previous copy") << "the previous copy was overwritten";
+    EXPECT_EQ(FileText(beside + ".new"), "<missing>");
+
+    ::SetFileAttributesA(beside.c_str(), FILE_ATTRIBUTE_READONLY);
+    m_boxes.clear();
+    EXPECT_EQ(SaveMix(), 1);
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_TRUE(FileText(beside) == FileText(source + "\\Kept Copy.trk"));
+    EXPECT_EQ(FileText(beside + ".new"), "<missing>");
 }
 
 // A track already beside the mix, named another way (here its short name),
