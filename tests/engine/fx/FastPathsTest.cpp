@@ -85,6 +85,70 @@ TEST(AllPassChainBlocks, MatchTheSampleBySampleChainExactly)
     }
 }
 
+// Random lines, gains, damping and calls against the sample-by-sample chain,
+// each case run as several calls on the same state.
+TEST(AllPassChainBlocks, MatchTheReferenceOnRandomChainsAcrossCalls)
+{
+    unsigned seed = 12345u;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    auto pick = [&next](int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(next() % static_cast<unsigned>(hi - lo + 1)); };
+    const float specialGains[] = {0.0f, 1.0f, -1.0f, 1.0e9f, -3.0f, std::nanf(""), 0.999f, 2.5f};
+    const float specialK[] = {0.0f, 1.0f, 0.5465f, 1.0e-7f};
+    const int32_t specialLengths[] = {1, 2, 3, 4, 5, 31, 32, 33, 255, 256, 257, 511, 1000};
+    for (int round = 0; round < 400; ++round) {
+        const int32_t count = round % 10 == 0 ? pick(0, 64) : pick(0, 9);
+        std::vector<int32_t> lengths;
+        std::vector<float> gains;
+        for (int32_t t = 0; t < count; ++t) {
+            const unsigned kind = next() % 4;
+            lengths.push_back(kind == 0 ? pick(1, 40) : kind == 1 ? pick(200, 300)
+                              : kind == 2 ? specialLengths[next() % 13] : pick(1, 3000));
+            gains.push_back(next() % 6 == 0 ? specialGains[next() % 8]
+                                            : (static_cast<float>(next() % 20001) - 10000.0f) / 5000.0f);
+        }
+        const float k = next() % 3 == 0 ? specialK[next() % 4] : static_cast<float>(next() % 100001) / 100000.0f;
+        const float wet = static_cast<float>(next() % 1001) / 1000.0f;
+        Chain fast(lengths), reference(lengths);
+        // Lines already part-way round with something in them, and damping
+        // carried from before.
+        for (int32_t t = 0; t < count; ++t) {
+            const int32_t start = pick(0, lengths[t] - 1);
+            const float memory = static_cast<float>(pick(-(1 << 24), 1 << 24));
+            for (Chain* c : {&fast, &reference}) {
+                c->lines[t].position = start;
+                c->damping[t] = memory;
+            }
+            for (int32_t i = 0; i < lengths[t]; ++i) {
+                const unsigned kind = next() % 50;
+                const int32_t v = kind == 0 ? INT32_MAX : kind == 1 ? INT32_MIN : static_cast<int32_t>(next()) - (1 << 23);
+                fast.storage[t][i] = reference.storage[t][i] = v;
+            }
+        }
+        for (int call = 0; call < 3; ++call) {
+            const int32_t total = next() % 5 == 0 ? pick(0, 3) : pick(0, 1500);
+            const int32_t n = pick(0, total);
+            std::vector<int32_t> a = Signal(total, next());
+            if (total > 0 && next() % 3 == 0)
+                a[next() % static_cast<unsigned>(total)] = next() % 2 ? INT32_MAX : INT32_MIN;
+            std::vector<int32_t> b = a;
+            AllPassChainRun(fast.lines.data(), gains.data(), fast.damping.data(), count, k, wet, a.data(), n, total);
+            AllPassChainRunReference(reference.lines.data(), gains.data(), reference.damping.data(), count, k, wet,
+                                     b.data(), n, total);
+            ASSERT_EQ(a, b) << "round " << round << ", call " << call << ", " << count << " lines, n " << n
+                            << ", total " << total;
+            for (int32_t t = 0; t < count; ++t) {
+                ASSERT_EQ(fast.lines[t].position, reference.lines[t].position) << "round " << round << " line " << t;
+                ASSERT_EQ(fast.storage[t], reference.storage[t]) << "round " << round << " line " << t;
+                ASSERT_EQ(std::memcmp(&fast.damping[t], &reference.damping[t], sizeof(float)), 0)
+                    << "round " << round << " line " << t;
+            }
+        }
+    }
+}
+
 // The double-precision run of the x87 form: one unit at most, and so rarely
 // that a few million samples of every design show no more than a handful.
 TEST(FilterSectionRun, MatchesTheExtendedPrecisionTickWithinOneUnit)
