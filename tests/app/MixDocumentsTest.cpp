@@ -347,6 +347,75 @@ TEST_F(MixDocuments, CopySoundsKeepsThePreviousCopyUntilTheNewOneIsWhole)
     EXPECT_EQ(FileText(beside + ".new"), "<missing>");
 }
 
+// The copy beside the mix on its own, where the file system gets in the way:
+// a leftover "<target>.new" from a copy cut short (read-only, or held open by
+// another program), a target held open, a source that has gone. A copy that
+// cannot be made reports the system's error and leaves the previous copy as
+// it was; none leaves a "<target>.new" behind that it could delete.
+TEST_F(MixDocuments, CopyTrackOverKeepsThePreviousCopyWhateverStandsInTheWay)
+{
+    const std::string source = MixPath("source.trk"), target = MixPath("target.trk"), written = target + ".new";
+    struct Case {
+        const char* what;
+        bool sourceThere, targetThere;
+        const char* leftover;     // text of a "<target>.new" already there, or null
+        bool leftoverReadOnly;
+        bool holdTarget, holdLeftover;  // open with no sharing during the copy
+        bool copied;
+    };
+    const Case cases[] = {
+        {"a plain copy over the previous one", true, true, nullptr, false, false, false, true},
+        {"the first copy", true, false, nullptr, false, false, false, true},
+        {"a read-only leftover", true, true, "half a cop", true, false, false, true},
+        {"a leftover held open", true, true, "half a cop", false, false, true, false},
+        {"the previous copy held open", true, true, nullptr, false, true, false, false},
+        {"a missing source", false, true, nullptr, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& path : {source, target, written}) {
+            ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            ::DeleteFileA(path.c_str());
+        }
+        if (c.sourceThere) WriteText(source, "the new copy");
+        if (c.targetThere) WriteText(target, "previous copy");
+        if (c.leftover) WriteText(written, c.leftover);
+        if (c.leftoverReadOnly) ::SetFileAttributesA(written.c_str(), FILE_ATTRIBUTE_READONLY);
+        const auto hold = [](bool held, const std::string& path) {
+            return held ? ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)
+                        : INVALID_HANDLE_VALUE;
+        };
+        const HANDLE heldTarget = hold(c.holdTarget, target), heldLeftover = hold(c.holdLeftover, written);
+        ASSERT_EQ(c.holdTarget, heldTarget != INVALID_HANDLE_VALUE);
+        ASSERT_EQ(c.holdLeftover, heldLeftover != INVALID_HANDLE_VALUE);
+
+        const unsigned long error = CopyTrackOver(source.c_str(), target.c_str());
+        if (heldTarget != INVALID_HANDLE_VALUE) ::CloseHandle(heldTarget);
+        if (heldLeftover != INVALID_HANDLE_VALUE) ::CloseHandle(heldLeftover);
+
+        if (c.copied) {
+            EXPECT_EQ(error, 0u);
+            EXPECT_EQ(FileText(target), "the new copy");
+            EXPECT_EQ(FileText(written), "<missing>");
+            EXPECT_EQ(::GetFileAttributesA(target.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+        } else {
+            EXPECT_NE(error, 0u);
+            EXPECT_EQ(FileText(target), c.targetThere ? "previous copy" : "<missing>");
+            EXPECT_EQ(FileText(source), c.sourceThere ? "the new copy" : "<missing>");
+            if (!c.holdLeftover) {
+                EXPECT_EQ(FileText(written), "<missing>");
+            }
+        }
+    }
+    {
+        SCOPED_TRACE("a file copied onto itself");
+        WriteText(target, "previous copy");
+        EXPECT_EQ(CopyTrackOver(target.c_str(), target.c_str()), 0u);
+        EXPECT_EQ(FileText(target), "previous copy");
+        EXPECT_EQ(FileText(written), "<missing>");
+    }
+}
+
 // A track already beside the mix, named another way (here its short name),
 // is in place: it is not copied onto itself, and the mix saves.
 TEST_F(MixDocuments, CopySoundsKnowsATrackBesideTheMixByAnyOfItsNames)
