@@ -1,11 +1,10 @@
 #include "engine/AllPassChain.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 
 #include "engine/EffectMath.h"
 #include "engine/OnePoleLowpass.h"
+#include "engine/VectorTrunc.h"
 
 int32_t AllPassChainTick(MultiTapLine* lines, const float* gains, float* damping, int32_t count, int32_t x, float k)
 {
@@ -49,15 +48,6 @@ void AllPassLineRun(MultiTapLine& line, float gain, float* damping, float k, int
     }
     line.position = position;
     *damping = memory;
-}
-
-// Saturating truncation of four floats toward zero, as TruncToInt does
-// each: past the top INT32_MAX, past the bottom INT32_MIN, NaN 0.
-inline __m128i TruncQuad(__m128 v)
-{
-    const __m128i r = _mm_cvttps_epi32(v);  // INT32_MIN where out of range or NaN
-    const __m128 top = _mm_cmpge_ps(v, _mm_set1_ps(2147483648.0f));
-    return _mm_andnot_si128(_mm_castps_si128(_mm_cmpunord_ps(v, v)), _mm_xor_si128(r, _mm_castps_si128(top)));
 }
 
 // Lines taken together in the damping pass below, at most.
@@ -121,12 +111,12 @@ void FeedLine(MultiTapLine& line, float gain, const float* y, int32_t* x, int32_
         int32_t* samples = line.samples + position;
         int32_t i = 0;
         for (; i + 4 <= run; i += 4) {
-            const __m128 d = _mm_cvtepi32_ps(TruncQuad(_mm_loadu_ps(y + at + i)));
+            const __m128 d = _mm_cvtepi32_ps(TruncFloats(_mm_loadu_ps(y + at + i)));
             const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + at + i));
-            const __m128i w = TruncQuad(_mm_add_ps(_mm_cvtepi32_ps(in), _mm_mul_ps(d, g)));
+            const __m128i w = TruncFloats(_mm_add_ps(_mm_cvtepi32_ps(in), _mm_mul_ps(d, g)));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + i), w);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(x + at + i),
-                             TruncQuad(_mm_sub_ps(d, _mm_mul_ps(_mm_cvtepi32_ps(w), g))));
+                             TruncFloats(_mm_sub_ps(d, _mm_mul_ps(_mm_cvtepi32_ps(w), g))));
         }
         for (; i < run; ++i) {
             const int32_t d = TruncToInt(y[at + i]);
