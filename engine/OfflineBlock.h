@@ -88,14 +88,15 @@ AudioError OfflineSamplePass(AudioObject* src, AudioObject* dst, Map map)
     return status;
 }
 
-// The common pass: reads the source's samples into a zeroed buffer of total
-// samples (at least the source's length) in the working range, lets
-// body(buffer) process them, then limits and writes total samples. The
+// The common pass in a zeroed buffer of total samples (at least the
+// source's length) that the caller made: reads the source's samples into it
+// in the working range, lets body(buffer) process them, then limits and
+// writes total samples. Out of memory when the buffer could not be had. The
 // destination is finished in every case.
 template <typename Body>
-AudioError OfflineRunWorking(AudioObject* src, AudioObject* dst, const EffectBlockShape& shape, int32_t total, Body body)
+AudioError OfflineRunWorkingIn(OfflineBuffer& buffer, AudioObject* src, AudioObject* dst, const EffectBlockShape& shape,
+                               int32_t total, Body body)
 {
-    OfflineBuffer buffer(total > shape.length ? total : shape.length);
     if (!buffer.ok()) {
         AudioObjectFinishWrite(dst);
         return AudioOutOfMemory;
@@ -107,6 +108,14 @@ AudioError OfflineRunWorking(AudioObject* src, AudioObject* dst, const EffectBlo
     }
     AudioObjectFinishWrite(dst);
     return status;
+}
+
+// The common pass in a buffer of its own.
+template <typename Body>
+AudioError OfflineRunWorking(AudioObject* src, AudioObject* dst, const EffectBlockShape& shape, int32_t total, Body body)
+{
+    OfflineBuffer buffer(total > shape.length ? total : shape.length);
+    return OfflineRunWorkingIn(buffer, src, dst, shape, total, body);
 }
 
 // The largest working-range magnitude the offline limiter lets through.
@@ -145,8 +154,19 @@ AudioError OfflineRunStreamed(AudioObject* src, AudioObject* dst, const EffectBl
     };
     // A source that is its own sink has its reading moved on by each write.
     if (src == dst || !AudioObjectIsSeekable(src) || AudioObjectTellFrame(src) != 0 || src->position != 0 ||
-        shape.length <= kOfflineStreamBlock || shape.length <= wholeUpTo)
+        shape.length <= kOfflineStreamBlock)
         return whole();
+    if (shape.length <= wholeUpTo) {
+        // Where memory has no room for the whole source in one piece, it is
+        // streamed like a longer one.
+        OfflineBuffer held(shape.length);
+        if (held.ok()) {
+            return OfflineRunWorkingIn(held, src, dst, shape, shape.length, [&](int32_t* buffer) {
+                auto body = newPass(false);
+                body(buffer, shape.length);
+            });
+        }
+    }
     const int32_t blockLength = kOfflineStreamBlock / shape.channels * shape.channels;  // whole frames
     OfflineBuffer block(blockLength);
     if (!block.ok() || blockLength == 0)
