@@ -5,6 +5,8 @@
 // -pi..pi. The double-precision functions of FastTrig.h are their reference.
 #include <emmintrin.h>
 
+#include <initializer_list>
+
 #include "common/MathConstants.h"
 
 namespace fasttrig {
