@@ -61,9 +61,8 @@ inline void Turn(__m128 amplitude, __m128 now, __m128* previous, __m128i* phase,
     const __m128i step =
         _mm_castps_si128(_mm_shuffle_ps(_mm_castpd_ps(low), _mm_castpd_ps(high), _MM_SHUFFLE(2, 0, 2, 0)));
     *phase = _mm_add_epi32(*phase, step);
-    const __m128 angle = _mm_mul_ps(_mm_cvtepi32_ps(*phase), _mm_set1_ps(static_cast<float>(kTwoPi / kUnitsPerTurn)));
     __m128 sine, cosine;
-    fasttrig::SinCosQuad(angle, &sine, &cosine);
+    fasttrig::SinCosTurnsQuad(*phase, &sine, &cosine);
     const __m128 a = _mm_mul_ps(amplitude, k.gain);
     *re = _mm_mul_ps(a, cosine);
     *im = _mm_mul_ps(a, sine);
