@@ -40,8 +40,7 @@ struct Vocoder {
     FftPlan *anaPlan, *synPlan;
     // The fast path's, in single precision.
     float* synFloat;                       // NO
-    float* lastPhase;                      // NO/2 + 1 analysis phases
-    uint32_t* turns;                       // NO/2 + 1 synthesis phases in 2^-32 turns
+    PvBinState bins;                       // NO/2 + 1 last analysis and synthesis phases
     FftFloatPlan* synFloatPlan;
     int32_t* inBlock;                      // raw samples of one read
     SampleBlockWriter* out;                // samples waiting to be written
@@ -58,8 +57,8 @@ void Release(Vocoder& v) {
     AudioFree(v.synPhase);
     AudioFree(v.binScratch);
     AudioFree(v.synFloat);
-    AudioFree(v.lastPhase);
-    AudioFree(v.turns);
+    AudioFree(v.bins.last);
+    AudioFree(v.bins.phase);
     FftFloatDestroy(v.synFloatPlan);
     AudioFree(v.inBlock);
     AudioFree(v.out);
@@ -71,11 +70,12 @@ void Release(Vocoder& v) {
 AudioError AllocateFloat(Vocoder& v) {
     const size_t bins = static_cast<size_t>(v.NO / 2 + 1);
     v.synFloat = static_cast<float*>(AudioCalloc(static_cast<size_t>(v.NO), sizeof(float)));
-    v.lastPhase = static_cast<float*>(AudioCalloc(bins, sizeof(float)));
-    v.turns = static_cast<uint32_t*>(AudioCalloc(bins, sizeof(uint32_t)));
+    v.bins.last = static_cast<float*>(AudioMalloc(bins * sizeof(float)));
+    v.bins.phase = static_cast<uint32_t*>(AudioMalloc(bins * sizeof(uint32_t)));
     v.synFloatPlan = FftFloatCreate(v.NO);
-    const bool ok = v.synFloat && v.lastPhase && v.turns && v.synFloatPlan;
-    return ok ? AudioOk : AudioOutOfMemory;
+    if (!v.synFloat || !v.bins.last || !v.bins.phase || !v.synFloatPlan) return AudioOutOfMemory;
+    PvBinsStart(v.bins, v.NO);
+    return AudioOk;
 }
 
 AudioError Allocate(Vocoder& v, AudioObject* dst) {
@@ -546,7 +546,7 @@ void VocodeFrame(Vocoder& v, long long nI, long long nO) {
     }
     Fold(v, nI, v.anaSpectrum);
     FftForwardReal(v.anaSpectrum, v.anaPlan);
-    PvBinsToSynthesis(v.anaSpectrum, v.N, v.synFloat, v.NO, v.lastPhase, v.turns, static_cast<double>(v.I) / v.D,
+    PvBinsToSynthesis(v.anaSpectrum, v.N, v.synFloat, v.NO, v.bins, static_cast<double>(v.I) / v.D,
                       static_cast<float>(1.0 / v.P));
     FftFloatInverseReal(v.synFloat, v.synFloatPlan);
     OverlapAdd(v, nO, v.synFloat);

@@ -1,7 +1,8 @@
-// Four bins to a register: amplitude and float atan2, the wrapped phase
-// step, the advance taken to whole units of 2^-32 turn in double (so that a
-// bin's accumulated phase is exact but for half a unit a frame), and float
-// sine and cosine of the accumulated phase.
+// Four bins to a register in two passes: first each bin's amplitude, float
+// atan2 and phase step, wrapped and times the advance in double, taken to
+// whole units of 2^-32 turn (so that a bin's accumulated phase is exact but
+// for half a unit a frame); then float sine and cosine of the accumulated
+// phase.
 #include "engine/PhaseVocoderBins.h"
 
 #include <emmintrin.h>
@@ -38,35 +39,38 @@ inline __m128d StepUnits(__m128d delta, const BinConstants& k) {
     return _mm_add_pd(_mm_mul_pd(deviation, k.unitsPerRadian), round);
 }
 
-// Amplitude and phase of four bins. The float nearest pi lies above it;
-// held below, a phase of pi (bin n/2 of a negative value) keeps its steps
-// on the side of a half turn the exact phase gives.
-inline void Polar(__m128 re, __m128 im, __m128* amplitude, __m128* angle) {
+// Four bins' analysis values (re, im) to their amplitudes; their last
+// phases and synthesis phases move on, a silent bin's phase kept. The float
+// nearest pi lies above it; held below, a phase of pi (bin n/2 of a negative
+// value) keeps its steps on the side of a half turn the exact phase gives.
+// The step between float phases is taken in double, where it is exact.
+inline __m128 Advance(__m128 re, __m128 im, __m128* last, __m128i* phase, const BinConstants& k) {
     const __m128 belowPi = _mm_set1_ps(3.1415925f);
-    *amplitude = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(re, re), _mm_mul_ps(im, im)));
-    *angle = _mm_min_ps(_mm_max_ps(fasttrig::Atan2Quad(im, re), _mm_sub_ps(_mm_setzero_ps(), belowPi)), belowPi);
-}
-
-// Four bins of amplitude and analysis phase `now` to synthesis parts
-// (*re, *im); their previous phases and synthesis phases move on. A silent
-// bin keeps its last phase. The step between float phases is taken in
-// double, where it is exact.
-inline void Turn(__m128 amplitude, __m128 now, __m128* previous, __m128i* phase, const BinConstants& k, __m128* re,
-                 __m128* im) {
-    now = fasttrig::SelectQuad(_mm_cmpneq_ps(amplitude, _mm_setzero_ps()), now, *previous);
-    const __m128d low = StepUnits(_mm_sub_pd(_mm_cvtps_pd(now), _mm_cvtps_pd(*previous)), k);
-    const __m128d high = StepUnits(
-        _mm_sub_pd(_mm_cvtps_pd(_mm_movehl_ps(now, now)), _mm_cvtps_pd(_mm_movehl_ps(*previous, *previous))), k);
-    *previous = now;
+    const __m128 amplitude = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(re, re), _mm_mul_ps(im, im)));
+    const __m128 angle =
+        _mm_min_ps(_mm_max_ps(fasttrig::Atan2Quad(im, re), _mm_sub_ps(_mm_setzero_ps(), belowPi)), belowPi);
+    const __m128 now = fasttrig::SelectQuad(_mm_cmpneq_ps(amplitude, _mm_setzero_ps()), angle, *last);
+    const __m128d low = StepUnits(_mm_sub_pd(_mm_cvtps_pd(now), _mm_cvtps_pd(*last)), k);
+    const __m128d high =
+        StepUnits(_mm_sub_pd(_mm_cvtps_pd(_mm_movehl_ps(now, now)), _mm_cvtps_pd(_mm_movehl_ps(*last, *last))), k);
+    *last = now;
     const __m128i step =
         _mm_castps_si128(_mm_shuffle_ps(_mm_castpd_ps(low), _mm_castpd_ps(high), _MM_SHUFFLE(2, 0, 2, 0)));
     *phase = _mm_add_epi32(*phase, step);
+    return amplitude;
+}
+
+// Four bins' amplitudes turned to their synthesis phases: (*re, *im).
+inline void Turn(__m128 amplitude, __m128i phase, const BinConstants& k, __m128* re, __m128* im) {
     __m128 sine, cosine;
-    fasttrig::SinCosTurnsQuad(*phase, &sine, &cosine);
+    fasttrig::SinCosTurnsQuad(phase, &sine, &cosine);
     const __m128 a = _mm_mul_ps(amplitude, k.gain);
     *re = _mm_mul_ps(a, cosine);
     *im = _mm_mul_ps(a, sine);
 }
+
+inline __m128i LoadInts(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void StoreInts(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
 // Four bins' values in lanes, for the last bins of a pass.
 struct Lanes {
@@ -74,17 +78,18 @@ struct Lanes {
     uint32_t t[4];
 };
 
-// Pass 1: each bin's amplitude to synthesis[i] and its phase to
-// synthesis[no - i], where the pass below finds them. Bins the analysis
+// Pass 1: amplitudes to synthesis[i], phases advanced. Bins the analysis
 // lacks are silent; bin n/2 has no imaginary part.
-void PolarPass(const double* analysis, int n, float* synthesis, int no) {
+void AdvancePass(const double* analysis, int n, float* synthesis, int no, PvBinState state, const BinConstants& k) {
     const int inner = (n < no ? n : no) / 2 - 1;
     int i = 1;
-    __m128 amplitude, angle;
     for (; i + 3 <= inner; i += 4) {
-        Polar(Narrow(analysis + i), Reverse(Narrow(analysis + n - i - 3)), &amplitude, &angle);
-        _mm_storeu_ps(synthesis + i, amplitude);
-        _mm_storeu_ps(synthesis + no - i - 3, Reverse(angle));
+        __m128 last = _mm_loadu_ps(state.last + i);
+        __m128i turns = LoadInts(state.phase + i);
+        const __m128 a = Advance(Narrow(analysis + i), Reverse(Narrow(analysis + n - i - 3)), &last, &turns, k);
+        _mm_storeu_ps(synthesis + i, a);
+        _mm_storeu_ps(state.last + i, last);
+        StoreInts(state.phase + i, turns);
     }
     for (; i < no / 2; i += 4) {
         Lanes l = {};
@@ -92,62 +97,62 @@ void PolarPass(const double* analysis, int n, float* synthesis, int no) {
         for (int j = 0, b = i; j < count; ++j, ++b) {
             l.a[j] = b <= n / 2 ? static_cast<float>(analysis[b]) : 0.0f;
             l.b[j] = b < n / 2 ? static_cast<float>(analysis[n - b]) : 0.0f;
+            l.c[j] = state.last[b];
+            l.t[j] = state.phase[b];
         }
-        Polar(_mm_loadu_ps(l.a), _mm_loadu_ps(l.b), &amplitude, &angle);
-        _mm_storeu_ps(l.a, amplitude);
-        _mm_storeu_ps(l.b, angle);
+        __m128 last = _mm_loadu_ps(l.c);
+        __m128i turns = LoadInts(l.t);
+        _mm_storeu_ps(l.a, Advance(_mm_loadu_ps(l.a), _mm_loadu_ps(l.b), &last, &turns, k));
+        _mm_storeu_ps(l.c, last);
+        StoreInts(l.t, turns);
         for (int j = 0, b = i; j < count; ++j, ++b) {
             synthesis[b] = l.a[j];
-            synthesis[no - b] = l.b[j];
+            state.last[b] = l.c[j];
+            state.phase[b] = l.t[j];
         }
     }
 }
 
-// Pass 2: amplitudes and phases in place to the synthesis parts.
-void TurnPass(float* synthesis, int no, float* previous, uint32_t* phase, const BinConstants& k) {
+// Pass 2: the amplitudes in place to the synthesis parts.
+void TurnPass(float* synthesis, int no, const uint32_t* phase, const BinConstants& k) {
     int i = 1;
     __m128 re, im;
     for (; i + 3 < no / 2; i += 4) {
-        __m128 prev = _mm_loadu_ps(previous + i);
-        __m128i turns = _mm_loadu_si128(reinterpret_cast<const __m128i*>(phase + i));
-        Turn(_mm_loadu_ps(synthesis + i), Reverse(_mm_loadu_ps(synthesis + no - i - 3)), &prev, &turns, k, &re, &im);
+        Turn(_mm_loadu_ps(synthesis + i), LoadInts(phase + i), k, &re, &im);
         _mm_storeu_ps(synthesis + i, re);
         _mm_storeu_ps(synthesis + no - i - 3, Reverse(im));
-        _mm_storeu_ps(previous + i, prev);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(phase + i), turns);
     }
     for (; i < no / 2; i += 4) {
         Lanes l = {};
         const int count = no / 2 - i < 4 ? no / 2 - i : 4;
         for (int j = 0, b = i; j < count; ++j, ++b) {
             l.a[j] = synthesis[b];
-            l.b[j] = synthesis[no - b];
-            l.c[j] = previous[b];
             l.t[j] = phase[b];
         }
-        __m128 prev = _mm_loadu_ps(l.c);
-        __m128i turns = _mm_loadu_si128(reinterpret_cast<const __m128i*>(l.t));
-        Turn(_mm_loadu_ps(l.a), _mm_loadu_ps(l.b), &prev, &turns, k, &re, &im);
+        Turn(_mm_loadu_ps(l.a), LoadInts(l.t), k, &re, &im);
         _mm_storeu_ps(l.a, re);
         _mm_storeu_ps(l.b, im);
-        _mm_storeu_ps(l.c, prev);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(l.t), turns);
         for (int j = 0, b = i; j < count; ++j, ++b) {
             synthesis[b] = l.a[j];
             synthesis[no - b] = l.b[j];
-            previous[b] = l.c[j];
-            phase[b] = l.t[j];
         }
     }
 }
 
 }  // namespace
 
-void PvBinsToSynthesis(const double* analysis, int n, float* synthesis, int no, float* previous, uint32_t* phase,
-                       double advance, float gain) {
+void PvBinsStart(PvBinState state, int no) {
+    for (int i = 0; i <= no / 2; ++i) {
+        state.last[i] = 0.0f;
+        state.phase[i] = 0;
+    }
+}
+
+void PvBinsToSynthesis(const double* analysis, int n, float* synthesis, int no, PvBinState state, double advance,
+                       float gain) {
     const BinConstants k = {_mm_set1_pd(advance * kUnitsPerTurn / kTwoPi), _mm_set1_ps(gain)};
-    PolarPass(analysis, n, synthesis, no);
-    TurnPass(synthesis, no, previous, phase, k);
+    AdvancePass(analysis, n, synthesis, no, state, k);
+    TurnPass(synthesis, no, state.phase, k);
     // Bins 0 and no/2 at phase 0: the amplitude alone.
     const int top = no / 2;
     double nyquist = 0.0;

@@ -57,8 +57,10 @@ TEST(PhaseVocoderBins, MatchDoublePrecisionStepsOverManyFrames) {
         std::mt19937 gen(static_cast<unsigned>(c.n * 7 + c.no));
         std::uniform_real_distribution<double> value(-1.0, 1.0);
         Model model(c.no);
-        std::vector<float> previous(c.no / 2 + 1, 0.0f), synthesis(c.no);
-        std::vector<uint32_t> phase(c.no / 2 + 1, 0u);
+        std::vector<float> last(c.no / 2 + 1), synthesis(c.no);
+        std::vector<uint32_t> phase(c.no / 2 + 1);
+        const PvBinState state = {last.data(), phase.data()};
+        PvBinsStart(state, c.no);
         double worst = 0;
         for (int frame = 0; frame < 200; ++frame) {
             std::vector<double> analysis(c.n);
@@ -67,7 +69,7 @@ TEST(PhaseVocoderBins, MatchDoublePrecisionStepsOverManyFrames) {
                 analysis[i] = bin % 5 == frame % 3 ? 0.0 : value(gen);  // both parts silent now and then
             }
             const std::vector<double> want = model.Frame(analysis, c.no, c.advance, c.gain);
-            PvBinsToSynthesis(analysis.data(), c.n, synthesis.data(), c.no, previous.data(), phase.data(), c.advance,
+            PvBinsToSynthesis(analysis.data(), c.n, synthesis.data(), c.no, state, c.advance,
                               static_cast<float>(c.gain));
             for (int i = 0; i < c.no; ++i) worst = std::max(worst, std::fabs(synthesis[i] - want[i]));
         }
