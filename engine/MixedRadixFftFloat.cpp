@@ -27,7 +27,10 @@ struct MixedRadixFloatPlan {
     int stages;
     int radix[kMaxStages];
     int twiddleStart[kMaxStages];  // in floats, into twiddles
-    float* twiddles;  // per stage, per p < m, per k = 1..R-1: (wr, wr, -wi, wi)
+    // Per stage, per p < m, per k = 1..R-1: (wr, wr, -wi, wi); a first stage
+    // run by StageFirst has per pair of columns p, p + 1, per k:
+    // (wr, wr, wr', wr') and (-wi, wi, -wi', wi').
+    float* twiddles;
     float* work[2];   // h pairs each
 };
 
@@ -185,11 +188,34 @@ void StageOddStride(const float* x, float* y, int m, int s, const float* twiddle
     }
 }
 
+// The first stage (s = 1) over an even number of columns: columns p and
+// p + 1 side by side as they lie in x, their twiddles stored side by side.
+template <int R>
+void StageFirst(const float* x, float* y, int m, const float* twiddles) {
+    Cx a[R];
+    for (int p = 0; p < m; p += 2) {
+        const float* w = twiddles + 8 * (R - 1) * (p / 2);
+        for (int j = 0; j < R; ++j) a[j] = _mm_loadu_ps(x + 2 * (p + j * m));
+        Butterfly<R>(a);
+        float* out = y + 2 * R * p;
+        StoreTwo(a[0], out, out + 2 * R);
+        for (int k = 1; k < R; ++k) {
+            const float* wk = w + 8 * (k - 1);
+            StoreTwo(Turn(a[k], _mm_loadu_ps(wk), _mm_loadu_ps(wk + 4)), out + 2 * k, out + 2 * R + 2 * k);
+        }
+    }
+}
+
+// True when the plan's first stage runs as StageFirst.
+bool PairedFirst(int h, int r) { return h / r > 1 && (h / r) % 2 == 0; }
+
 // A stage; the last one (m = 1) has no turns.
 template <int R>
 void Stage(const float* x, float* y, int n, int s, const float* twiddles) {
     const int m = n / R;
-    if (s % 2 == 0) {
+    if (s == 1 && PairedFirst(n, R)) {
+        StageFirst<R>(x, y, m, twiddles);
+    } else if (s % 2 == 0) {
         (m > 1 ? StageEvenStride<R, true> : StageEvenStride<R, false>)(x, y, m, s, twiddles);
     } else {
         (m > 1 ? StageOddStride<R, true> : StageOddStride<R, false>)(x, y, m, s, twiddles);
@@ -223,15 +249,18 @@ MixedRadixFloatPlan* MixedRadixFloatCreate(int h) {
     for (int i = 0; i < plan->stages; ++i) {
         const int r = plan->radix[i], m = n / r;
         float* w = plan->twiddles + plan->twiddleStart[i];
+        const bool paired = i == 0 && PairedFirst(h, r);
         for (int p = 0; p < m; ++p) {
-            for (int k = 1; k < r; ++k, w += 4) {
+            for (int k = 1; k < r; ++k) {
                 // p k modulo n keeps the angle exact.
                 const double angle = kTwoPi * static_cast<double>((static_cast<long long>(p) * k) % n) / n;
                 const float c = static_cast<float>(std::cos(angle)), si = static_cast<float>(-std::sin(angle));
-                w[0] = c;
-                w[1] = c;
-                w[2] = -si;
-                w[3] = si;
+                float* at = paired ? w + 8 * ((r - 1) * (p / 2) + (k - 1)) + 2 * (p % 2) : w + 4 * ((r - 1) * p + k - 1);
+                const int wiAt = paired ? 4 : 2;
+                at[0] = c;
+                at[1] = c;
+                at[wiAt] = -si;
+                at[wiAt + 1] = si;
             }
         }
         n = m;
