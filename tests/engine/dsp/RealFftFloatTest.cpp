@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <vector>
 
+#include "DspTestSupport.h"
 #include "engine/RealFft.h"
 #include "engine/RealFftFloat.h"
 
@@ -18,14 +18,6 @@ namespace {
 const int kLengths[] = {2,   4,   8,   16,  64,   256,  1024, 4096,        // powers of two
                         6,   10,  12,  30,  270,  432,  864,  1000, 1080,  // 2,3,5-smooth halves (135 and 216 odd first columns)
                         14,  862, 1722};                                    // the double transform underneath
-
-std::vector<float> RandomFloats(int n, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-    std::vector<float> x(n);
-    for (float& v : x) v = dist(gen);
-    return x;
-}
 
 // The largest gap between a float result and the double one, relative to
 // the largest magnitude of the double one.
@@ -44,37 +36,28 @@ double RelativeGap(const std::vector<float>& got, const std::vector<double>& wan
 // itself.
 const double kBound = 1e-6;
 
-TEST(RealFftFloat, ForwardMatchesTheDoubleTransform) {
-    for (int n : kLengths) {
-        FftFloatPlan* plan = FftFloatCreate(n);
-        FftPlan* reference = FftCreate(n);
-        ASSERT_NE(plan, nullptr) << n;
-        ASSERT_NE(reference, nullptr) << n;
-        std::vector<float> x = RandomFloats(n, 17u * n);
-        std::vector<double> want(x.begin(), x.end());
-        FftFloatForwardReal(x.data(), plan);
-        FftForwardReal(want.data(), reference);
-        EXPECT_LT(RelativeGap(x, want), kBound) << "n=" << n;
-        FftFloatDestroy(plan);
-        FftDestroy(reference);
-    }
-}
-
-// A random spectrum (imaginary parts of bins 0 and n/2 have no place in the
-// layout) back to samples.
-TEST(RealFftFloat, InverseMatchesTheDoubleTransform) {
-    for (int n : kLengths) {
-        FftFloatPlan* plan = FftFloatCreate(n);
-        FftPlan* reference = FftCreate(n);
-        ASSERT_NE(plan, nullptr) << n;
-        ASSERT_NE(reference, nullptr) << n;
-        std::vector<float> x = RandomFloats(n, 5u * n + 1);
-        std::vector<double> want(x.begin(), x.end());
-        FftFloatInverseReal(x.data(), plan);
-        FftInverseReal(want.data(), reference);
-        EXPECT_LT(RelativeGap(x, want), kBound) << "n=" << n;
-        FftFloatDestroy(plan);
-        FftDestroy(reference);
+// Forward from random samples; inverse from a random spectrum (the
+// imaginary parts of bins 0 and n/2 have no place in the layout).
+TEST(RealFftFloat, BothDirectionsMatchTheDoubleTransform) {
+    const struct {
+        const char* name;
+        void (*single)(float*, const FftFloatPlan*);
+        void (*wide)(double*, const FftPlan*);
+    } directions[] = {{"forward", FftFloatForwardReal, FftForwardReal}, {"inverse", FftFloatInverseReal, FftInverseReal}};
+    for (const auto& direction : directions) {
+        for (int n : kLengths) {
+            FftFloatPlan* plan = FftFloatCreate(n);
+            FftPlan* reference = FftCreate(n);
+            ASSERT_NE(plan, nullptr) << n;
+            ASSERT_NE(reference, nullptr) << n;
+            std::vector<float> x = dsptest::RandomValues<float>(n, 17u * n);
+            std::vector<double> want(x.begin(), x.end());
+            direction.single(x.data(), plan);
+            direction.wide(want.data(), reference);
+            EXPECT_LT(RelativeGap(x, want), kBound) << direction.name << " n=" << n;
+            FftFloatDestroy(plan);
+            FftDestroy(reference);
+        }
     }
 }
 
@@ -82,7 +65,7 @@ TEST(RealFftFloat, InverseOfForwardReturnsInput) {
     for (int n : kLengths) {
         FftFloatPlan* plan = FftFloatCreate(n);
         ASSERT_NE(plan, nullptr) << n;
-        const std::vector<float> x = RandomFloats(n, 3u * n);
+        const std::vector<float> x = dsptest::RandomValues<float>(n, 3u * n);
         std::vector<float> y = x;
         FftFloatForwardReal(y.data(), plan);
         FftFloatInverseReal(y.data(), plan);
