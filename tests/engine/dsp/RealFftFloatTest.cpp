@@ -15,9 +15,9 @@
 
 namespace {
 
-const int kLengths[] = {2,   4,   8,   16,  64,   256,  1024, 4096,        // powers of two
-                        6,   10,  12,  30,  270,  432,  864,  1000, 1080,  // 2,3,5-smooth halves (135 and 216 odd first columns)
-                        14,  862, 1722};                                    // the double transform underneath
+// Powers of two; 2,3,5-smooth halves (135 and 216 with an odd number of
+// first-stage columns); lengths left to the double transform.
+const int kLengths[] = {2, 4, 8, 16, 64, 256, 1024, 4096, 6, 10, 12, 30, 270, 432, 864, 1000, 1080, 14, 862, 1722};
 
 // The largest gap between a float result and the double one, relative to
 // the largest magnitude of the double one.
@@ -43,7 +43,8 @@ TEST(RealFftFloat, BothDirectionsMatchTheDoubleTransform) {
         const char* name;
         void (*single)(float*, const FftFloatPlan*);
         void (*wide)(double*, const FftPlan*);
-    } directions[] = {{"forward", FftFloatForwardReal, FftForwardReal}, {"inverse", FftFloatInverseReal, FftInverseReal}};
+    } directions[] = {{"forward", FftFloatForwardReal, FftForwardReal},
+                      {"inverse", FftFloatInverseReal, FftInverseReal}};
     for (const auto& direction : directions) {
         for (int n : kLengths) {
             FftFloatPlan* plan = FftFloatCreate(n);
