@@ -77,9 +77,7 @@ inline void SinCosTurnsQuad(__m128i turns, __m128* s, __m128* c) {
     SinCosQuadrant(r, q, s, c);
 }
 
-// Two doubles pairs as four floats (a's in the low lanes), and back.
+// Two doubles pairs as four floats (a's in the low lanes).
 inline __m128 ToQuad(__m128d a, __m128d b) { return _mm_movelh_ps(_mm_cvtpd_ps(a), _mm_cvtpd_ps(b)); }
-inline __m128d LowPair(__m128 v) { return _mm_cvtps_pd(v); }
-inline __m128d HighPair(__m128 v) { return _mm_cvtps_pd(_mm_movehl_ps(v, v)); }
 
 }  // namespace fasttrig

@@ -165,8 +165,7 @@ void PhaseDeviations(const double* amplitude, const double* phase, double* previ
 
 // The windowed frame centred on time nI, folded so that its time falls on
 // index 0 of frame[N].
-template <typename Sample>
-void Fold(const Vocoder& v, long long nI, Sample* frame) {
+void Fold(const Vocoder& v, long long nI, double* frame) {
     const int N = v.N, fourM = 4 * v.M;
     int s = static_cast<int>(Mod(nI - v.Mf, N));
     int r = static_cast<int>(Mod(nI - v.Mf, fourM));
@@ -179,9 +178,9 @@ void Fold(const Vocoder& v, long long nI, Sample* frame) {
         const int run = std::min({v.Mf - j + 1, N - s, fourM - r, firstLap ? N - set : N});
         const double* w = v.anaWindow + j;
         const double* in = v.input + r;
-        Sample* out = frame + s;
+        double* out = frame + s;
         if (firstLap) {
-            for (int k = 0; k < run; ++k) out[k] = static_cast<Sample>(0.0 + w[k] * in[k]);
+            for (int k = 0; k < run; ++k) out[k] = 0.0 + w[k] * in[k];
             set += run;
         } else {
             for (int k = 0; k < run; ++k) out[k] += w[k] * in[k];
@@ -194,7 +193,7 @@ void Fold(const Vocoder& v, long long nI, Sample* frame) {
     }
     // Points of a window shorter than the frame that it never reached.
     for (; set < N; ++set) {
-        frame[s] = 0;
+        frame[s] = 0.0;
         if (++s == N) s = 0;
     }
 }

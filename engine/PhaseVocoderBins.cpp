@@ -19,9 +19,7 @@ const double kUnitsPerTurn = 4294967296.0;
 inline __m128 Reverse(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 1, 2, 3)); }
 
 // Four doubles as floats.
-inline __m128 Narrow(const double* x) {
-    return _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(x)), _mm_cvtpd_ps(_mm_loadu_pd(x + 2)));
-}
+inline __m128 Narrow(const double* x) { return fasttrig::ToQuad(_mm_loadu_pd(x), _mm_loadu_pd(x + 2)); }
 
 // Constants of one spectrum's bins.
 struct BinConstants {
