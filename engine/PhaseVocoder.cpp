@@ -14,7 +14,8 @@
 #include "common/MathConstants.h"
 #include "engine/FastTrig.h"
 #include "engine/FastTrigPair.h"
-#include "engine/FastTrigQuad.h"
+#include "engine/PhaseVocoderBins.h"
+#include "engine/RealFftFloat.h"
 #include "engine/SampleBlockWriter.h"
 
 namespace {
@@ -33,9 +34,14 @@ struct Vocoder {
     double *anaWindow, *anaBase, *synWindow, *synBase;
     double *input, *output;                // rings of 4M and 4L
     double *anaSpectrum, *prevPhase;       // N + 2, N/2 + 1
+    // The reference's synthesis spectrum and phases, in double precision.
     double *synSpectrum, *synPhase;        // NO + 2, NO/2 + 1 (phase kept in radians)
     double* binScratch;                    // phases, then deviations: max(N, NO)/2 + 1
     FftPlan *anaPlan, *synPlan;
+    // The fast path's, in single precision.
+    float* synFloat;                       // NO
+    PvBinState bins;                       // NO/2 + 1 last analysis and synthesis phases
+    FftFloatPlan* synFloatPlan;
     int32_t* inBlock;                      // raw samples of one read
     SampleBlockWriter* out;                // samples waiting to be written
 };
@@ -50,10 +56,26 @@ void Release(Vocoder& v) {
     AudioFree(v.synSpectrum);
     AudioFree(v.synPhase);
     AudioFree(v.binScratch);
+    AudioFree(v.synFloat);
+    AudioFree(v.bins.last);
+    AudioFree(v.bins.phase);
+    FftFloatDestroy(v.synFloatPlan);
     AudioFree(v.inBlock);
     AudioFree(v.out);
     FftDestroy(v.anaPlan);
     FftDestroy(v.synPlan);
+}
+
+// The single-precision synthesis spectrum, phases and plan of the fast path.
+AudioError AllocateFloat(Vocoder& v) {
+    const size_t bins = static_cast<size_t>(v.NO / 2 + 1);
+    v.synFloat = static_cast<float*>(AudioCalloc(static_cast<size_t>(v.NO), sizeof(float)));
+    v.bins.last = static_cast<float*>(AudioMalloc(bins * sizeof(float)));
+    v.bins.phase = static_cast<uint32_t*>(AudioMalloc(bins * sizeof(uint32_t)));
+    v.synFloatPlan = FftFloatCreate(v.NO);
+    if (!v.synFloat || !v.bins.last || !v.bins.phase || !v.synFloatPlan) return AudioOutOfMemory;
+    PvBinsStart(v.bins, v.NO);
+    return AudioOk;
 }
 
 AudioError Allocate(Vocoder& v, AudioObject* dst) {
@@ -63,9 +85,13 @@ AudioError Allocate(Vocoder& v, AudioObject* dst) {
     if (status == AudioOk) status = PvAllocDoubles(&v.input, 4 * v.M);
     if (status == AudioOk) status = PvAllocDoubles(&v.output, 4 * v.L);
     if (status == AudioOk) status = PvAllocSpectrum(&v.anaSpectrum, &v.prevPhase, &v.anaPlan, v.N);
-    if (status == AudioOk) status = PvAllocSpectrum(&v.synSpectrum, &v.synPhase, &v.synPlan, v.NO);
-    const int bins = (v.N > v.NO ? v.N : v.NO) / 2 + 1;
-    if (status == AudioOk) status = PvAllocDoubles(&v.binScratch, bins);
+    if (v.precise) {
+        if (status == AudioOk) status = PvAllocSpectrum(&v.synSpectrum, &v.synPhase, &v.synPlan, v.NO);
+        const int bins = (v.N > v.NO ? v.N : v.NO) / 2 + 1;
+        if (status == AudioOk) status = PvAllocDoubles(&v.binScratch, bins);
+    } else if (status == AudioOk) {
+        status = AllocateFloat(v);
+    }
     if (status != AudioOk) return status;
     v.inBlock = static_cast<int32_t*>(AudioMalloc(sizeof(int32_t) * (v.D > v.Mf ? v.D : v.Mf + 1)));
     v.out = SampleBlockWriterNew(dst);
@@ -82,24 +108,10 @@ AudioError PutSample(Vocoder& v, double value) {
 inline __m128d Swap(__m128d a) { return _mm_shuffle_pd(a, a, 1); }
 
 // Bins 1..count: amplitude and phase from the real parts spectrum[i] and
-// the imaginary parts spectrum[n - i]. Unless precise, four bins at a time
-// with the phases to float precision; then two at a time, each bin's
-// numbers those of the scalar expressions in the tail.
-void AmplitudesAndPhases(const double* spectrum, int n, double* amplitude, double* phase, int count, bool precise) {
+// the imaginary parts spectrum[n - i], two at a time, each bin's numbers
+// those of the scalar expressions in the tail.
+void AmplitudesAndPhases(const double* spectrum, int n, double* amplitude, double* phase, int count) {
     int i = 1;
-    if (!precise) {
-        // Four bins at a time with a float atan2.
-        for (; i + 3 <= count; i += 4) {
-            const __m128d re0 = _mm_loadu_pd(spectrum + i), re1 = _mm_loadu_pd(spectrum + i + 2);
-            const __m128d im0 = Swap(_mm_loadu_pd(spectrum + n - i - 1));
-            const __m128d im1 = Swap(_mm_loadu_pd(spectrum + n - i - 3));
-            _mm_storeu_pd(amplitude + i, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(re0, re0), _mm_mul_pd(im0, im0))));
-            _mm_storeu_pd(amplitude + i + 2, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(re1, re1), _mm_mul_pd(im1, im1))));
-            const __m128 p = fasttrig::Atan2Quad(fasttrig::ToQuad(im0, im1), fasttrig::ToQuad(re0, re1));
-            _mm_storeu_pd(phase + i, fasttrig::LowPair(p));
-            _mm_storeu_pd(phase + i + 2, fasttrig::HighPair(p));
-        }
-    }
     for (; i + 1 <= count; i += 2) {
         const __m128d re = _mm_loadu_pd(spectrum + i), im = Swap(_mm_loadu_pd(spectrum + n - i - 1));
         _mm_storeu_pd(amplitude + i, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(re, re), _mm_mul_pd(im, im))));
@@ -151,11 +163,10 @@ void PhaseDeviations(const double* amplitude, const double* phase, double* previ
     }
 }
 
-// Analysis of the frame centred on time nI into amplitude (index i) and
-// frequency (index NO - i) in the synthesis spectrum.
-void Analyse(Vocoder& v, long long nI) {
-    const int N = v.N, NO = v.NO, fourM = 4 * v.M;
-    double* spectrum = v.anaSpectrum;
+// The windowed frame centred on time nI, folded so that its time falls on
+// index 0 of frame[N].
+void Fold(const Vocoder& v, long long nI, double* frame) {
+    const int N = v.N, fourM = 4 * v.M;
     int s = static_cast<int>(Mod(nI - v.Mf, N));
     int r = static_cast<int>(Mod(nI - v.Mf, fourM));
     // In runs that neither ring wraps inside, in the order of j. The first
@@ -167,7 +178,7 @@ void Analyse(Vocoder& v, long long nI) {
         const int run = std::min({v.Mf - j + 1, N - s, fourM - r, firstLap ? N - set : N});
         const double* w = v.anaWindow + j;
         const double* in = v.input + r;
-        double* out = spectrum + s;
+        double* out = frame + s;
         if (firstLap) {
             for (int k = 0; k < run; ++k) out[k] = 0.0 + w[k] * in[k];
             set += run;
@@ -182,9 +193,17 @@ void Analyse(Vocoder& v, long long nI) {
     }
     // Points of a window shorter than the frame that it never reached.
     for (; set < N; ++set) {
-        spectrum[s] = 0.0;
+        frame[s] = 0.0;
         if (++s == N) s = 0;
     }
+}
+
+// Analysis of the frame centred on time nI into amplitude (index i) and
+// frequency (index NO - i) in the synthesis spectrum.
+void Analyse(Vocoder& v, long long nI) {
+    const int N = v.N, NO = v.NO;
+    double* spectrum = v.anaSpectrum;
+    Fold(v, nI, spectrum);
     FftForwardReal(spectrum, v.anaPlan);
 
     double* syn = v.synSpectrum;
@@ -197,7 +216,7 @@ void Analyse(Vocoder& v, long long nI) {
     double* phase = v.binScratch;
     // Bins 0 and N/2 have no imaginary part.
     const int inner = last < N / 2 ? last : N / 2 - 1;
-    AmplitudesAndPhases(spectrum, N, amplitude, phase, inner, v.precise);
+    AmplitudesAndPhases(spectrum, N, amplitude, phase, inner);
     for (int i : {0, N / 2}) {
         if (i > last) continue;
         amplitude[i] = std::sqrt(spectrum[i] * spectrum[i]);
@@ -216,9 +235,9 @@ void Analyse(Vocoder& v, long long nI) {
 }
 
 // Resynthesis: advance each bin's phase by its frequency deviation over the
-// synthesis hop, back to samples, overlap-added at output time nO.
-void Synthesise(Vocoder& v, long long nO) {
-    const int NO = v.NO, fourL = 4 * v.L;
+// synthesis hop, back to samples in the synthesis spectrum.
+void Synthesise(Vocoder& v) {
+    const int NO = v.NO;
     double* syn = v.synSpectrum;
     const double binWidth = v.rate / v.N;
     const double radiansPerHz = kTwoPi / (v.rate / v.I);
@@ -254,16 +273,6 @@ void Synthesise(Vocoder& v, long long nO) {
         _mm_storeu_pd(syn + NO - i - 1, Swap(im));
     };
     int i = 1;
-    if (!v.precise) {
-        // Four bins at a time with float sines and cosines.
-        for (; i + 3 < NO / 2; i += 4) {
-            const __m128d low = advance(i), high = advance(i + 2);
-            __m128 sine, cosine;
-            fasttrig::SinCosQuad(fasttrig::ToQuad(low, high), &sine, &cosine);
-            turn(i, fasttrig::LowPair(sine), fasttrig::LowPair(cosine));
-            turn(i + 2, fasttrig::HighPair(sine), fasttrig::HighPair(cosine));
-        }
-    }
     for (; i + 1 < NO / 2; i += 2) {
         __m128d sine, cosine;
         fasttrig::SinCosPair(advance(i), &sine, &cosine);
@@ -287,9 +296,14 @@ void Synthesise(Vocoder& v, long long nO) {
         syn[NO / 2] *= perP;
     }
     FftInverseReal(syn, v.synPlan);
+}
 
-    // Times before the start of the output are dropped, not folded onto the
-    // end of the ring.
+// The synthesis frame[NO], windowed, added into the output ring at time nO.
+// Times before the start of the output are dropped, not folded onto the end
+// of the ring.
+template <typename Sample>
+void OverlapAdd(Vocoder& v, long long nO, const Sample* frame) {
+    const int NO = v.NO, fourL = 4 * v.L;
     int jStart = -v.Lf;
     if (nO + jStart < 0) jStart = static_cast<int>(-nO);
     int s = static_cast<int>(Mod(nO + jStart, NO));
@@ -297,7 +311,7 @@ void Synthesise(Vocoder& v, long long nO) {
     // In runs that neither ring wraps inside, in the order of j.
     for (int j = jStart; j <= v.Lf;) {
         const int run = std::min({v.Lf - j + 1, NO - s, fourL - o});
-        const double* in = syn + s;
+        const Sample* in = frame + s;
         const double* w = v.synWindow + j;
         double* out = v.output + o;
         for (int k = 0; k < run; ++k) out[k] += in[k] * w[k];
@@ -518,6 +532,25 @@ void PlanNextFrame(Vocoder& v, Run& run) {
 
 namespace {
 
+// One frame: analysis at input time nI, resynthesis overlap-added at output
+// time nO. The fast path goes from the analysis spectrum straight to the
+// synthesis one in single precision; a bin's phase advances by I / D times
+// its deviation (its frequency off the bin's centre over the synthesis hop).
+void VocodeFrame(Vocoder& v, long long nI, long long nO) {
+    if (v.precise) {
+        Analyse(v, nI);
+        Synthesise(v);
+        OverlapAdd(v, nO, v.synSpectrum);
+        return;
+    }
+    Fold(v, nI, v.anaSpectrum);
+    FftForwardReal(v.anaSpectrum, v.anaPlan);
+    PvBinsToSynthesis(v.anaSpectrum, v.N, v.synFloat, v.NO, v.bins, static_cast<double>(v.I) / v.D,
+                      static_cast<float>(1.0 / v.P));
+    FftFloatInverseReal(v.synFloat, v.synFloatPlan);
+    OverlapAdd(v, nO, v.synFloat);
+}
+
 AudioError Vocode(PhaseVocoderParams params, bool precise) {
     AudioObject* src = params.source;
     AudioObject* dst = params.destination;
@@ -531,9 +564,8 @@ AudioError Vocode(PhaseVocoderParams params, bool precise) {
     while (status == AudioOk && run.nI < run.end + v.Mf) {
         status = ReadBlock(v, run, src);
         if (status != AudioOk) break;
-        Analyse(v, run.nI);
+        VocodeFrame(v, run.nI, run.nO);
         run.nI += v.D;
-        Synthesise(v, run.nO);
         // The samples that no later frame will touch.
         status = EmitSamples(v, run, static_cast<long long>(static_cast<double>(run.Ii) / v.P));
         PlanNextFrame(v, run);

@@ -16,7 +16,9 @@ struct PhaseVocoderParams {
 
 // 0 when done (also when the source ends), 4 for bad parameters, 2 out of
 // memory, or a read or write failure. Phases, their sines and cosines are
-// worked out to float precision (a phase within about 2e-7 radians).
+// worked out to float precision (a phase within about 2e-7 radians), and
+// the synthesis spectrum goes back to samples by a float transform; the
+// analysis transform stays in double.
 AudioError PhaseVocoder(PhaseVocoderParams params);
 // The same with every phase in double precision: the reference the above
 // is held to.

@@ -8,6 +8,7 @@
 #include "engine/AudioCopy.h"
 #include "engine/PhaseVocoder.h"
 #include "engine/RealFft.h"
+#include "engine/RealFftFloat.h"
 #include "engine/Resampler.h"
 #include "engine/SolaStretch.h"
 
@@ -69,6 +70,23 @@ void BM_FftRoundTrip(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_FftRoundTrip)->Arg(1024)->Arg(4096)->Arg(862)->Unit(benchmark::kMicrosecond);
+
+// The single-precision transform of the vocoder's synthesis side (864: the
+// synthesis length of a 1024-point pitch shift up three semitones).
+void BM_FftFloatRoundTrip(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    FftFloatPlan* plan = FftFloatCreate(n);
+    std::vector<float> data(n);
+    for (int i = 0; i < n; ++i) data[i] = static_cast<float>(std::sin(i * 0.1));
+    for (auto _ : state) {
+        FftFloatForwardReal(data.data(), plan);
+        FftFloatInverseReal(data.data(), plan);
+        benchmark::ClobberMemory();
+    }
+    FftFloatDestroy(plan);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_FftFloatRoundTrip)->Arg(1024)->Arg(4096)->Arg(864)->Unit(benchmark::kMicrosecond);
 
 void BM_Resample44To48Stereo(benchmark::State& state) {
     RunJob(state, 2, 48000, 2, [](AudioObject* s, AudioObject* d) {

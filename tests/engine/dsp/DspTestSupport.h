@@ -2,6 +2,7 @@
 // Memory audio objects for the signal-processing tests.
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "common/MathConstants.h"
@@ -48,6 +49,16 @@ struct Sink {
         return out;
     }
 };
+
+// n values uniform in -1..1, the same for the same seed.
+template <typename T>
+std::vector<T> RandomValues(int n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<T> dist(-1, 1);
+    std::vector<T> x(n);
+    for (T& v : x) v = dist(gen);
+    return x;
+}
 
 // A sine of `frames` frames in 16-bit steps, left-aligned, on every channel.
 inline std::vector<int32_t> Sine(double freq, double rate, int frames, double amplitude, int channels = 1) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -122,6 +123,32 @@ TEST(FastTrig, QuadVersionsAreWithinFloatPrecision) {
         for (int lane = 0; lane < 4; ++lane) {
             ASSERT_NEAR(s[lane], std::sin(static_cast<double>(x[lane])), 2e-7) << x[lane];
             ASSERT_NEAR(c[lane], std::cos(static_cast<double>(x[lane])), 2e-7) << x[lane];
+        }
+    }
+}
+
+// Angles in 2^-32 turns, as the vocoder keeps its synthesis phases: every
+// quadrant, both sides of each quadrant's edge (where the rounded top bits
+// change) and the ends of the 32-bit range, which are the same half turn.
+TEST(FastTrig, SinCosOfTurnsOverTheWholeRange) {
+    std::vector<uint32_t> turns;
+    for (uint32_t q = 0; q < 8; ++q) {
+        const uint32_t edge = q << 29;  // eighth turns: quadrant centres and edges
+        for (uint32_t d : {0u, 1u, 2u, 1000u, 0xFFFFFFFFu, 0xFFFFFFFEu, 0u - 1000u}) turns.push_back(edge + d);
+    }
+    for (uint32_t v : {0x7FFFFFFFu, 0x80000000u, 0x80000001u}) turns.push_back(v);
+    for (uint32_t v = 12345; turns.size() < 100000; v += 2654435761u) turns.push_back(v);
+    while (turns.size() % 4 != 0) turns.pop_back();
+    for (size_t i = 0; i < turns.size(); i += 4) {
+        float s[4], c[4];
+        __m128 sq, cq;
+        fasttrig::SinCosTurnsQuad(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&turns[i])), &sq, &cq);
+        _mm_storeu_ps(s, sq);
+        _mm_storeu_ps(c, cq);
+        for (int lane = 0; lane < 4; ++lane) {
+            const double angle = kTwoPi * turns[i + lane] / 4294967296.0;
+            ASSERT_NEAR(s[lane], std::sin(angle), 2e-7) << turns[i + lane];
+            ASSERT_NEAR(c[lane], std::cos(angle), 2e-7) << turns[i + lane];
         }
     }
 }

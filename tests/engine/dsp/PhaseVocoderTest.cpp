@@ -136,6 +136,27 @@ TEST(PhaseVocoder, MatchesItsDoublePrecisionReference) {
     }
 }
 
+// Over a long run the float path's phases must not drift from the
+// reference's: a bias of a few 1e-9 radians a frame in a bin's phase step
+// (float rounding of the same step frame after frame) would pass the short
+// run above but leave this one well over 1e-5 of full scale by its end.
+TEST(PhaseVocoder, LongRunStaysWithTheReference) {
+    const std::vector<int32_t> in = Chord(400000);
+    const struct {
+        double P, T;
+    } jobs[] = {{2.0, 1.0}, {1.189, 1.0}, {1.0, 1.25}};
+    for (const auto& job : jobs) {
+        const VocoderRun fast = Vocode(in, job.P, job.T);
+        const VocoderRun reference = Vocode(in, job.P, job.T, 1024, 2, PhaseVocoderReference);
+        ASSERT_EQ(fast.status, AudioOk);
+        ASSERT_EQ(fast.out.size(), reference.out.size());
+        double worst = 0;
+        for (size_t i = 0; i < fast.out.size(); ++i)
+            worst = std::max(worst, std::fabs(static_cast<double>(fast.out[i]) - reference.out[i]) / 2147483648.0);
+        EXPECT_LT(worst, 1e-5) << job.P << " " << job.T;
+    }
+}
+
 TEST(PhaseVocoder, PitchTwoDoublesTheFrequency) {
     const std::vector<int32_t> in = Sine(1000, 44100, 44100, 0.5);
     const VocoderRun run = Vocode(in, 2.0, 1.0);

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "DspTestSupport.h"
 #include "common/MathConstants.h"
 #include "engine/RealFft.h"
 
@@ -28,13 +29,7 @@ std::vector<double> NaiveSpectrum(const std::vector<double>& x) {
     return out;
 }
 
-std::vector<double> RandomSignal(int n, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<double> dist(-1.0, 1.0);
-    std::vector<double> x(n);
-    for (double& v : x) v = dist(gen);
-    return x;
-}
+std::vector<double> RandomSignal(int n, unsigned seed) { return dsptest::RandomValues<double>(n, seed); }
 
 std::vector<double> Forward(std::vector<double> x) {
     FftPlan* plan = FftCreate(static_cast<int>(x.size()));
