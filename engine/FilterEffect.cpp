@@ -4,6 +4,7 @@
 
 #include "engine/CpuProbe.h"
 #include "engine/EffectBlock.h"
+#include "engine/EffectMath.h"
 #include "engine/SoftClip.h"
 
 namespace {
@@ -115,6 +116,8 @@ AudioError FilterEffectProcess(AudioObject* src, AudioObject* dst, int design, f
             FilterSection* section = &elements[j].section;
             for (int32_t i = 0; i < shape.frames; ++i)
                 buf[i * c + j] = FilterSectionTick(buf[i * c + j], section);
+            section->y1 = FlushSubnormal(section->y1);
+            section->y2 = FlushSubnormal(section->y2);
         }
         status = EffectWriteBlock(dst, buf, shape.length);
     }

@@ -220,6 +220,8 @@ AudioError MultiTapEffectProcess(MultiTapState** state, AudioObject* src, AudioO
         RunTailPiece(s, active, k, wet, buf, from, count, total);
         status = EffectWriteBlock(dst, buf, count);
     }
+    for (int32_t t = 0; t < s->tapCount; ++t)
+        s->damping[t] = FlushSubnormal(s->damping[t]);
     AudioObjectFinishWrite(dst);
     return status;
 }

@@ -111,6 +111,11 @@ void Settle(SharedWord<short>& request) {
     request.CompareExchange(seen, 0);
 }
 
+// While the effects are off the slots run on silence: what they still emit
+// is the tail of what they were fed while on, and once that has died away
+// they rest at zero, however long the studio idles.
+void FeedSilence() { std::memset(g_FxChain.effectBlock, 0, kFxBlockBytes); }
+
 void PrepareEffectBlock(short* block, const Requests& r) {
     EffectChainState& c = g_FxChain;
     const bool rampRunning = RampRunning(c.rampA) || RampRunning(c.rampB);
@@ -119,7 +124,7 @@ void PrepareEffectBlock(short* block, const Requests& r) {
     } else if (r.fadeOut && r.on) {
         StartFadeOut(block);
     } else if (r.fadeOut) {
-        std::memcpy(c.effectBlock, c.idleBlock, kFxBlockBytes);
+        FeedSilence();
         ClearRamp(c.rampA);
         ClearRamp(c.rampB);
     } else if (r.on) {
@@ -131,7 +136,7 @@ void PrepareEffectBlock(short* block, const Requests& r) {
         StepRamp(c.rampB, true, c.effectBlock);
         StepRamp(c.rampA, false, block);
     } else {
-        std::memcpy(c.effectBlock, c.idleBlock, kFxBlockBytes);
+        FeedSilence();
     }
 }
 

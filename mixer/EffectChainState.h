@@ -70,8 +70,6 @@ struct EffectChainState {
     short member[kFxSlotCount] = {};
     float lfoPhase = 0.0f;   // shared by every flange slot of every preset
 
-    short idleBlock[kFxBlockSamples] = {};   // set by MixerInitRealTimeDSP only
-
     // Memory of the two engine audio objects and the processors' work area.
     alignas(8) short engineIn[kFxBlockSamples] = {};
     alignas(8) short engineOut[kFxBlockSamples] = {};
