@@ -66,6 +66,14 @@ void FilterStateFree(FilterElement* state)
     AudioFree(state);
 }
 
+void FilterStateRestart(FilterElement* state)
+{
+    if (!state)
+        return;
+    for (int32_t j = 0; j < state[0].channels; ++j)
+        state[j].section.y1 = state[j].section.y2 = 0.0f;
+}
+
 AudioError FilterStatePrepare(FilterElement** state, int32_t channels, int design, float frequency,
                               float resonance, float gain, float rate, int32_t blockLength)
 {

@@ -136,6 +136,15 @@ void MultiTapStateReset(MultiTapState* state)
     }
 }
 
+void MultiTapStateRestart(MultiTapState* state)
+{
+    if (!state)
+        return;
+    MultiTapStateReset(state);
+    for (int32_t i = 0; i < state->tapCount; ++i)
+        state->damping[i] = 0.0f;
+}
+
 void MultiTapStateFree(MultiTapState* state)
 {
     AudioFree(state);  // record, tables and taps are one allocation

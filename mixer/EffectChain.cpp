@@ -207,6 +207,20 @@ void ResetIfAsked(short preset) {
     FxResetPresetStates(preset);
 }
 
+// An export asks for every preset to start again from silence, and for the
+// flange LFOs' shared phase to start at 0; a preset switch's reset asked for
+// before is then done as well.
+void RestartIfAsked() {
+    EffectChainState& c = g_FxChain;
+    if (c.restartPending.Acquire() == 0) return;
+    c.restartPending.Release(0);
+    for (short p = 0; p < kFxPresetCount; ++p) {
+        c.resetPending[p].Release(0);
+        FxRestartPresetStates(p);
+    }
+    c.lfoPhase = 0.0f;
+}
+
 }  // namespace
 
 // Each side stores its own word (the block its count, the user-interface
@@ -240,6 +254,7 @@ int MIXERAPI MixerProcessBuffer(short* block) {
     FxBeginBlock();
     if (!g_FxChain.bypass) {
         g_BlockPreset = g_FxChain.currentPreset;
+        RestartIfAsked();
         ResetIfAsked(g_BlockPreset);
         const Requests requests = ReadRequests();
         PrepareEffectBlock(block, requests);

@@ -1,7 +1,6 @@
 // The chain while the effects are off: the studio renders it block after
 // block while nothing plays, for as long as it idles. Silence in must give
 // silence out, and no slot may build up a level on its own.
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -48,16 +47,6 @@ int FirstSoundingIdleBlock(int blocks) {
     return -1;
 }
 
-// A loud, busy signal for the effects to ring with.
-Block Music(int b) {
-    Block in;
-    for (int k = 0; k < kFxBlockSamples; ++k) {
-        const double t = b * kFxBlockSamples + k;
-        in[k] = static_cast<short>(9000 * std::sin(t * 0.031) + 6000 * std::sin(t * 0.7));
-    }
-    return in;
-}
-
 // About 45 seconds of idling.
 const int kIdleBlocks = 31000;
 
@@ -82,10 +71,7 @@ protected:
             MixerSetRealTimeDSPAlgorithm(0, kEffectDelay);
             return;
         }
-        ASSERT_EQ(LoadRfxFile((m_dir + FactoryPresetFileName(c.factory)).c_str(), &m_master), 1);
-        m_master.LoadIntoMixer(0);
-        MixerSetPreset(0);
-        m_master.ApplyToMixer();
+        LoadFactoryIntoChain(c.factory, m_master);
     }
 
     // Whether the loaded preset holds an echo or a reverb.
