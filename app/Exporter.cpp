@@ -8,7 +8,6 @@
 #include "mfc/File.h"
 #include "mixer/MixerApi.h"
 #include "mixer/EffectChain.h"
-#include "mixer/EffectChainState.h"
 #include "mixer/RealTimeDSPPresets.h"
 #include "mixer/Synth.h"
 #include "model/PerformanceSwitches.h"
@@ -167,14 +166,19 @@ int CExporter::BeginRender()
     if (m_showProgress) BeginStatusAnimation(LoadResString(static_cast<UINT>(m_progressTextId)));
     MixerInitRealTimeDSP();
     if (g_pDSPPresets) {
+        // The recorded pad moves replay over the presets as stored, not
+        // over wherever the pad last left them.
+        g_pDSPPresets->ReturnToLoadedValues();
         g_pDSPPresets->SetTempo(m_song->GetTempo());
         g_pDSPPresets->ApplyCurrent();
         g_pDSPPresets->StartPlayback(0);
     }
-    // The effects start from silence (empty delay lines), not with what the
-    // studio or an earlier export left in them: the render depends on the
-    // mix alone. The request is served by the first rendered block.
-    MixerSetPreset(g_FxChain.currentPreset.Acquire());
+    // The effects start from silence, every preset's (delay lines, filter and
+    // damping memories, flange LFOs), not with what the studio or an earlier
+    // export left in them: the render depends on the mix alone, and two
+    // exports of it are the same sound. The request is served by the first
+    // rendered block.
+    MixerRestartEffects();
     m_blocksRendered = 0;
     m_elapsedMs = 0;
     m_tickPos = 0.0;

@@ -19,3 +19,13 @@ inline int32_t FromWorkingRange(int32_t sample)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(sample) << 8);
 }
+
+// A float memory that has decayed into the subnormal range is zero. A
+// recursion left to ring on silence would otherwise settle on the smallest
+// subnormals and stay there, and every sample the idle chain renders would
+// then run the processor's slow subnormal path; no output changes, as such a
+// memory lies far below the smallest sample step.
+inline float FlushSubnormal(float memory)
+{
+    return std::fpclassify(memory) == FP_SUBNORMAL ? 0.0f : memory;
+}

@@ -4,6 +4,7 @@
 
 #include "engine/CpuProbe.h"
 #include "engine/EffectBlock.h"
+#include "engine/EffectMath.h"
 #include "engine/SoftClip.h"
 
 namespace {
@@ -65,6 +66,14 @@ void FilterStateFree(FilterElement* state)
     AudioFree(state);
 }
 
+void FilterStateRestart(FilterElement* state)
+{
+    if (!state)
+        return;
+    for (int32_t j = 0; j < state[0].channels; ++j)
+        state[j].section.y1 = state[j].section.y2 = 0.0f;
+}
+
 AudioError FilterStatePrepare(FilterElement** state, int32_t channels, int design, float frequency,
                               float resonance, float gain, float rate, int32_t blockLength)
 {
@@ -115,6 +124,8 @@ AudioError FilterEffectProcess(AudioObject* src, AudioObject* dst, int design, f
             FilterSection* section = &elements[j].section;
             for (int32_t i = 0; i < shape.frames; ++i)
                 buf[i * c + j] = FilterSectionTick(buf[i * c + j], section);
+            section->y1 = FlushSubnormal(section->y1);
+            section->y2 = FlushSubnormal(section->y2);
         }
         status = EffectWriteBlock(dst, buf, shape.length);
     }

@@ -30,6 +30,9 @@ int32_t FilterStateSize(int32_t channels);
 FilterElement* FilterStatePlace(void* memory, size_t bytes, int32_t channels);
 // A state is one heap block from AudioCalloc: free it with AudioFree.
 void FilterStateFree(FilterElement* state);
+// Clears the outputs every element remembers, keeping its design: the next
+// block runs as if the filter had only ever heard silence. NULL is accepted.
+void FilterStateRestart(FilterElement* state);
 
 // One block: design 0 low pass, 1 band pass, 2 high pass; frequency in Hz.
 // With *state NULL the state is created and stored there (SSE use is decided

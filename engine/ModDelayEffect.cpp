@@ -128,6 +128,14 @@ void ModDelayReset(ModDelayState* state)
     std::memset(state->buffer, 0, sizeof(int32_t) * static_cast<size_t>(state->capacity));
 }
 
+void ModDelayRestart(ModDelayState* state)
+{
+    if (!state)
+        return;
+    ModDelayReset(state);
+    state->configured = 0;
+}
+
 void ModDelayFree(ModDelayState* state)
 {
     AudioFree(state);  // record and buffer are one allocation

@@ -37,6 +37,9 @@ ModDelayState* ModDelayPlace(void* memory, size_t bytes, float rate, int16_t cha
 // A heap state of the flange's fixed capacity (kModDelayMaximum).
 ModDelayState* ModDelayNew(AudioObject* src, float depth, float delay);
 void ModDelayReset(ModDelayState* state);
+// The reset, and the LFOs set up again by the next block from the phase it
+// is handed (or 0), as for a new state. NULL is accepted.
+void ModDelayRestart(ModDelayState* state);
 void ModDelayFree(ModDelayState* state);
 
 // One block. voices is clamped to 10, delay to 0 .. kModDelayMaximum. With

@@ -136,6 +136,15 @@ void MultiTapStateReset(MultiTapState* state)
     }
 }
 
+void MultiTapStateRestart(MultiTapState* state)
+{
+    if (!state)
+        return;
+    MultiTapStateReset(state);
+    for (int32_t i = 0; i < state->tapCount; ++i)
+        state->damping[i] = 0.0f;
+}
+
 void MultiTapStateFree(MultiTapState* state)
 {
     AudioFree(state);  // record, tables and taps are one allocation
@@ -220,6 +229,8 @@ AudioError MultiTapEffectProcess(MultiTapState** state, AudioObject* src, AudioO
         RunTailPiece(s, active, k, wet, buf, from, count, total);
         status = EffectWriteBlock(dst, buf, count);
     }
+    for (int32_t t = 0; t < s->tapCount; ++t)
+        s->damping[t] = FlushSubnormal(s->damping[t]);
     AudioObjectFinishWrite(dst);
     return status;
 }

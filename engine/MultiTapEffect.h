@@ -32,6 +32,9 @@ MultiTapState* MultiTapStatePlace(void* memory, size_t bytes, float rate, int32_
 MultiTapState* MultiTapStateNew(AudioObject* src, int32_t taps, float firstGain, float gainRatio, float firstDelay,
                                 float delayRatio);
 void MultiTapStateReset(MultiTapState* state);
+// The reset, and the damping memories cleared too: nothing of what the taps
+// heard before is left. NULL is accepted.
+void MultiTapStateRestart(MultiTapState* state);
 void MultiTapStateFree(MultiTapState* state);
 
 // Samples one call writes: n, plus a bounded tail with the tail flag.

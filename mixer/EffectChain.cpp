@@ -111,6 +111,11 @@ void Settle(SharedWord<short>& request) {
     request.CompareExchange(seen, 0);
 }
 
+// While the effects are off the slots run on silence: what they still emit
+// is the tail of what they were fed while on, and once that has died away
+// they rest at zero, however long the studio idles.
+void FeedSilence() { std::memset(g_FxChain.effectBlock, 0, kFxBlockBytes); }
+
 void PrepareEffectBlock(short* block, const Requests& r) {
     EffectChainState& c = g_FxChain;
     const bool rampRunning = RampRunning(c.rampA) || RampRunning(c.rampB);
@@ -119,7 +124,7 @@ void PrepareEffectBlock(short* block, const Requests& r) {
     } else if (r.fadeOut && r.on) {
         StartFadeOut(block);
     } else if (r.fadeOut) {
-        std::memcpy(c.effectBlock, c.idleBlock, kFxBlockBytes);
+        FeedSilence();
         ClearRamp(c.rampA);
         ClearRamp(c.rampB);
     } else if (r.on) {
@@ -131,7 +136,7 @@ void PrepareEffectBlock(short* block, const Requests& r) {
         StepRamp(c.rampB, true, c.effectBlock);
         StepRamp(c.rampA, false, block);
     } else {
-        std::memcpy(c.effectBlock, c.idleBlock, kFxBlockBytes);
+        FeedSilence();
     }
 }
 
@@ -202,6 +207,20 @@ void ResetIfAsked(short preset) {
     FxResetPresetStates(preset);
 }
 
+// An export asks for every preset to start again from silence, and for the
+// flange LFOs' shared phase to start at 0; a preset switch's reset asked for
+// before is then done as well.
+void RestartIfAsked() {
+    EffectChainState& c = g_FxChain;
+    if (c.restartPending.Acquire() == 0) return;
+    c.restartPending.Release(0);
+    for (short p = 0; p < kFxPresetCount; ++p) {
+        c.resetPending[p].Release(0);
+        FxRestartPresetStates(p);
+    }
+    c.lfoPhase = 0.0f;
+}
+
 }  // namespace
 
 // Each side stores its own word (the block its count, the user-interface
@@ -235,6 +254,7 @@ int MIXERAPI MixerProcessBuffer(short* block) {
     FxBeginBlock();
     if (!g_FxChain.bypass) {
         g_BlockPreset = g_FxChain.currentPreset;
+        RestartIfAsked();
         ResetIfAsked(g_BlockPreset);
         const Requests requests = ReadRequests();
         PrepareEffectBlock(block, requests);

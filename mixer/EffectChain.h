@@ -78,6 +78,10 @@ void MIXERAPI MixerSetBufferLocked(short preset, short slot, short kind, void* s
 LONG MIXERAPI MixerInitPreset(short preset);
 void MIXERAPI MixerSetPreset(short preset);
 void MIXERAPI MixerInitRealTimeDSP(void);
+// Every preset's effects start again from silence, as if they had never
+// run: delay lines, filter and damping memories, the flange LFOs. Served by
+// the next block, before any slot runs (an export begins with it).
+void MIXERAPI MixerRestartEffects(void);
 void MIXERAPI MixerSetRealTimeDSPAlgorithm(short slot, short algorithm);
 void MIXERAPI MixerSetRealTimeDSP(short slot, float p1, float p2, float p3, float p4, float p5, float p6);
 

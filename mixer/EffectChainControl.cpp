@@ -21,9 +21,6 @@ void MIXERAPI MixerInitRealTimeDSP(void) {
     for (FxSlotShared& s : c.slots)
         for (SharedWord<float>& p : s.p) p = 1.0f;
     FxMakeEngineObjects();
-    // The idle block is deliberately 1, not 0: it is what the chain feeds
-    // while the effects are off.
-    for (short& s : c.idleBlock) s = 1;
 }
 
 // The current preset gets the state the effect runs on now, on this thread,

@@ -146,6 +146,15 @@ void FxResetPresetStates(short preset) {
     }
 }
 
+void FxRestartPresetStates(short preset) {
+    for (FxPresetStates& s : g_FxChain.presets[preset]) {
+        MultiTapStateRestart(s.multiTap);
+        ModDelayRestart(s.flange);
+        EchoStateReset(s.echo);
+        FilterStateRestart(s.filter);
+    }
+}
+
 LONG FxPresetStateBytes(short preset) {
     LONG total = 0;
     for (const FxPresetStates& s : g_FxChain.presets[preset])

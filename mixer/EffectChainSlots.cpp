@@ -162,6 +162,8 @@ LONG MIXERAPI MixerInitPreset(short preset) {
     return FxPresetStateBytes(current);
 }
 
+void MIXERAPI MixerRestartEffects(void) { g_FxChain.restartPending.Release(1); }
+
 void MIXERAPI MixerSetPreset(short preset) {
     if (!ValidPreset(preset)) preset = 0;
     g_FxChain.resetPending[preset].Release(1);

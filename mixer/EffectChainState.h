@@ -53,6 +53,8 @@ struct EffectChainState {
     // Per preset: its running state is to be reset before the next block
     // uses it.
     SharedWord<short> resetPending[kFxPresetCount];
+    // Every preset's state is to be restarted before the next block.
+    SharedWord<short> restartPending;
 
     SharedWord<short> bypass;
     SharedWord<short> effectsOn;
@@ -69,8 +71,6 @@ struct EffectChainState {
     short branch[kFxSlotCount][kFxBlockSamples] = {};
     short member[kFxSlotCount] = {};
     float lfoPhase = 0.0f;   // shared by every flange slot of every preset
-
-    short idleBlock[kFxBlockSamples] = {};   // set by MixerInitRealTimeDSP only
 
     // Memory of the two engine audio objects and the processors' work area.
     alignas(8) short engineIn[kFxBlockSamples] = {};
@@ -92,6 +92,10 @@ void FxHandOverState(FxPresetStates& states, short kind, void* state);
 // Resets the running state of one preset's echo, flange and reverb objects
 // (block path: only through resetPending).
 void FxResetPresetStates(short preset);
+// Clears everything one preset's states carry from what they ran before,
+// also what a reset keeps: filter and damping memories, flange LFO set-ups
+// (block path: only through restartPending).
+void FxRestartPresetStates(short preset);
 // Bytes held by one preset's echo, flange and reverb states.
 LONG FxPresetStateBytes(short preset);
 // Makes the chain's own state for a slot's effect in a preset when the

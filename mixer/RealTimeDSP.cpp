@@ -1,6 +1,7 @@
 // CRealTimeDSP: type, parameters, XY mapping, tempo and the slot record.
 #include "mixer/RealTimeDSP.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "mixer/RealTimeDSPRecord.h"
@@ -210,8 +211,14 @@ void CRealTimeDSP::Serialize(CArchive& ar) {
         return;
     }
     LoadRecord(ar);
+    std::copy(m_value, m_value + kFxParamCount, m_loadedValue);
+    m_hasLoadedValues = true;
     UpdateRanges();
     AllocateBuffers();
+}
+
+void CRealTimeDSP::ReturnToLoadedValues() {
+    if (m_hasLoadedValues) std::copy(m_loadedValue, m_loadedValue + kFxParamCount, m_value);
 }
 
 LONG CRealTimeDSP::ReadBytesNeeded(CArchive& ar) {

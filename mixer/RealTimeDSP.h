@@ -34,6 +34,9 @@ public:
     float GetValue(short index) const;
     void SetTempo(float bpm);
     void ApplyXY(WORD x, WORD y);
+    // The parameters back at the values the slot was last loaded with
+    // (unchanged when it never was): what the XY pad moved since is undone.
+    void ReturnToLoadedValues();
     float MapXY(short index, WORD x, WORD y) const;
     void PushToMixer(short slot) const;
 
@@ -75,6 +78,9 @@ public:
     short m_controllerId[kFxParamCount] = {};
     short m_type = 0;
     int m_buffersReady = 0;
+    // The parameter values of the last record loaded, if one was.
+    float m_loadedValue[kFxParamCount] = {};
+    bool m_hasLoadedValues = false;
 
 protected:
     // The stored fields of a slot record (shared by loading and sizing).

@@ -114,6 +114,11 @@ void CRealTimeDSPMaster::SetTempo(float bpm) {
     for (CRealTimeDSP& slot : m_slots) slot.CRealTimeDSP::SetTempo(bpm);
 }
 
+void CRealTimeDSPMaster::ReturnToLoadedValues() {
+    CRealTimeDSP::ReturnToLoadedValues();
+    for (CRealTimeDSP& slot : m_slots) slot.ReturnToLoadedValues();
+}
+
 void CRealTimeDSPMaster::RefreshTempo() {
     for (CRealTimeDSP& slot : m_slots) {
         slot.CRealTimeDSP::SetTempo(1.0f);

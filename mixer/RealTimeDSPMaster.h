@@ -22,6 +22,8 @@ public:
     void PushGeometry() const;
     void ApplyToMixer();
     void SetTempo(float bpm);
+    // The master's and every slot's parameters back at their loaded values.
+    void ReturnToLoadedValues();
     void RefreshTempo();
     void OnXY(WORD x, WORD y);
     void ApplyXYAtTempo(WORD x, WORD y);

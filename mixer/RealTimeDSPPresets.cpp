@@ -205,6 +205,11 @@ void CRealTimeDSPPresets::SetTempo(float bpm) {
         if (auto* master = static_cast<CRealTimeDSPMaster*>(m_masters[i])) master->SetTempo(bpm);
 }
 
+void CRealTimeDSPPresets::ReturnToLoadedValues() {
+    for (int i = 0; i < m_masters.GetSize(); ++i)
+        if (auto* master = static_cast<CRealTimeDSPMaster*>(m_masters[i])) master->ReturnToLoadedValues();
+}
+
 int CRealTimeDSPPresets::IsEffectOn() const { return m_pCurrent ? m_pCurrent->m_on : 0; }
 
 int CRealTimeDSPPresets::IsCurrentSlotDisabled() const {

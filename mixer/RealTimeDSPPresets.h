@@ -49,6 +49,10 @@ public:
     void SelectPreset(int n);
     void ApplyCurrent();
     void SetTempo(float bpm);
+    // Every preset's parameters back at the values it was loaded with (from
+    // its file or the mix): the pad moves made since are undone, so a replay
+    // of the recorded moves starts where the presets were stored.
+    void ReturnToLoadedValues();
     int IsEffectOn() const;
     int IsCurrentSlotDisabled() const;
     void EffectsOn();

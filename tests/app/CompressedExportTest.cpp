@@ -3,18 +3,30 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "app/EffectPresets.h"
 #include "app/ExportInfo.h"
 #include "app/ExportMix.h"
 #include "app/MixDocuments.h"
 #include "app/StudioGlobals.h"
 #include "app/RealAudioExporter.h"
+#include "app/TrackFiles.h"
 #include "app/WindowsMediaExporter.h"
 #include "common/PathNames.h"
+#include "mixer/EffectChain.h"
+#include "mixer/MixerApi.h"
+#include "mixer/RealTimeDSPPresets.h"
 #include "model/PerformanceSwitches.h"
 #include "model/SessionEventType.h"
+#include "model/Song.h"
+#include "model/SongServices.h"
+#include "model/Trk.h"
 #include "tests/app/ExportFixture.h"
 #include "tests/sdk/AsfReader.h"
 #include "tests/sdk/RmbeReader.h"
@@ -320,42 +332,134 @@ TEST(EngineSearchPath, BlockBytes) {
 
 namespace {
 
+// The installation's SWEV preset folder, as the studio's settings name it.
+std::string g_swevFolder;
+
 // The demo mix of the installation, loaded into the shell's fresh song and
 // exported through both runtimes: both files read back hold the same sound,
 // about a minute of it.
-class DemoMixExport : public ExportFixture {};
+class DemoMixExport : public ExportFixture {
+protected:
+    // The studio's track loading, so that the mix's decks get their tracks,
+    // and its effect bank over the installation's SWEV presets, which the
+    // mix's recorded effect moves select and switch.
+    void SetUp() override {
+        ExportFixture::SetUp();
+        InstallTrackFileServices();
+        const std::string content = DemoPath();
+        g_swevFolder = content.substr(0, content.rfind("\\Mixes\\")) + "\\SWEV Effects\\";
+        std::snprintf(g_szSwevFolder, sizeof g_szSwevFolder, "%s", g_swevFolder.c_str());
+        SetDSPPresetEnvironment({SwevSetting, nullptr, nullptr});
+        g_nPhysicalMemoryMB = 64;
+        MixerInitRealTimeDSP();
+        MixerDSPEnable();
+        CreateDSPPresets(1);
+        ASSERT_TRUE(g_pDSPPresets);
+    }
+    void TearDown() override {
+        DestroyDSPPresets();
+        MixerSetDSPOff();
+        MixerDestroyAll();
+        SetDSPPresetEnvironment({});
+        ExportFixture::TearDown();
+        g_SongServices = SongServices();
+    }
 
-// The demo mix's effect chain runs (on its idle input) while nothing plays,
-// and its echoes and delays keep what they last held: each export starts
-// them from silence, so nothing of what ran before is rendered into it.
-TEST_F(DemoMixExport, EachExportStartsFromSilentEffects) {
-    g_bGraphicsLoaded = TRUE;
-    ASSERT_EQ(LoadMixFile("Z:" VELMARO_DEMO_MIX), 1);
-    g_bGraphicsLoaded = FALSE;
-    for (const char* name : {"One.wav", "Two.wav", "Three.wav"}) {
-        SCOPED_TRACE(name);
-        ASSERT_EQ(ExportMixToWav(Path(name).c_str()), 1);
-        const std::vector<uint8_t> pcm = WavPcm(Path(name));
-        ASSERT_GE(pcm.size(), 16u);
-        // The mix begins before its first note sounds: the idle chain's 1.
-        for (size_t i = 0; i < 8; ++i) EXPECT_LE(std::abs((int16_t)(pcm[2 * i] | pcm[2 * i + 1] << 8)), 1) << i;
+    static CString SwevSetting(LPCTSTR subkey, LPCTSTR value, LPCTSTR defaultValue) {
+        if (CString(subkey) == "SWEV Prompt" && CString(value) == "Directory") return g_swevFolder.c_str();
+        return defaultValue;
+    }
+
+    // The demo mix by its Windows path (backslashes), as the file dialog
+    // names it.
+    static std::string DemoPath() {
+        std::string path = "Z:" VELMARO_DEMO_MIX;
+        for (char& c : path)
+            if (c == '/') c = '\\';
+        return path;
+    }
+
+    // Plays the mix from its start for about ms milliseconds, block by block
+    // as an export renders it (the recorded effect moves included), and
+    // stops it there: whatever the decks and effects hold then is left in
+    // them.
+    void PlayFor(double ms) {
+        g_pSynth->SetExporting(TRUE);
+        m_song->SetExporting(TRUE);
+        m_song->m_modeBits = kModePlayBack;
+        m_song->StartPlayback(kInputNone, 0, 0xFFFFFFFF, 0);
+        g_pDSPPresets->StartPlayback(0);
+        const double msPerBlock = 64000.0 / 44100.0;
+        double tick = 0;
+        short block[MIXER_BLOCK_SAMPLES];
+        for (double at = 0; at < ms && m_song->IsPlaying(); at += msPerBlock) {
+            m_song->ProcessTick(static_cast<DWORD>(tick));
+            tick += m_song->GetTicksPerMs() * msPerBlock;
+            g_pDSPPresets->PlayXY(static_cast<DWORD>(at));
+            MixerSynthesizeBlock(block);
+        }
+        m_song->StopNow();
+        m_song->SetExporting(FALSE);
+        g_pSynth->SetExporting(FALSE);
+    }
+
+    // Opens the demo mix: its tracks are found beside it.
+    void LoadDemoMix() {
+        const std::string path = DemoPath();
+        g_bGraphicsLoaded = TRUE;
+        ASSERT_EQ(LoadMixFile(path.c_str()), 1);
+        g_bGraphicsLoaded = FALSE;
+        for (int deck : {0, 1, 2, 3, 8, 9}) ASSERT_TRUE(m_song->GetDeckTrack(deck)->IsLoaded()) << deck;
+    }
+};
+
+// The first sample that differs between two renders, or -1 when they are
+// the same bytes.
+long FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return static_cast<long>(i / 2);
+    return a.size() == b.size() ? -1 : static_cast<long>(n / 2);
+}
+
+// Every export of the mix is the same sound, whatever the studio did before
+// it: the effects (and the presets the recorded pad moves replay over)
+// start from where the mix stores them, not from what was played last.
+TEST_F(DemoMixExport, EveryExportIsTheSameSound) {
+    LoadDemoMix();
+    ASSERT_EQ(ExportMixToWav(Path("First.wav").c_str()), 1);
+    const std::vector<uint8_t> first = WavPcm(Path("First.wav"));
+    ASSERT_GT(first.size(), 176400u * 45);
+    const struct {
+        const char* name;
+        double playedMs;  // the mix played from its start first, then stopped
+        int idleBlocks;   // then the studio idles
+    } cases[] = {
+        {"Again.wav", 0, 0},
+        {"AfterTheDubDelay.wav", 38000, 0},  // its echo and low pass still ring
+        {"AfterTheTunnel.wav", 26000, 0},    // its reverb rings, the pad has moved its echo
+        {"AfterIdling.wav", 26000, 700},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.playedMs > 0) PlayFor(c.playedMs);
+        short block[MIXER_BLOCK_SAMPLES];
+        for (int b = 0; b < c.idleBlocks; ++b) MixerSynthesizeBlock(block);
+        ASSERT_EQ(ExportMixToWav(Path(c.name).c_str()), 1);
+        EXPECT_EQ(FirstDifference(WavPcm(Path(c.name)), first), -1);
     }
 }
 
 TEST_F(DemoMixExport, ExportsThroughBothRuntimes) {
-    g_bGraphicsLoaded = TRUE;
-    ASSERT_EQ(LoadMixFile("Z:" VELMARO_DEMO_MIX), 1);
-    g_bGraphicsLoaded = FALSE;
+    LoadDemoMix();
     CExportInfo wmaInfo = Info("Demo Mix", "Velmaro", "", 0), rmInfo = Info("Demo Mix", "Velmaro", "", 1);
     ASSERT_EQ(ExportMixToWindowsMedia(Path("Demo.wma").c_str(), &wmaInfo), 1);
     ASSERT_EQ(ExportMixToRealAudio(Path("Demo.rm").c_str(), &rmInfo), 1);
     const AsfContents wma = ReadAsf(ReadFileBytes(Path("Demo.wma")));
     const RmbeContents rm = ReadRmbe(ReadFileBytes(Path("Demo.rm")));
     const std::vector<uint8_t> pcm = wma.Pcm();
-    // The same length; two exports of the demo mix still differ from each
-    // other by a step of 1 here and there, so the bytes are compared with
-    // the WAV export in the tests above, not here.
-    EXPECT_EQ(pcm.size(), rm.Pcm().size());
+    // Two exports of the mix, one through each runtime: the same sound.
+    EXPECT_EQ(FirstDifference(pcm, rm.Pcm()), -1);
     EXPECT_GT(pcm.size(), 176400u * 45) << "most of a minute";
     EXPECT_GT(wma.duration, 450000000u);
     size_t loud = 0;

@@ -57,6 +57,15 @@ protected:
         SetDSPPresetEnvironment(DSPPresetEnvironment{});
     }
 
+    // Factory preset i read from its file into master and made the chain's
+    // preset 0, current, with its parameters pushed.
+    void LoadFactoryIntoChain(int i, CRealTimeDSPMaster& master) {
+        ASSERT_EQ(LoadRfxFile((m_dir + FactoryPresetFileName(i)).c_str(), &master), 1);
+        master.LoadIntoMixer(0);
+        MixerSetPreset(0);
+        master.ApplyToMixer();
+    }
+
     // A bank loaded from the slot files.
     CRealTimeDSPPresets* NewBank(bool load = true) {
         auto* bank = new CRealTimeDSPPresets;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 #include "mixer/EffectChainState.h"
 
@@ -19,6 +20,16 @@ inline Block StereoBlock(short left, short right) {
 }
 
 inline Block Constant(short value) { return StereoBlock(value, value); }
+
+// Block b of a loud, busy signal for the effects to ring with.
+inline Block Music(int b) {
+    Block in;
+    for (int k = 0; k < kFxBlockSamples; ++k) {
+        const double t = b * kFxBlockSamples + k;
+        in[k] = static_cast<short>(9000 * std::sin(t * 0.031) + 6000 * std::sin(t * 0.7));
+    }
+    return in;
+}
 
 // Forgets every preset state, slot, flag and ramp of the chain.
 inline void ResetChain() {

@@ -1,4 +1,4 @@
-// The effect chain on whole blocks: idle feed, bypass, fades, the dry/wet
+// The effect chain on whole blocks: the idle chain, bypass, fades, the dry/wet
 // law, send gain and the six routings.
 #include <vector>
 
@@ -22,12 +22,14 @@ void RecordFork(LONG blocks, void*, void* buffer) {
 
 }  // namespace
 
-TEST_F(ChainTest, EffectsOffAddsTheIdleBlockOfOnes) {
+// With the effects off and no effect in any slot the chain runs on silence:
+// the dry block comes out as it went in, to its extremes.
+TEST_F(ChainTest, EffectsOffPassTheDryBlockUntouched) {
     Block in;
     for (int i = 0; i < kFxBlockSamples; ++i) in[i] = static_cast<short>(i * 100 - 6000);
-    in[5] = 32767;  // saturates instead of wrapping
-    const Block out = Process(in);
-    for (int i = 0; i < kFxBlockSamples; ++i) EXPECT_EQ(out[i], i == 5 ? 32767 : in[i] + 1) << i;
+    in[5] = 32767;
+    in[6] = -32768;
+    EXPECT_EQ(Process(in), in);
 }
 
 TEST_F(ChainTest, BypassLeavesBlockAndPeaksButFeedsTheDataFork) {
@@ -47,8 +49,8 @@ TEST_F(ChainTest, BypassLeavesBlockAndPeaksButFeedsTheDataFork) {
 
     MixerDSPEnable();
     Process(StereoBlock(1000, -32768));
-    EXPECT_EQ(g_MixerState.leftPeak, 1001 * 64);
-    EXPECT_EQ(g_MixerState.rightPeak, 32767 * 64);  // -32768 + 1
+    EXPECT_EQ(g_MixerState.leftPeak, 1000 * 64);
+    EXPECT_EQ(g_MixerState.rightPeak, 32768 * 64);
 }
 
 // A block whose samples all differ, both signs, so that every sample of a
@@ -88,13 +90,10 @@ TEST_F(ChainTest, FadeOutCrossesOverAndReturnsToTheIdleFeed) {
     MixerSetDSPOff();
     EXPECT_EQ(Process(Varying(0)), Faded(Varying(0), 256, 0));  // effect 1, dry 0
     for (int k = 1; k <= 7; ++k) EXPECT_EQ(Process(Varying(k)), Faded(Varying(k), 256 - 32 * k, 32 * k)) << "block " << k;
-    Block idle = Varying(8);
-    for (short& v : idle) v = static_cast<short>(v + 1);
-    EXPECT_EQ(Process(Varying(8)), idle);
-    // A second off request while off keeps feeding the idle block.
-    const int s = 1000;
+    EXPECT_EQ(Process(Varying(8)), Varying(8));
+    // A second off request while off keeps the chain on silence.
     MixerSetDSPOff();
-    EXPECT_EQ(Process(Constant(s))[0], s + 1);
+    EXPECT_EQ(Process(Constant(1000)), Constant(1000));
 }
 
 TEST_F(ChainTest, SteadyDryWetLaw) {
@@ -180,6 +179,6 @@ TEST_F(ChainTest, OfflineRenderRunsTheChain) {
     MixerInitRealTimeDSP();
     Block block{};
     MixerSynthesizeBlock(block.data());
-    EXPECT_EQ(block, Constant(1));  // silence plus the idle block
+    EXPECT_EQ(block, Constant(0));  // silence through the idle chain
     MixerClose();
 }
