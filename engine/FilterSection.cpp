@@ -190,20 +190,71 @@ void RunChannels(FilterSection* sections, int32_t channels, int32_t* samples, in
         RunOne<Design>(sections[j], channels, samples + j, frames);
 }
 
+// The run of one design over every channel.
+template <int Design>
+void RunDesign(FilterSection* sections, int32_t channels, int32_t* samples, int32_t frames)
+{
+    RunChannels<Design>(sections, channels, samples, frames);
+}
+
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+// The same run where the processor fuses a multiplication with an addition:
+// every product of the recursion and the outputs is exact in double
+// precision (float coefficients and states times inputs of the 24-bit
+// working range), so a fused multiply-add rounds exactly where the separate
+// sum does and the numbers are the same; the recursion's chain is one step
+// shorter.
+#define VELMARO_FUSED_FILTER_RUN 1
+template <int Design>
+__attribute__((target("fma"), flatten)) void RunDesignFused(FilterSection* sections, int32_t channels,
+                                                             int32_t* samples, int32_t frames)
+{
+    RunChannels<Design>(sections, channels, samples, frames);
+}
+
+bool& FusedRun()
+{
+    static bool fused = __builtin_cpu_supports("fma");
+    return fused;
+}
+#endif
+
+template <int Design>
+void Run(FilterSection* sections, int32_t channels, int32_t* samples, int32_t frames)
+{
+#if VELMARO_FUSED_FILTER_RUN
+    if (FusedRun())
+        return RunDesignFused<Design>(sections, channels, samples, frames);
+#endif
+    RunDesign<Design>(sections, channels, samples, frames);
+}
+
 }  // namespace
+
+int FilterSectionUseFusedRun(int fused)
+{
+#if VELMARO_FUSED_FILTER_RUN
+    const bool supported = __builtin_cpu_supports("fma");
+    FusedRun() = fused && supported;
+    return supported ? 1 : 0;
+#else
+    (void)fused;
+    return 0;
+#endif
+}
 
 void FilterSectionRunX87Channels(FilterSection* sections, int32_t channels, int32_t* samples, int32_t frames)
 {
     // One design for all the channels; an unknown one outputs zeros.
     switch (channels > 0 ? sections[0].design : -1) {
     case FilterLowPass:
-        RunChannels<FilterLowPass>(sections, channels, samples, frames);
+        Run<FilterLowPass>(sections, channels, samples, frames);
         break;
     case FilterBandPass:
-        RunChannels<FilterBandPass>(sections, channels, samples, frames);
+        Run<FilterBandPass>(sections, channels, samples, frames);
         break;
     case FilterHighPass:
-        RunChannels<FilterHighPass>(sections, channels, samples, frames);
+        Run<FilterHighPass>(sections, channels, samples, frames);
         break;
     default:
         for (int32_t i = 0; i < frames * channels; ++i)

@@ -39,6 +39,9 @@ int32_t FilterSectionTickSse(int32_t x, FilterSection* section);
 // FilterSectionTickX87's except, rarely, by one unit, when the exact sum of
 // the recursion lies within about 2^-52 of a float rounding boundary.
 void FilterSectionRunX87Channels(FilterSection* sections, int32_t channels, int32_t* samples, int32_t frames);
+// Whether that run takes fused multiply-adds where the processor has them
+// (the default there; the same numbers either way). 1 when it has them.
+int FilterSectionUseFusedRun(int fused);
 
 // A section's recursion carried in double precision without the x87 form's
 // rounding of y to a float: a cheap estimate of its outputs, for finding

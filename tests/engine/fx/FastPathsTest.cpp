@@ -187,6 +187,43 @@ TEST(FilterSectionRun, MatchesTheExtendedPrecisionTickWithinOneUnit)
     EXPECT_LE(differing, compared / 1000000) << compared << " samples compared";
 }
 
+// Where the processor fuses multiply and add, the run takes the fused
+// forms: the same numbers bit for bit as the separate operations, for every
+// design from the lowest frequencies to past Nyquist, with resonances that
+// ring for long, over full working-range squares and noise.
+TEST(FilterSectionRun, FusedAndSeparateOperationsGiveTheSameNumbers)
+{
+    if (!FilterSectionUseFusedRun(1))
+        GTEST_SKIP() << "this processor has no fused multiply-add";
+    const int frames = 60000;
+    std::vector<int32_t> input(static_cast<size_t>(frames) * 2);
+    unsigned seed = 29;
+    for (size_t i = 0; i < input.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        input[i] = i < input.size() / 2 ? ((i / 37) % 2 ? -8388608 : 8388607) : static_cast<int32_t>(seed >> 8) - (1 << 23);
+    }
+    for (int design : {FilterLowPass, FilterBandPass, FilterHighPass}) {
+        for (float frequency : {0.0001f, 0.0227f, 0.25f, 0.49f, 0.7f}) {
+            for (float resonance : {0.3f, 1.0f, 40.0f}) {
+                FilterSection designed = {design, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+                FilterSectionDesign(frequency, resonance, 1.5f, &designed);
+                std::vector<int32_t> runs[2] = {input, input};
+                FilterSection sections[2][2] = {{designed, designed}, {designed, designed}};
+                for (int fused : {0, 1}) {
+                    FilterSectionUseFusedRun(fused);
+                    FilterSectionRunX87Channels(sections[fused], 2, runs[fused].data(), frames);
+                }
+                FilterSectionUseFusedRun(1);
+                EXPECT_TRUE(runs[0] == runs[1]) << design << " " << frequency << " " << resonance;
+                for (int c = 0; c < 2; ++c) {
+                    EXPECT_EQ(sections[0][c].y1, sections[1][c].y1);
+                    EXPECT_EQ(sections[0][c].y2, sections[1][c].y2);
+                }
+            }
+        }
+    }
+}
+
 TEST(FilterSectionRun, UnknownDesignOutputsZeros)
 {
     FilterSection section = {3, 1.0f, 2.0f, 0.5f, 0.25f, 1.0f};
