@@ -210,6 +210,8 @@ void CRealTimeDSP::LoadRecord(CArchive& ar) {
 void CRealTimeDSP::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         StoreRecord(ar);
+        // What a load of this record would give is where the slot returns.
+        KeepAsLoadedValues();
         return;
     }
     LoadRecord(ar);
