@@ -100,6 +100,27 @@ TEST_F(MixerStressTest, StartsStopsAndStealsNeverInheritTheOldVoice)
     EXPECT_EQ(wrong, 0);
 }
 
+// Runs step(i) for i = 0 .. count - 1 while another thread renders, with a
+// voice started after each step, then lets a few more blocks run.
+template <typename Step>
+void WhileTheChainRuns(int count, Step step)
+{
+    std::vector<SHORT> data(1 << 16, 3000);
+    RenderThread render;
+    for (int i = 0; i < count; ++i) {
+        step(i);
+        MixerPlayDescriptor d{};
+        d.data = data.data();
+        d.kind = MIXER_SAMPLE_PCM16;
+        d.end = static_cast<LONG>(data.size());
+        d.loopEnd = d.end;
+        d.pitchStep = 65536 + i;
+        MixerPlaySample(&d, 1 + i % 16);
+    }
+    const long before = render.Passes();
+    while (render.Passes() < before + 4) std::this_thread::yield();
+}
+
 // The effect chain's preset switches, hand-overs and rebuilds while blocks
 // run through it: no block may run on state being reset or freed.
 TEST_F(MixerStressTest, PresetSwitchesWhileTheChainRuns)
@@ -109,29 +130,16 @@ TEST_F(MixerStressTest, PresetSwitchesWhileTheChainRuns)
         MixerSetRealTimeDSPAlgorithm(slot, kinds[slot]);
         MixerSetRealTimeDSP(slot, 0.01f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f);
     }
-    std::vector<SHORT> data(1 << 16, 3000);
-    {
-        RenderThread render;
-        for (int i = 0; i < 500; ++i) {
-            const short preset = static_cast<short>(i % 4);
-            switch (i % 5) {
-            case 0: MixerSetPreset(preset); break;
-            case 1: MixerInitPreset(preset); break;
-            case 2: MixerInitPresetLocked(preset); break;
-            case 3: MixerSetRealTimeDSPAlgorithm(static_cast<short>(i % kFxSlotCount), kinds[(i / 5) % 5]); break;
-            case 4: MixerSetProcessingGeometry(static_cast<short>(i % 6)); break;
-            }
-            MixerPlayDescriptor d{};
-            d.data = data.data();
-            d.kind = MIXER_SAMPLE_PCM16;
-            d.end = static_cast<LONG>(data.size());
-            d.loopEnd = d.end;
-            d.pitchStep = 65536 + i;
-            MixerPlaySample(&d, 1 + i % 16);
+    WhileTheChainRuns(500, [&](int i) {
+        const short preset = static_cast<short>(i % 4);
+        switch (i % 5) {
+        case 0: MixerSetPreset(preset); break;
+        case 1: MixerInitPreset(preset); break;
+        case 2: MixerInitPresetLocked(preset); break;
+        case 3: MixerSetRealTimeDSPAlgorithm(static_cast<short>(i % kFxSlotCount), kinds[(i / 5) % 5]); break;
+        case 4: MixerSetProcessingGeometry(static_cast<short>(i % 6)); break;
         }
-        const long before = render.Passes();
-        while (render.Passes() < before + 4) std::this_thread::yield();
-    }
+    });
     for (short preset = 0; preset < 4; ++preset) MixerInitPresetLocked(preset);
 }
 
@@ -148,30 +156,17 @@ TEST_F(MixerStressTest, EffectRestartsWhilePresetsChange)
     }
     for (short preset = 0; preset < 4; ++preset) MixerInitPreset(preset);
     MixerSetDSPOn();
-    std::vector<SHORT> data(1 << 16, 3000);
-    {
-        RenderThread render;
-        for (int i = 0; i < 2000; ++i) {
-            const short preset = static_cast<short>(i % 4);
-            switch (i % 6) {
-            case 0: MixerRestartEffects(); break;
-            case 1: MixerSetPreset(preset); MixerRestartEffects(); break;
-            case 2: MixerRestartEffects(); MixerRestartEffects(); break;
-            case 3: MixerInitPresetLocked(static_cast<short>((preset + 1) % 4)); break;
-            case 4: MixerInitPreset(preset); MixerRestartEffects(); break;
-            case 5: MixerSetDSPOff(); MixerRestartEffects(); MixerSetDSPOn(); break;
-            }
-            MixerPlayDescriptor d{};
-            d.data = data.data();
-            d.kind = MIXER_SAMPLE_PCM16;
-            d.end = static_cast<LONG>(data.size());
-            d.loopEnd = d.end;
-            d.pitchStep = 65536 + i;
-            MixerPlaySample(&d, 1 + i % 16);
+    WhileTheChainRuns(2000, [](int i) {
+        const short preset = static_cast<short>(i % 4);
+        switch (i % 6) {
+        case 0: MixerRestartEffects(); break;
+        case 1: MixerSetPreset(preset); MixerRestartEffects(); break;
+        case 2: MixerRestartEffects(); MixerRestartEffects(); break;
+        case 3: MixerInitPresetLocked(static_cast<short>((preset + 1) % 4)); break;
+        case 4: MixerInitPreset(preset); MixerRestartEffects(); break;
+        case 5: MixerSetDSPOff(); MixerRestartEffects(); MixerSetDSPOn(); break;
         }
-        const long before = render.Passes();
-        while (render.Passes() < before + 4) std::this_thread::yield();
-    }
+    });
     for (short preset = 0; preset < 4; ++preset) MixerInitPresetLocked(preset);
 }
 
