@@ -121,4 +121,20 @@ TEST_F(IdleChainTest, TailsPlayOutAfterSwitchingOffThenRestAtZero) {
     }
 }
 
+// An export asks for the restart with the effects off, while the tails of
+// what the studio played may still ring: the restart ends them at once.
+TEST_F(IdleChainTest, ARestartWithTheEffectsOffEndsTheTails) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        Load(c);
+        MixerSetDSPOn();
+        for (int b = 0; b < 400; ++b) Process(Music(b));
+        MixerSetDSPOff();
+        for (int b = 0; b < 8; ++b) Process(Constant(0));  // the fade-out
+        MixerRestartEffects();
+        EXPECT_EQ(FirstSoundingIdleBlock(200), -1);
+        EXPECT_EQ(StateAwayFromRest(0), "");
+    }
+}
+
 }  // namespace
