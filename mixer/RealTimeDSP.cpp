@@ -66,6 +66,8 @@ void CRealTimeDSP::SetType(short type) {
 }
 
 void CRealTimeDSP::SetupParameters() {
+    // Values loaded for another setup are no place to return to.
+    ForgetLoadedValues();
     m_paramNames.SetSize(kFxParamCount);
     for (int i = 0; i < kFxParamCount; ++i) {
         m_paramNames[i] = "Unused";
@@ -208,14 +210,22 @@ void CRealTimeDSP::LoadRecord(CArchive& ar) {
 void CRealTimeDSP::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         StoreRecord(ar);
+        // What a load of this record would give is where the slot returns.
+        KeepAsLoadedValues();
         return;
     }
     LoadRecord(ar);
-    std::copy(m_value, m_value + kFxParamCount, m_loadedValue);
-    m_hasLoadedValues = true;
+    KeepAsLoadedValues();
     UpdateRanges();
     AllocateBuffers();
 }
+
+void CRealTimeDSP::KeepAsLoadedValues() {
+    std::copy(m_value, m_value + kFxParamCount, m_loadedValue);
+    m_hasLoadedValues = true;
+}
+
+void CRealTimeDSP::ForgetLoadedValues() { m_hasLoadedValues = false; }
 
 void CRealTimeDSP::ReturnToLoadedValues() {
     if (m_hasLoadedValues) std::copy(m_loadedValue, m_loadedValue + kFxParamCount, m_value);

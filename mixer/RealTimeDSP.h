@@ -34,8 +34,9 @@ public:
     float GetValue(short index) const;
     void SetTempo(float bpm);
     void ApplyXY(WORD x, WORD y);
-    // The parameters back at the values the slot was last loaded with
-    // (unchanged when it never was): what the XY pad moved since is undone.
+    // The parameters back at the values the slot was last loaded with or
+    // stored with (unchanged when neither happened since its parameters were
+    // last set up afresh): what the XY pad moved since is undone.
     void ReturnToLoadedValues();
     float MapXY(short index, WORD x, WORD y) const;
     void PushToMixer(short slot) const;
@@ -83,6 +84,10 @@ public:
     bool m_hasLoadedValues = false;
 
 protected:
+    // The current parameter values become the ones to return to, or there
+    // are none to return to any more.
+    void KeepAsLoadedValues();
+    void ForgetLoadedValues();
     // The stored fields of a slot record (shared by loading and sizing).
     void LoadRecord(CArchive& ar);
     void StoreRecord(CArchive& ar) const;

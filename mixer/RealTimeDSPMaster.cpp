@@ -54,6 +54,7 @@ void CRealTimeDSPMaster::ResetAll() {
 }
 
 void CRealTimeDSPMaster::SetDefaults() {
+    ForgetLoadedValues();
     for (short i = kParamSendGain; i <= kParamDryWet; ++i) {
         m_mapping[i] = kXYNone;
         m_min[i] = 0.0f;

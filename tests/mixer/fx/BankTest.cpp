@@ -143,6 +143,34 @@ TEST_F(BankTest, BankRecordRoundTrip) {
     EXPECT_TRUE(std::equal(again.begin() + 6, again.end(), bytes.begin() + 6));
 }
 
+// A mix saved after the pad moved holds the moved values. An export
+// returns the presets to their stored values, so the mix just saved and the
+// same mix opened again must return to the same ones: those in its record.
+TEST_F(BankTest, AMixJustSavedReturnsToTheValuesItsRecordHolds) {
+    CRealTimeDSPPresets* bank = NewBank();
+    for (int i = 0; i < kFactoryPresetCount; ++i) {
+        bank->SelectPreset(i);
+        bank->EffectsOn();
+        bank->OnXY(17, 23);
+        bank->EffectsOff();
+    }
+    const std::vector<uint8_t> bytes = Store(*bank);
+    CRealTimeDSPPresets* reopened = NewBank(false);
+    Load(*reopened, bytes);
+    bank->ReturnToLoadedValues();
+    reopened->ReturnToLoadedValues();
+    for (int i = 0; i < kFactoryPresetCount; ++i) {
+        SCOPED_TRACE(FactoryPresetFileName(i));
+        const CRealTimeDSPMaster* saved = bank->GetMaster(i);
+        const CRealTimeDSPMaster* opened = reopened->GetMaster(i);
+        for (int p = 0; p < kFxParamCount; ++p) {
+            EXPECT_EQ(saved->m_value[p], opened->m_value[p]) << p;
+            for (int s = 0; s < kFxSlotCount; ++s)
+                EXPECT_EQ(saved->m_slots[s].m_value[p], opened->m_slots[s].m_value[p]) << s << " " << p;
+        }
+    }
+}
+
 TEST_F(BankTest, OversizedRecordKeepsTwelvePresetsAndANegativeIndexSelectsTheFirst) {
     CMemFile file;
     {

@@ -99,4 +99,27 @@ TEST_F(EffectsRestartTest, PadMovesAreUndoneBackToTheLoadedValues) {
     }
 }
 
+// A preset disabled after loading (as the bank does to its "Empty" slots)
+// is reset to no effects, with a send gain of its own: the values its file
+// had belong to effects it no longer holds, and nothing returns to them.
+TEST_F(EffectsRestartTest, ADisabledPresetKeepsWhatItWasResetTo) {
+    CRealTimeDSPPresets* bank = NewBank();
+    for (int i = 0; i < kFactoryPresetCount; ++i) {
+        SCOPED_TRACE(FactoryPresetFileName(i));
+        bank->SelectPreset(i);
+        bank->DisableCurrent();
+        CRealTimeDSPMaster* master = bank->GetMaster(i);
+        float before[1 + kFxSlotCount][kFxParamCount];
+        for (int p = 0; p < kFxParamCount; ++p) {
+            before[0][p] = master->m_value[p];
+            for (int s = 0; s < kFxSlotCount; ++s) before[1 + s][p] = master->m_slots[s].m_value[p];
+        }
+        bank->ReturnToLoadedValues();
+        for (int p = 0; p < kFxParamCount; ++p) {
+            EXPECT_EQ(master->m_value[p], before[0][p]) << p;
+            for (int s = 0; s < kFxSlotCount; ++s) EXPECT_EQ(master->m_slots[s].m_value[p], before[1 + s][p]) << s << " " << p;
+        }
+    }
+}
+
 }  // namespace

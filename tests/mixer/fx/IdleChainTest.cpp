@@ -81,6 +81,14 @@ protected:
         return false;
     }
 
+    // The effects on for a while of music, then off, the fade-out done.
+    static void PlayThenSwitchOff() {
+        MixerSetDSPOn();
+        for (int b = 0; b < 400; ++b) Process(Music(b));
+        MixerSetDSPOff();
+        for (int b = 0; b < 8; ++b) Process(Constant(0));
+    }
+
     void TearDown() override {
         MixerInitPresetLocked(0);
         BankTest::TearDown();
@@ -105,10 +113,7 @@ TEST_F(IdleChainTest, TailsPlayOutAfterSwitchingOffThenRestAtZero) {
         if (c.factory < 0) continue;  // feedback 1 repeats for ever, as set
         SCOPED_TRACE(c.name);
         Load(c);
-        MixerSetDSPOn();
-        for (int b = 0; b < 400; ++b) Process(Music(b));
-        MixerSetDSPOff();
-        for (int b = 0; b < 8; ++b) Process(Constant(0));  // the fade-out
+        PlayThenSwitchOff();
         int lastSounding = -1;
         for (int b = 0; b < kIdleBlocks; ++b)
             if (Process(Constant(0)) != Constant(0)) lastSounding = b;
@@ -118,6 +123,19 @@ TEST_F(IdleChainTest, TailsPlayOutAfterSwitchingOffThenRestAtZero) {
         EXPECT_EQ(StateAwayFromRest(0), "");
         EXPECT_LT(lastSounding, kIdleBlocks / 2) << "still sounding after half the idle time";
         EXPECT_EQ(FirstSoundingIdleBlock(2000), -1);
+    }
+}
+
+// An export asks for the restart with the effects off, while the tails of
+// what the studio played may still ring: the restart ends them at once.
+TEST_F(IdleChainTest, ARestartWithTheEffectsOffEndsTheTails) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        Load(c);
+        PlayThenSwitchOff();
+        MixerRestartEffects();
+        EXPECT_EQ(FirstSoundingIdleBlock(200), -1);
+        EXPECT_EQ(StateAwayFromRest(0), "");
     }
 }
 

@@ -100,6 +100,27 @@ TEST_F(MixerStressTest, StartsStopsAndStealsNeverInheritTheOldVoice)
     EXPECT_EQ(wrong, 0);
 }
 
+// Runs step(i) for i = 0 .. count - 1 while another thread renders, with a
+// voice started after each step, then lets a few more blocks run.
+template <typename Step>
+void WhileTheChainRuns(int count, Step step)
+{
+    std::vector<SHORT> data(1 << 16, 3000);
+    RenderThread render;
+    for (int i = 0; i < count; ++i) {
+        step(i);
+        MixerPlayDescriptor d{};
+        d.data = data.data();
+        d.kind = MIXER_SAMPLE_PCM16;
+        d.end = static_cast<LONG>(data.size());
+        d.loopEnd = d.end;
+        d.pitchStep = 65536 + i;
+        MixerPlaySample(&d, 1 + i % 16);
+    }
+    const long before = render.Passes();
+    while (render.Passes() < before + 4) std::this_thread::yield();
+}
+
 // The effect chain's preset switches, hand-overs and rebuilds while blocks
 // run through it: no block may run on state being reset or freed.
 TEST_F(MixerStressTest, PresetSwitchesWhileTheChainRuns)
@@ -109,29 +130,43 @@ TEST_F(MixerStressTest, PresetSwitchesWhileTheChainRuns)
         MixerSetRealTimeDSPAlgorithm(slot, kinds[slot]);
         MixerSetRealTimeDSP(slot, 0.01f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f);
     }
-    std::vector<SHORT> data(1 << 16, 3000);
-    {
-        RenderThread render;
-        for (int i = 0; i < 500; ++i) {
-            const short preset = static_cast<short>(i % 4);
-            switch (i % 5) {
-            case 0: MixerSetPreset(preset); break;
-            case 1: MixerInitPreset(preset); break;
-            case 2: MixerInitPresetLocked(preset); break;
-            case 3: MixerSetRealTimeDSPAlgorithm(static_cast<short>(i % kFxSlotCount), kinds[(i / 5) % 5]); break;
-            case 4: MixerSetProcessingGeometry(static_cast<short>(i % 6)); break;
-            }
-            MixerPlayDescriptor d{};
-            d.data = data.data();
-            d.kind = MIXER_SAMPLE_PCM16;
-            d.end = static_cast<LONG>(data.size());
-            d.loopEnd = d.end;
-            d.pitchStep = 65536 + i;
-            MixerPlaySample(&d, 1 + i % 16);
+    WhileTheChainRuns(500, [&](int i) {
+        const short preset = static_cast<short>(i % 4);
+        switch (i % 5) {
+        case 0: MixerSetPreset(preset); break;
+        case 1: MixerInitPreset(preset); break;
+        case 2: MixerInitPresetLocked(preset); break;
+        case 3: MixerSetRealTimeDSPAlgorithm(static_cast<short>(i % kFxSlotCount), kinds[(i / 5) % 5]); break;
+        case 4: MixerSetProcessingGeometry(static_cast<short>(i % 6)); break;
         }
-        const long before = render.Passes();
-        while (render.Passes() < before + 4) std::this_thread::yield();
+    });
+    for (short preset = 0; preset < 4; ++preset) MixerInitPresetLocked(preset);
+}
+
+// An export's restart reaches every preset's state from the block path,
+// not only the current one's: asked for again and again while blocks run,
+// while a preset switch is pending and while other presets' states are
+// freed and made again, no block may run on (or restart) freed state.
+TEST_F(MixerStressTest, EffectRestartsWhilePresetsChange)
+{
+    const short kinds[] = {kEffectDelay, kEffectFlange, kEffectReverb, kEffectLowPass, kEffectBandPass};
+    for (short slot = 0; slot < kFxSlotCount; ++slot) {
+        MixerSetRealTimeDSPAlgorithm(slot, kinds[slot]);
+        MixerSetRealTimeDSP(slot, 0.01f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f);
     }
+    for (short preset = 0; preset < 4; ++preset) MixerInitPreset(preset);
+    MixerSetDSPOn();
+    WhileTheChainRuns(2000, [](int i) {
+        const short preset = static_cast<short>(i % 4);
+        switch (i % 6) {
+        case 0: MixerRestartEffects(); break;
+        case 1: MixerSetPreset(preset); MixerRestartEffects(); break;
+        case 2: MixerRestartEffects(); MixerRestartEffects(); break;
+        case 3: MixerInitPresetLocked(static_cast<short>((preset + 1) % 4)); break;
+        case 4: MixerInitPreset(preset); MixerRestartEffects(); break;
+        case 5: MixerSetDSPOff(); MixerRestartEffects(); MixerSetDSPOn(); break;
+        }
+    });
     for (short preset = 0; preset < 4; ++preset) MixerInitPresetLocked(preset);
 }
 
