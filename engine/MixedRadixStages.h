@@ -2,6 +2,7 @@
 // The plan of a mixed-radix transform, shared by the double and the float
 // one: h split into stages of radix 8, 4, 2, then 3 and 5, a twiddle table
 // per stage and two work arrays, and the run through the stages.
+#include <climits>
 #include <cmath>
 #include <initializer_list>
 #include <type_traits>
@@ -33,25 +34,33 @@ void MixedRadixStagesFree(Plan* plan) {
 // A plan for h with its twiddles placed by put(stage, r, p, k, w, c, s):
 // w the stage's table, c + i s = e^(-2 pi i p k / n) for k = 1..R-1 of each
 // column p < m of a stage over n. Null for lengths with a prime factor
-// above 5 or when memory runs out.
+// above 5, lengths whose twiddle table would pass the int range (h above
+// about 2^29), or when memory runs out.
 template <typename Plan, typename T, typename Put>
 Plan* MixedRadixStagesNew(int h, Put put) {
     if (!MixedRadixLength(h)) return nullptr;
     Plan* plan = static_cast<Plan*>(AudioCalloc(1, sizeof(Plan)));
     if (!plan) return nullptr;
     plan->h = h;
-    int rest = h, twiddleCount = 0;
+    int rest = h;
+    long long twiddleCount = 0;
     for (int f : {8, 4, 2, 3, 5}) {
         while (rest % f == 0) {
-            plan->twiddleStart[plan->stages] = twiddleCount;
+            plan->twiddleStart[plan->stages] = static_cast<int>(twiddleCount);
             plan->radix[plan->stages++] = f;
-            twiddleCount += 4 * (f - 1) * (rest / f);
+            twiddleCount += 4LL * (f - 1) * (rest / f);
             rest /= f;
         }
     }
-    plan->twiddles = static_cast<T*>(AudioMalloc(sizeof(T) * (twiddleCount > 0 ? twiddleCount : 1)));
-    plan->work[0] = static_cast<T*>(AudioMalloc(sizeof(T) * 2 * h));
-    plan->work[1] = static_cast<T*>(AudioMalloc(sizeof(T) * 2 * h));
+    if (twiddleCount > INT_MAX) {
+        MixedRadixStagesFree(plan);
+        return nullptr;
+    }
+    // Counted allocations: a size past the address space is refused, not
+    // wrapped round (32-bit builds).
+    plan->twiddles = static_cast<T*>(AudioCalloc(twiddleCount > 0 ? static_cast<size_t>(twiddleCount) : 1, sizeof(T)));
+    plan->work[0] = static_cast<T*>(AudioCalloc(2 * static_cast<size_t>(h), sizeof(T)));
+    plan->work[1] = static_cast<T*>(AudioCalloc(2 * static_cast<size_t>(h), sizeof(T)));
     if (!plan->twiddles || !plan->work[0] || !plan->work[1]) {
         MixedRadixStagesFree(plan);
         return nullptr;

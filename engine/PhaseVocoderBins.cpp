@@ -27,12 +27,22 @@ struct BinConstants {
     __m128 gain;
 };
 
-// A phase step (radians, double lanes) wrapped into -pi..pi, times the
-// advance, in whole units of 2^-32 turn: the low 32 bits of each lane of
-// the result, by the 1.5 x 2^52 rounding trick.
+// How far past a half turn a step between two float phases may lie and
+// still count as the half turn itself: a bin's value negated from one frame
+// to the next (pi/2 to -pi/2 as a symmetric signal changes sign) is a step
+// of exactly pi, which keeps its sign in double precision, while the float
+// phases' rounding leaves it up to 2.1e-7 past pi. Wrapped to the other
+// side, such a bin would turn by advance x 2 pi the wrong way.
+const double kHalfTurnSlack = 5e-7;
+
+// A phase step (radians, double lanes) wrapped into -pi..pi (steps within
+// the slack of a half turn kept as they are), times the advance, in whole
+// units of 2^-32 turn: the low 32 bits of each lane of the result, by the
+// 1.5 x 2^52 rounding trick.
 inline __m128d StepUnits(__m128d delta, const BinConstants& k) {
     const __m128d round = _mm_set1_pd(6755399441055744.0);
-    const __m128d turns = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(delta, _mm_set1_pd(1.0 / kTwoPi)), round), round);
+    const __m128d perTurn = _mm_set1_pd(1.0 / (kTwoPi + 2.0 * kHalfTurnSlack));
+    const __m128d turns = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(delta, perTurn), round), round);
     const __m128d deviation = _mm_sub_pd(delta, _mm_mul_pd(turns, _mm_set1_pd(kTwoPi)));
     return _mm_add_pd(_mm_mul_pd(deviation, k.unitsPerRadian), round);
 }

@@ -338,9 +338,19 @@ FftComplexPlan* ComplexPlanNew(int n) {
     FftComplexPlan* p = static_cast<FftComplexPlan*>(AudioCalloc(1, sizeof(FftComplexPlan)));
     if (!p) return nullptr;
     p->h = n / 2;
-    p->half = static_cast<double*>(AudioMalloc(sizeof(double) * 2 * p->h));
-    if (MixedRadixLength(p->h)) p->mixed = MixedRadixCreate(p->h);
-    if (!p->half || (MixedRadixLength(p->h) && !p->mixed)) {
+    // Lengths refused before any large table: a mixed-radix length its plan
+    // refuses, and a Bluestein length (a power of two of at least n - 1)
+    // past the int range. Counted allocations refuse sizes past the address
+    // space rather than wrap round (32-bit builds).
+    bool ok = true;
+    if (MixedRadixLength(p->h)) {
+        p->mixed = MixedRadixCreate(p->h);
+        ok = p->mixed != nullptr;
+    } else {
+        ok = p->h <= (1 << 29);
+    }
+    if (ok) p->half = static_cast<double*>(AudioCalloc(2 * static_cast<size_t>(p->h), sizeof(double)));
+    if (!ok || !p->half) {
         ComplexPlanFree(p);
         return nullptr;
     }
@@ -349,16 +359,16 @@ FftComplexPlan* ComplexPlanNew(int n) {
     while (p->m < 2 * p->h - 1) p->m <<= 1;
     if (p->m < 2) p->m = 2;
     const int h = p->h, m = p->m;
-    p->bitReverse = static_cast<int*>(AudioMalloc(sizeof(int) * m));
-    p->stageRe = static_cast<double*>(AudioMalloc(sizeof(double) * m));
-    p->stageIm = static_cast<double*>(AudioMalloc(sizeof(double) * m));
-    p->chirp = static_cast<double*>(AudioMalloc(sizeof(double) * 2 * h));
+    p->bitReverse = static_cast<int*>(AudioCalloc(m, sizeof(int)));
+    p->stageRe = static_cast<double*>(AudioCalloc(m, sizeof(double)));
+    p->stageIm = static_cast<double*>(AudioCalloc(m, sizeof(double)));
+    p->chirp = static_cast<double*>(AudioCalloc(2 * static_cast<size_t>(h), sizeof(double)));
     p->filterRe = static_cast<double*>(AudioCalloc(m, sizeof(double)));
     p->filterIm = static_cast<double*>(AudioCalloc(m, sizeof(double)));
-    p->filterBrRe = static_cast<double*>(AudioMalloc(sizeof(double) * m));
-    p->filterBrIm = static_cast<double*>(AudioMalloc(sizeof(double) * m));
-    p->workRe = static_cast<double*>(AudioMalloc(sizeof(double) * m));
-    p->workIm = static_cast<double*>(AudioMalloc(sizeof(double) * m));
+    p->filterBrRe = static_cast<double*>(AudioCalloc(m, sizeof(double)));
+    p->filterBrIm = static_cast<double*>(AudioCalloc(m, sizeof(double)));
+    p->workRe = static_cast<double*>(AudioCalloc(m, sizeof(double)));
+    p->workIm = static_cast<double*>(AudioCalloc(m, sizeof(double)));
     if (!p->bitReverse || !p->stageRe || !p->stageIm || !p->chirp || !p->filterRe || !p->filterIm ||
         !p->filterBrRe || !p->filterBrIm || !p->workRe || !p->workIm) {
         ComplexPlanFree(p);
@@ -529,9 +539,12 @@ FftPlan* FftCreate(int n) {
     FftPlan* plan = static_cast<FftPlan*>(AudioCalloc(1, sizeof(FftPlan)));
     if (!plan) return nullptr;
     plan->n = n;
-    plan->bitReverse = static_cast<int*>(AudioMalloc(sizeof(int) * n));
-    plan->twiddles = static_cast<double*>(AudioMalloc(sizeof(double) * 2 * n));
+    // The half-length plan first: a length it refuses costs no tables here.
     plan->general = ComplexPlanNew(n);
+    if (plan->general) {
+        plan->bitReverse = static_cast<int*>(AudioCalloc(static_cast<size_t>(n), sizeof(int)));
+        plan->twiddles = static_cast<double*>(AudioCalloc(2 * static_cast<size_t>(n), sizeof(double)));
+    }
     if (!plan->bitReverse || !plan->twiddles || !plan->general) {
         FftDestroy(plan);
         return nullptr;

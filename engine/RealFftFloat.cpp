@@ -124,20 +124,26 @@ FftFloatPlan* FftFloatCreate(int n) {
     plan->n = n;
     const int h = n / 2;
     bool ok;
+    // The transform's plan first: a length it refuses costs no tables.
+    // Counted allocations refuse sizes past the address space.
     if (MixedRadixLength(h)) {
         plan->mixed = MixedRadixFloatCreate(h);
-        plan->cosine = static_cast<float*>(AudioMalloc(sizeof(float) * h));
-        plan->sine = static_cast<float*>(AudioMalloc(sizeof(float) * h));
-        plan->half = static_cast<float*>(AudioMalloc(sizeof(float) * 2 * h));
-        ok = plan->mixed && plan->cosine && plan->sine && plan->half;
+        ok = plan->mixed != nullptr;
+        if (ok) {
+            plan->cosine = static_cast<float*>(AudioCalloc(static_cast<size_t>(h), sizeof(float)));
+            plan->sine = static_cast<float*>(AudioCalloc(static_cast<size_t>(h), sizeof(float)));
+            plan->half = static_cast<float*>(AudioCalloc(2 * static_cast<size_t>(h), sizeof(float)));
+            ok = plan->cosine && plan->sine && plan->half;
+        }
         for (int k = 0; ok && k < h; ++k) {
             plan->cosine[k] = static_cast<float>(std::cos(k * kTwoPi / n));
             plan->sine[k] = static_cast<float>(std::sin(k * kTwoPi / n));
         }
     } else {
         plan->fallback = FftCreate(n);
-        plan->wide = static_cast<double*>(AudioMalloc(sizeof(double) * n));
-        ok = plan->fallback && plan->wide;
+        ok = plan->fallback != nullptr;
+        if (ok) plan->wide = static_cast<double*>(AudioCalloc(static_cast<size_t>(n), sizeof(double)));
+        ok = ok && plan->wide;
     }
     if (!ok) {
         FftFloatDestroy(plan);

@@ -79,4 +79,36 @@ TEST(PhaseVocoderBins, MatchDoublePrecisionStepsOverManyFrames) {
     }
 }
 
+// Bins whose values lie on the axes and change sign between frames: steps
+// of exactly half a turn (pi/2 to -pi/2, -pi/2 to pi/2, 0 to pi, pi to 0),
+// which keep their sign in double precision; the float phases' rounding
+// must not carry them over to the other side of the wrap.
+TEST(PhaseVocoderBins, HalfTurnStepsKeepTheirSign) {
+    const int n = 32, no = 32;
+    // (re, im) of a bin frame by frame, one sequence per bin.
+    const double axes[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+    const int sequences[][6] = {{0, 1, 0, 1, 0, 1}, {1, 0, 1, 0, 1, 0}, {2, 3, 2, 3, 2, 3},
+                                {3, 2, 3, 2, 3, 2}, {0, 1, 1, 0, 0, 1}, {2, 3, 3, 0, 1, 2}};
+    const int count = sizeof sequences / sizeof sequences[0];
+    for (double advance : {0.5, 0.75, 1.25, 2.0 / 3.0}) {
+        Model model(no);
+        std::vector<float> last(no / 2 + 1), synthesis(no);
+        std::vector<uint32_t> phase(no / 2 + 1);
+        const PvBinState state = {last.data(), phase.data()};
+        PvBinsStart(state, no);
+        for (int frame = 0; frame < 6; ++frame) {
+            std::vector<double> analysis(n, 0.0);
+            for (int bin = 1; bin < n / 2; ++bin) {
+                const double* value = axes[sequences[bin % count][frame]];
+                analysis[bin] = value[0];
+                analysis[n - bin] = value[1];
+            }
+            const std::vector<double> want = model.Frame(analysis, no, advance, 1.0);
+            PvBinsToSynthesis(analysis.data(), n, synthesis.data(), no, state, advance, 1.0f);
+            for (int i = 0; i < no; ++i)
+                ASSERT_NEAR(synthesis[i], want[i], 1e-5) << "advance " << advance << " frame " << frame << " index " << i;
+        }
+    }
+}
+
 }  // namespace

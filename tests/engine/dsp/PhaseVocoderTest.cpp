@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "DspTestSupport.h"
 #include "engine/PhaseVocoder.h"
@@ -154,6 +155,30 @@ TEST(PhaseVocoder, LongRunStaysWithTheReference) {
         for (size_t i = 0; i < fast.out.size(); ++i)
             worst = std::max(worst, std::fabs(static_cast<double>(fast.out[i]) - reference.out[i]) / 2147483648.0);
         EXPECT_LT(worst, 1e-5) << job.P << " " << job.T;
+    }
+}
+
+// Full-scale square waves: their bins flip sign from frame to frame, a
+// phase step of exactly half a turn, which the float path must take the
+// same way round as the reference (taken the other way, a bin turns by
+// advance x 2 pi more, about 1e-3 of full scale and more on the output).
+TEST(PhaseVocoder, SquareWavesStayWithTheReference) {
+    const struct {
+        double P, T;
+    } jobs[] = {{0.5, 1.0}, {0.75, 1.0}, {1.189, 1.0}, {1.0, 0.8}};
+    for (int period : {2, 16, 128}) {
+        std::vector<int32_t> in(20000);
+        for (size_t i = 0; i < in.size(); ++i) in[i] = (i / (period / 2)) % 2 ? INT32_MIN : INT32_MAX;
+        for (const auto& job : jobs) {
+            const VocoderRun fast = Vocode(in, job.P, job.T);
+            const VocoderRun reference = Vocode(in, job.P, job.T, 1024, 2, PhaseVocoderReference);
+            ASSERT_EQ(fast.status, AudioOk);
+            ASSERT_EQ(fast.out.size(), reference.out.size());
+            double worst = 0;
+            for (size_t i = 0; i < fast.out.size(); ++i)
+                worst = std::max(worst, std::fabs(static_cast<double>(fast.out[i]) - reference.out[i]) / 2147483648.0);
+            EXPECT_LT(worst, 1e-5) << "period " << period << " P " << job.P << " T " << job.T;
+        }
     }
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "DspTestSupport.h"
+#include "engine/MixedRadixFft.h"
+#include "engine/MixedRadixFftFloat.h"
 #include "engine/RealFft.h"
 #include "engine/RealFftFloat.h"
 
@@ -75,8 +77,17 @@ TEST(RealFftFloat, InverseOfForwardReturnsInput) {
     }
 }
 
+// Also lengths whose tables would not fit: a half length of 3 x 2^28 (its
+// stages' twiddles past 2^31 entries) and 2^30 + 1 (no factor table, and a
+// Bluestein length past the int range). Refused before anything that size
+// is allocated, so the test stays small.
 TEST(RealFftFloat, RejectsLengthsItCannotTransform) {
-    for (int n : {-4, 0, 1, 3, 1023}) EXPECT_EQ(FftFloatCreate(n), nullptr) << n;
+    for (int n : {-4, 0, 1, 3, 1023, 1610612736, 2147483646, 2147483647, (1 << 30) + 2})
+        EXPECT_EQ(FftFloatCreate(n), nullptr) << n;
+    for (int h : {805306368, 1073741823}) {
+        EXPECT_EQ(MixedRadixFloatCreate(h), nullptr) << h;
+        EXPECT_EQ(MixedRadixCreate(h), nullptr) << h;
+    }
     FftFloatDestroy(nullptr);
 }
 
