@@ -10,6 +10,14 @@ OfflineBuffer::OfflineBuffer(int32_t total)
 {
 }
 
+OfflineBuffer::OfflineBuffer(int32_t total, int32_t filled)
+    : data_(static_cast<int32_t*>(AudioMalloc((total > 0 ? static_cast<size_t>(total) : 1) * sizeof(int32_t))))
+{
+    const int32_t from = filled < 0 ? 0 : filled;
+    for (int32_t i = from; data_ && i < total; ++i)
+        data_[i] = 0;
+}
+
 OfflineBuffer::~OfflineBuffer()
 {
     AudioFree(data_);
@@ -38,8 +46,11 @@ AudioError OfflineReadWorking(AudioObject* src, int32_t* buffer, int32_t n)
 
 AudioError OfflineLimitAndWrite(AudioObject* dst, int32_t* buffer, int32_t count)
 {
-    SoftLimitParams limit = {1.0f, 0, kOfflineCeiling, 0, 0};
-    SoftLimit(&limit, buffer, count);
+    // Only a sample past the ceiling gives the limiter anything to do.
+    if (OfflinePassesCeiling(buffer, count)) {
+        SoftLimitParams limit = {1.0f, 0, kOfflineCeiling, 0, 0};
+        SoftLimit(&limit, buffer, count);
+    }
     for (int32_t i = 0; i < count; ++i)
         buffer[i] = FromWorkingRange(buffer[i]);
     return OfflineWrite(dst, buffer, count);

@@ -13,6 +13,9 @@
 class OfflineBuffer {
 public:
     explicit OfflineBuffer(int32_t total);
+    // The same with its first filled samples left as they come, for a caller
+    // that writes every one of them (a source read into it) before use.
+    OfflineBuffer(int32_t total, int32_t filled);
     ~OfflineBuffer();
     OfflineBuffer(const OfflineBuffer&) = delete;
     OfflineBuffer& operator=(const OfflineBuffer&) = delete;
@@ -114,7 +117,7 @@ AudioError OfflineRunWorkingIn(OfflineBuffer& buffer, AudioObject* src, AudioObj
 template <typename Body>
 AudioError OfflineRunWorking(AudioObject* src, AudioObject* dst, const EffectBlockShape& shape, int32_t total, Body body)
 {
-    OfflineBuffer buffer(total > shape.length ? total : shape.length);
+    OfflineBuffer buffer(total > shape.length ? total : shape.length, shape.length);
     return OfflineRunWorkingIn(buffer, src, dst, shape, total, body);
 }
 
@@ -159,7 +162,7 @@ AudioError OfflineRunStreamed(AudioObject* src, AudioObject* dst, const EffectBl
     if (shape.length <= wholeUpTo) {
         // Where memory has no room for the whole source in one piece, it is
         // streamed like a longer one.
-        OfflineBuffer held(shape.length);
+        OfflineBuffer held(shape.length, shape.length);
         if (held.ok()) {
             return OfflineRunWorkingIn(held, src, dst, shape, shape.length, [&](int32_t* buffer) {
                 auto body = newPass(false);
