@@ -111,6 +111,23 @@ TEST(PhaseVocoder, IdentityReproducesTheSource) {
     }
 }
 
+// The largest difference, in full scales, between the fast path's output
+// and the double-precision reference's for one job; infinite when either
+// fails or their lengths differ.
+double WorstFromReference(const std::vector<int32_t>& in, double P, double T, int N = 1024, int W = 2) {
+    const VocoderRun fast = Vocode(in, P, T, N, W);
+    const VocoderRun reference = Vocode(in, P, T, N, W, PhaseVocoderReference);
+    EXPECT_EQ(fast.status, AudioOk);
+    EXPECT_EQ(reference.status, AudioOk);
+    EXPECT_EQ(fast.out.size(), reference.out.size());
+    if (fast.status != AudioOk || reference.status != AudioOk || fast.out.size() != reference.out.size())
+        return INFINITY;
+    double worst = 0;
+    for (size_t i = 0; i < fast.out.size(); ++i)
+        worst = std::max(worst, std::fabs(static_cast<double>(fast.out[i]) - reference.out[i]) / 2147483648.0);
+    return worst;
+}
+
 // Float-precision phases against the double-precision reference, sample by
 // sample, over pitch shifts (a power-of-two synthesis length and others),
 // stretches both ways and every analysis window: a phase off by about 2e-7
@@ -124,17 +141,9 @@ TEST(PhaseVocoder, MatchesItsDoublePrecisionReference) {
     const Job jobs[] = {{2.0, 1.0, 1024, 2},  {1.189, 1.0, 1024, 2}, {0.75, 1.0, 1024, 2}, {1.0, 1.25, 1024, 2},
                         {1.0, 0.8, 1024, 2},  {1.0, 1.0, 1024, 0},   {1.0, 1.0, 1024, 1},  {1.0, 1.0, 1024, 3},
                         {1.5, 1.0, 2048, 1},  {1.0, 1.5, 512, 2}};
-    for (const Job& job : jobs) {
-        const VocoderRun fast = Vocode(in, job.P, job.T, job.N, job.W);
-        const VocoderRun reference = Vocode(in, job.P, job.T, job.N, job.W, PhaseVocoderReference);
-        ASSERT_EQ(fast.status, AudioOk);
-        ASSERT_EQ(reference.status, AudioOk);
-        ASSERT_EQ(fast.out.size(), reference.out.size());
-        double worst = 0;
-        for (size_t i = 0; i < fast.out.size(); ++i)
-            worst = std::max(worst, std::fabs(static_cast<double>(fast.out[i]) - reference.out[i]) / 2147483648.0);
-        EXPECT_LT(worst, 1e-5) << job.P << " " << job.T << " " << job.N << " " << job.W;
-    }
+    for (const Job& job : jobs)
+        EXPECT_LT(WorstFromReference(in, job.P, job.T, job.N, job.W), 1e-5)
+            << job.P << " " << job.T << " " << job.N << " " << job.W;
 }
 
 // Over a long run the float path's phases must not drift from the
@@ -146,16 +155,7 @@ TEST(PhaseVocoder, LongRunStaysWithTheReference) {
     const struct {
         double P, T;
     } jobs[] = {{2.0, 1.0}, {1.189, 1.0}, {1.0, 1.25}};
-    for (const auto& job : jobs) {
-        const VocoderRun fast = Vocode(in, job.P, job.T);
-        const VocoderRun reference = Vocode(in, job.P, job.T, 1024, 2, PhaseVocoderReference);
-        ASSERT_EQ(fast.status, AudioOk);
-        ASSERT_EQ(fast.out.size(), reference.out.size());
-        double worst = 0;
-        for (size_t i = 0; i < fast.out.size(); ++i)
-            worst = std::max(worst, std::fabs(static_cast<double>(fast.out[i]) - reference.out[i]) / 2147483648.0);
-        EXPECT_LT(worst, 1e-5) << job.P << " " << job.T;
-    }
+    for (const auto& job : jobs) EXPECT_LT(WorstFromReference(in, job.P, job.T), 1e-5) << job.P << " " << job.T;
 }
 
 // Full-scale square waves: their bins flip sign from frame to frame, a
@@ -169,16 +169,8 @@ TEST(PhaseVocoder, SquareWavesStayWithTheReference) {
     for (int period : {2, 16, 128}) {
         std::vector<int32_t> in(20000);
         for (size_t i = 0; i < in.size(); ++i) in[i] = (i / (period / 2)) % 2 ? INT32_MIN : INT32_MAX;
-        for (const auto& job : jobs) {
-            const VocoderRun fast = Vocode(in, job.P, job.T);
-            const VocoderRun reference = Vocode(in, job.P, job.T, 1024, 2, PhaseVocoderReference);
-            ASSERT_EQ(fast.status, AudioOk);
-            ASSERT_EQ(fast.out.size(), reference.out.size());
-            double worst = 0;
-            for (size_t i = 0; i < fast.out.size(); ++i)
-                worst = std::max(worst, std::fabs(static_cast<double>(fast.out[i]) - reference.out[i]) / 2147483648.0);
-            EXPECT_LT(worst, 1e-5) << "period " << period << " P " << job.P << " T " << job.T;
-        }
+        for (const auto& job : jobs)
+            EXPECT_LT(WorstFromReference(in, job.P, job.T), 1e-5) << "period " << period << " P " << job.P << " T " << job.T;
     }
 }
 
