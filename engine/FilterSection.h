@@ -38,6 +38,8 @@ int32_t FilterSectionTickSse(int32_t x, FilterSection* section);
 // precision, two channels side by side: the output equals
 // FilterSectionTickX87's except, rarely, by one unit, when the exact sum of
 // the recursion lies within about 2^-52 of a float rounding boundary.
+// Samples of the 24-bit working range: only for inputs that narrow are its
+// products exact, and so the same numbers with fused operations or without.
 void FilterSectionRunX87Channels(FilterSection* sections, int32_t channels, int32_t* samples, int32_t frames);
 // Whether that run takes fused multiply-adds where the processor has them
 // (the default there; the same numbers either way). 1 when it has them.
