@@ -190,13 +190,6 @@ void RunChannels(FilterSection* sections, int32_t channels, int32_t* samples, in
         RunOne<Design>(sections[j], channels, samples + j, frames);
 }
 
-// The run of one design over every channel.
-template <int Design>
-void RunDesign(FilterSection* sections, int32_t channels, int32_t* samples, int32_t frames)
-{
-    RunChannels<Design>(sections, channels, samples, frames);
-}
-
 #if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
 // The same run where the processor fuses a multiplication with an addition:
 // every product of the recursion and the outputs is exact in double
@@ -226,7 +219,7 @@ void Run(FilterSection* sections, int32_t channels, int32_t* samples, int32_t fr
     if (FusedRun())
         return RunDesignFused<Design>(sections, channels, samples, frames);
 #endif
-    RunDesign<Design>(sections, channels, samples, frames);
+    RunChannels<Design>(sections, channels, samples, frames);
 }
 
 }  // namespace

@@ -149,12 +149,12 @@ template <typename NewPass>
 AudioError OfflineRunStreamed(AudioObject* src, AudioObject* dst, const EffectBlockShape& shape, NewPass newPass,
                               int32_t wholeUpTo = kOfflineStreamBlock)
 {
-    auto whole = [&]() {
-        return OfflineRunWorking(src, dst, shape, shape.length, [&](int32_t* buffer) {
-            auto body = newPass(false);
-            body(buffer, shape.length);
-        });
+    // The whole-buffer pass's body: one pass over the whole source.
+    auto wholeBody = [&](int32_t* buffer) {
+        auto body = newPass(false);
+        body(buffer, shape.length);
     };
+    auto whole = [&]() { return OfflineRunWorking(src, dst, shape, shape.length, wholeBody); };
     // A source that is its own sink has its reading moved on by each write.
     if (src == dst || !AudioObjectIsSeekable(src) || AudioObjectTellFrame(src) != 0 || src->position != 0 ||
         shape.length <= kOfflineStreamBlock)
@@ -163,12 +163,8 @@ AudioError OfflineRunStreamed(AudioObject* src, AudioObject* dst, const EffectBl
         // Where memory has no room for the whole source in one piece, it is
         // streamed like a longer one.
         OfflineBuffer held(shape.length, shape.length);
-        if (held.ok()) {
-            return OfflineRunWorkingIn(held, src, dst, shape, shape.length, [&](int32_t* buffer) {
-                auto body = newPass(false);
-                body(buffer, shape.length);
-            });
-        }
+        if (held.ok())
+            return OfflineRunWorkingIn(held, src, dst, shape, shape.length, wholeBody);
     }
     const int32_t blockLength = kOfflineStreamBlock / shape.channels * shape.channels;  // whole frames
     OfflineBuffer block(blockLength);
