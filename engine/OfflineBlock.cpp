@@ -2,6 +2,8 @@
 
 #include <emmintrin.h>
 
+#include <cstdint>
+
 #include "engine/EffectMath.h"
 #include "util/LevelMath.h"
 
@@ -11,7 +13,9 @@ OfflineBuffer::OfflineBuffer(int32_t total)
 }
 
 OfflineBuffer::OfflineBuffer(int32_t total, int32_t filled)
-    : data_(static_cast<int32_t*>(AudioMalloc((total > 0 ? static_cast<size_t>(total) : 1) * sizeof(int32_t))))
+    : data_(static_cast<size_t>(total > 0 ? total : 1) <= SIZE_MAX / sizeof(int32_t)
+                ? static_cast<int32_t*>(AudioMalloc(static_cast<size_t>(total > 0 ? total : 1) * sizeof(int32_t)))
+                : nullptr)  // a size past the address space (32-bit builds) is refused, not wrapped
 {
     const int32_t from = filled < 0 ? 0 : filled;
     for (int32_t i = from; data_ && i < total; ++i)

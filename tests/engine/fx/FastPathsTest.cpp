@@ -224,6 +224,20 @@ TEST(FilterSectionRun, FusedAndSeparateOperationsGiveTheSameNumbers)
     }
 }
 
+// In a 32-bit build a buffer of the longest source's samples needs more
+// bytes than the address space holds: it is refused, never allocated at a
+// size wrapped round to a small one.
+TEST(OfflineBuffers, ASizePastTheAddressSpaceIsRefused)
+{
+    if (sizeof(size_t) > 4)
+        GTEST_SKIP() << "every sample count fits this build's address space";
+    // 2^30 + 1 samples are 2^32 + 4 bytes: 4 bytes once wrapped.
+    const int32_t past = (1 << 30) + 1;
+    const OfflineBuffer zeroed(past), filled(past, past);
+    EXPECT_FALSE(zeroed.ok());
+    EXPECT_FALSE(filled.ok());
+}
+
 TEST(FilterSectionRun, UnknownDesignOutputsZeros)
 {
     FilterSection section = {3, 1.0f, 2.0f, 0.5f, 0.25f, 1.0f};
